@@ -1,0 +1,41 @@
+# Shared build rules of the project.
+
+function(krd_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# krd_library(NAME DIR SHARED|STATIC LIBS ...): one library made of every source in DIR.
+function(krd_library name)
+    cmake_parse_arguments(ARG "" "DIR;KIND" "LIBS" ${ARGN})
+    if(NOT ARG_KIND)
+        set(ARG_KIND SHARED)
+    endif()
+    file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h ${ARG_DIR}/*.qrc)
+    if(NOT sources)
+        return()
+    endif()
+    add_library(${name} ${ARG_KIND} ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    krd_warnings(${name})
+endfunction()
+
+# krd_tests(AREA LIBS ...): every tests/AREA/tst_*.cpp becomes one QtTest executable under CTest.
+function(krd_tests area)
+    cmake_parse_arguments(ARG "" "" "LIBS;SUPPORT" ${ARGN})
+    file(GLOB suites CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/tst_*.cpp)
+    file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/support/*.cpp
+         ${CMAKE_CURRENT_SOURCE_DIR}/${area}/support/*.h)
+    foreach(suite ${suites})
+        get_filename_component(base ${suite} NAME_WE)
+        set(target ${area}_${base})
+        add_executable(${target} ${suite} ${support})
+        target_link_libraries(${target} PRIVATE Qt6::Test ${ARG_LIBS})
+        target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${area})
+        krd_warnings(${target})
+        add_test(NAME ${area}.${base} COMMAND ${target})
+        set_tests_properties(${area}.${base} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KRD_BIN_DIR=${CMAKE_BINARY_DIR}/bin;KRD_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+            TIMEOUT 600)
+    endforeach()
+endfunction()
