@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+
+namespace wire {
+
+// Dates travel as day counts from 30 December 1899 (float64); the fraction is the time of day.
+// Day 0 is the empty date. Before the epoch the whole part counts days back and the fraction is
+// still the time forward from midnight (-1.25 is 29/12/1899 06:00).
+
+double toDays(const QDate &date); // null → 0
+double
+toDays(const QDateTime &dateTime); // invalid → 0; the date and time as written, no zone shift
+QDate dateFromDays(double days);   // 0, NaN, infinite or far out of range → null QDate
+QDateTime dateTimeFromDays(double days); // likewise → invalid QDateTime; to the millisecond
+
+} // namespace wire

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "wire/fieldtype.h"
+
+namespace wire {
+
+// The fields of each packet that client and server exchange, in declared order. Declared here
+// only; both sides use these.
+
+FieldList testeProdFields();     // cdsTesteProd, without the calculated TESTERAZ
+FieldList observacaoFields();    // cdsObservacao
+FieldList tipoPratoFields();     // cdsTipoPrato
+FieldList marcTestFields();      // cdsMarcTest
+FieldList custoBenFields();      // cdsCustoBen
+FieldList pznMarProdFields();    // cdsPznMarProd
+FieldList paramPznFields();      // cdsParamPzn (GetParamPZN)
+FieldList pesqTesteProdFields(); // cdsPesqTesteProd (GetPesqTesteProd): NRTESTEPROD
+FieldList numeroFields();        // GetNumero, GetTeste: IDMARCADO, NRTESTEPROD
+FieldList nrTesteFields();       // GetNrTeste: NRTESTEPROD
+
+} // namespace wire

@@ -1,0 +1,280 @@
+#include "wire/message.h"
+
+#include "wire/cbor.h"
+#include "wire/cborinput.h"
+#include "wire/wireerror.h"
+
+#include <QCborMap>
+#include <QSet>
+
+namespace wire {
+
+namespace {
+
+const QString GreetingContext = QStringLiteral("Saudação inválida");
+const QString AnswerContext = QStringLiteral("Resposta à saudação inválida");
+const QString CallContext = QStringLiteral("Chamada inválida");
+const QString ReplyContext = QStringLiteral("Resposta inválida");
+
+[[noreturn]] void fail(const QString &context, const QString &reason)
+{
+    throw WireError(errc::Protocol, QStringLiteral("%1: %2").arg(context, reason));
+}
+
+// One message as a map with unique text keys (other keys are ignored).
+QCborMap messageMap(QByteArrayView frame, const QString &context)
+{
+    const QCborValue value = decodeCbor(frame, errc::Protocol, context);
+    if (!value.isMap())
+        fail(context, QStringLiteral("a mensagem não é um mapa."));
+    const QCborMap map = value.toMap();
+    QSet<QString> keys;
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        if (!it.key().isString())
+            continue;
+        const QString key = it.key().toString();
+        if (keys.contains(key))
+            fail(context, QStringLiteral("chave \"%1\" repetida.").arg(key));
+        keys.insert(key);
+    }
+    return map;
+}
+
+QString requiredText(const QCborMap &map, const QString &key, const QString &context)
+{
+    const QCborValue value = map.value(key);
+    if (value.isUndefined())
+        fail(context, QStringLiteral("falta a chave \"%1\".").arg(key));
+    if (!value.isString())
+        fail(context, QStringLiteral("a chave \"%1\" deve ser texto.").arg(key));
+    return value.toString();
+}
+
+QString optionalText(const QCborMap &map, const QString &key, const QString &context)
+{
+    const QCborValue value = map.value(key);
+    if (value.isUndefined() || value.isNull())
+        return {};
+    if (!value.isString())
+        fail(context, QStringLiteral("a chave \"%1\" deve ser texto.").arg(key));
+    return value.toString();
+}
+
+qint64 requiredId(const QCborValue &value, const QString &context)
+{
+    if (value.isUndefined())
+        fail(context, QStringLiteral("falta a chave \"id\"."));
+    if (!value.isInteger())
+        fail(context, QStringLiteral("a chave \"id\" deve ser um número inteiro."));
+    return value.toInteger();
+}
+
+void checkVersion(const QString &hello, const QString &context)
+{
+    if (hello != ProtocolVersion)
+        fail(context, QStringLiteral("versão de protocolo \"%1\" não suportada (esperada \"%2\").")
+                          .arg(hello, ProtocolVersion));
+}
+
+QCborMap errorMap(const QString &code, const QString &message)
+{
+    QCborMap error;
+    error.insert(QStringLiteral("code"), code);
+    error.insert(QStringLiteral("message"), message);
+    return error;
+}
+
+// {"code": C, "message": M} → code and message.
+void readErrorMap(const QCborValue &value, QString &code, QString &message, const QString &context)
+{
+    if (!value.isMap())
+        fail(context, QStringLiteral("a chave \"error\" deve ser um mapa."));
+    const QCborMap error = value.toMap();
+    code = requiredText(error, QStringLiteral("code"), context);
+    message = requiredText(error, QStringLiteral("message"), context);
+    if (code.isEmpty())
+        fail(context, QStringLiteral("erro sem código."));
+}
+
+QByteArray toBytes(const QCborMap &map)
+{
+    return QCborValue(map).toCbor();
+}
+
+} // namespace
+
+QByteArray encodeGreeting(const Greeting &greeting)
+{
+    QCborMap map;
+    map.insert(QStringLiteral("hello"), greeting.hello);
+    map.insert(QStringLiteral("module"), greeting.module);
+    map.insert(QStringLiteral("token"), greeting.token);
+    map.insert(QStringLiteral("user"), greeting.user);
+    return toBytes(map);
+}
+
+Greeting decodeGreeting(QByteArrayView frame)
+{
+    const QCborMap map = messageMap(frame, GreetingContext);
+    Greeting greeting;
+    greeting.hello = requiredText(map, QStringLiteral("hello"), GreetingContext);
+    checkVersion(greeting.hello, GreetingContext);
+    greeting.module = requiredText(map, QStringLiteral("module"), GreetingContext);
+    if (greeting.module.isEmpty())
+        fail(GreetingContext, QStringLiteral("módulo não informado."));
+    greeting.token = optionalText(map, QStringLiteral("token"), GreetingContext);
+    greeting.user = optionalText(map, QStringLiteral("user"), GreetingContext);
+    return greeting;
+}
+
+QByteArray encodeGreetingAnswer(const GreetingAnswer &answer)
+{
+    QCborMap map;
+    if (answer.ok) {
+        map.insert(QStringLiteral("hello"), ProtocolVersion);
+        map.insert(QStringLiteral("ok"), true);
+    } else {
+        map.insert(QStringLiteral("ok"), false);
+        map.insert(QStringLiteral("error"), errorMap(answer.errorCode, answer.errorMessage));
+    }
+    return toBytes(map);
+}
+
+QByteArray encodeGreetingOk()
+{
+    return encodeGreetingAnswer({true, {}, {}});
+}
+
+QByteArray encodeGreetingRefusal(const QString &code, const QString &message)
+{
+    return encodeGreetingAnswer({false, code, message});
+}
+
+GreetingAnswer decodeGreetingAnswer(QByteArrayView frame)
+{
+    const QCborMap map = messageMap(frame, AnswerContext);
+    const QCborValue ok = map.value(QStringLiteral("ok"));
+    if (!ok.isBool())
+        fail(AnswerContext, QStringLiteral("a chave \"ok\" deve ser verdadeiro ou falso."));
+    GreetingAnswer answer;
+    answer.ok = ok.toBool();
+    if (answer.ok)
+        checkVersion(requiredText(map, QStringLiteral("hello"), AnswerContext), AnswerContext);
+    else
+        readErrorMap(map.value(QStringLiteral("error")), answer.errorCode, answer.errorMessage,
+                     AnswerContext);
+    return answer;
+}
+
+QByteArray encodeCall(const Call &call)
+{
+    QCborMap map;
+    map.insert(QStringLiteral("id"), call.id);
+    map.insert(QStringLiteral("method"), call.method);
+    map.insert(QStringLiteral("args"), call.args);
+    return toBytes(map);
+}
+
+Call decodeCall(QByteArrayView frame)
+{
+    const QCborMap map = messageMap(frame, CallContext);
+    Call call;
+    call.id = requiredId(map.value(QStringLiteral("id")), CallContext);
+    call.method = requiredText(map, QStringLiteral("method"), CallContext);
+    if (call.method.isEmpty())
+        fail(CallContext, QStringLiteral("método não informado."));
+    const QCborValue args = map.value(QStringLiteral("args"));
+    if (args.isUndefined())
+        fail(CallContext, QStringLiteral("falta a chave \"args\"."));
+    if (!args.isArray())
+        fail(CallContext, QStringLiteral("a chave \"args\" deve ser uma lista."));
+    call.args = args.toArray();
+    return call;
+}
+
+QByteArray encodeResult(qint64 id, const QByteArray &rawResultCbor)
+{
+    if (rawResultCbor.isEmpty())
+        throw WireError(errc::Internal, QStringLiteral("Resultado vazio na resposta."));
+    QByteArray out;
+    out.reserve(rawResultCbor.size() + 24);
+    out.append(char(0xA2)); // map of two pairs
+    out.append(QCborValue(QStringLiteral("id")).toCbor());
+    out.append(QCborValue(id).toCbor());
+    out.append(QCborValue(QStringLiteral("result")).toCbor());
+    out.append(rawResultCbor);
+    return out;
+}
+
+QByteArray encodeResult(qint64 id, const QCborValue &result)
+{
+    return encodeResult(id, result.toCbor());
+}
+
+QByteArray encodeError(qint64 id, const QString &code, const QString &message)
+{
+    QCborMap map;
+    map.insert(QStringLiteral("id"), id);
+    map.insert(QStringLiteral("error"), errorMap(code, message));
+    return toBytes(map);
+}
+
+QCborValue Reply::value() const
+{
+    return decodeCbor(result, errc::Protocol, ReplyContext);
+}
+
+// Walked as a stream so that a big result is sliced out, never copied into a tree.
+Reply decodeReply(QByteArrayView frame)
+{
+    CborInput input(frame, errc::Protocol, ReplyContext);
+    QCborStreamReader &reader = input.reader();
+    if (!reader.isMap())
+        input.fail(QStringLiteral("a mensagem não é um mapa."));
+    Reply reply;
+    bool hasId = false;
+    bool hasResult = false;
+    bool hasError = false;
+    QByteArrayView errorBytes;
+    input.enter();
+    while (reader.hasNext()) {
+        QByteArrayView keyView;
+        const bool textKey = input.readKey(keyView);
+        const QString key = textKey ? QString::fromUtf8(keyView) : QString();
+        const qint64 start = input.offset();
+        input.skip(1);
+        const QByteArrayView item = frame.sliced(start, input.offset() - start);
+        bool *seen = nullptr;
+        if (key == QLatin1StringView("id"))
+            seen = &hasId;
+        else if (key == QLatin1StringView("result"))
+            seen = &hasResult;
+        else if (key == QLatin1StringView("error"))
+            seen = &hasError;
+        if (!seen)
+            continue;
+        if (*seen)
+            input.fail(QStringLiteral("chave \"%1\" repetida.").arg(key));
+        *seen = true;
+        if (seen == &hasId)
+            reply.id = requiredId(decodeCbor(item, errc::Protocol, ReplyContext), ReplyContext);
+        else if (seen == &hasResult)
+            reply.result = item.toByteArray();
+        else
+            errorBytes = item;
+    }
+    input.leave();
+    input.expectEnd();
+    if (!hasId)
+        input.fail(QStringLiteral("falta a chave \"id\"."));
+    if (hasResult == hasError)
+        input.fail(hasResult ? QStringLiteral("traz resultado e erro ao mesmo tempo.")
+                             : QStringLiteral("falta a chave \"result\" ou \"error\"."));
+    reply.ok = hasResult;
+    if (hasError)
+        readErrorMap(decodeCbor(errorBytes, errc::Protocol, ReplyContext), reply.errorCode,
+                     reply.errorMessage, ReplyContext);
+    return reply;
+}
+
+} // namespace wire

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QCborArray>
+#include <QCborValue>
+#include <QString>
+
+namespace wire {
+
+// Every encode* gives one CBOR item (not framed: pass it to encodeFrame). Every decode* takes one
+// frame payload, accepts keys in any order, ignores unknown keys, and throws WireError("protocol")
+// on anything else.
+
+inline const QString ProtocolVersion = QStringLiteral("krd/1");
+
+// {"hello": "krd/1", "module": M, "token": T, "user": U}; token and user may be absent or null.
+struct Greeting
+{
+    QString hello = ProtocolVersion;
+    QString module;
+    QString token;
+    QString user;
+};
+QByteArray encodeGreeting(const Greeting &greeting);
+// Also refuses a hello other than "krd/1" and an empty module.
+Greeting decodeGreeting(QByteArrayView frame);
+
+// {"hello": "krd/1", "ok": true} or {"ok": false, "error": {"code": C, "message": M}}.
+struct GreetingAnswer
+{
+    bool ok = false;
+    QString errorCode;
+    QString errorMessage;
+};
+QByteArray encodeGreetingAnswer(const GreetingAnswer &answer);
+QByteArray encodeGreetingOk();
+QByteArray encodeGreetingRefusal(const QString &code, const QString &message);
+GreetingAnswer decodeGreetingAnswer(QByteArrayView frame);
+
+// {"id": N, "method": "GetTesteProd", "args": [...]}.
+struct Call
+{
+    qint64 id = 0;
+    QString method;
+    QCborArray args;
+};
+QByteArray encodeCall(const Call &call);
+Call decodeCall(QByteArrayView frame);
+
+// {"id": N, "result": VALUE}. The raw form splices rawResultCbor (one encoded CBOR item) in as it
+// is, so a big packet is never decoded or copied into a tree.
+QByteArray encodeResult(qint64 id, const QByteArray &rawResultCbor);
+QByteArray encodeResult(qint64 id, const QCborValue &result);
+// {"id": N, "error": {"code": C, "message": M}}. An id of -1 answers a call whose id was
+// unreadable.
+QByteArray encodeError(qint64 id, const QString &code, const QString &message);
+
+struct Reply
+{
+    qint64 id = -1;
+    bool ok = false;
+    QByteArray result; // raw CBOR bytes of the "result" item, sliced out of the frame
+    QString errorCode;
+    QString errorMessage;
+
+    // The result as a value tree (decoded safely); throws WireError("protocol").
+    QCborValue value() const;
+};
+Reply decodeReply(QByteArrayView frame);
+
+} // namespace wire

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "wire/fieldtype.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QCborStreamWriter>
+#include <QStringView>
+
+namespace wire {
+
+// Streams a data packet {"fields": [...], "rows": [[...], ...]} straight into bytes, a value at a
+// time, so a hundred thousand rows never become a value tree. Values go in field order, then
+// endRow(). Misuse (a value that does not fit its field, a row of the wrong width, adding after
+// finish) throws WireError("internal") and leaves the writer unusable.
+class PacketWriter
+{
+public:
+    explicit PacketWriter(const FieldList &fields);
+    PacketWriter(const PacketWriter &) = delete;
+    PacketWriter &operator=(const PacketWriter &) = delete;
+
+    const FieldList &fields() const { return m_fields; }
+    qsizetype rowCount() const { return m_rows; }
+
+    void addNull();
+    void addString(QStringView text);   // String
+    void addUtf8(QByteArrayView utf8);  // String, already UTF-8
+    void addDate(double days);          // Date; 0 (or not finite) is the empty date, written null
+    void addFloat(double value);        // Float
+    void addInteger(qint64 value);      // Integer, Float or Date
+    void addBoolean(bool value);        // Boolean
+    void addBlob(QByteArrayView bytes); // Blob
+    // Any value of a Packet row; it must fit the field (see valueFits).
+    void addValue(const QCborValue &value);
+    void endRow();
+
+    // The whole packet; the writer is done afterwards.
+    QByteArray finish();
+
+private:
+    void place(FieldType given);
+    void place(bool fits);
+
+    FieldList m_fields;
+    QByteArray m_bytes;
+    QCborStreamWriter m_writer;
+    qsizetype m_column = 0;
+    qsizetype m_rows = 0;
+    bool m_done = false;
+};
+
+} // namespace wire
