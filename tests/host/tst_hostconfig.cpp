@@ -1,0 +1,170 @@
+#include "host/hostconfig.h"
+#include "host/routines.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace host;
+
+class TestHostConfig : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void defaultsServeTheDemo();
+    void loadsEveryKey();
+    void masksKeepSemicolonsAndBlanks();
+    void loadStartsFromDefaults();
+    void badPortKeepsDefault();
+    void secretsOnlyFromFiles();
+    void missingFile();
+    void overridesReachRoutines();
+
+private:
+    QString write(const QByteArray &text);
+    QTemporaryDir dir;
+    int files = 0;
+};
+
+void TestHostConfig::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(dir.isValid());
+}
+
+QString TestHostConfig::write(const QByteArray &text)
+{
+    const QString path = dir.filePath(QStringLiteral("host%1.ini").arg(++files));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TestHostConfig::defaultsServeTheDemo()
+{
+    const HostConfig config;
+    QCOMPARE(config.webUrl, QStringLiteral("127.0.0.1"));
+    QCOMPARE(config.webPort, 7090);
+    QCOMPARE(config.filiProc, QStringLiteral("001"));
+    QVERIFY(config.databaseUrl.startsWith(QStringLiteral("sqlite:/")));
+    QVERIFY(config.databaseUrl.endsWith(QStringLiteral("/krd/demo.db")));
+    QCOMPARE(config.pictures.value(0), QStringLiteral("9.99.999;1;_"));
+    QVERIFY(config.registrationMasks.isEmpty());
+    QVERIFY(config.tokenFile.isEmpty());
+    QCOMPARE(config.token(), QString());
+}
+
+void TestHostConfig::loadsEveryKey()
+{
+    const QString path = write("# host\n"
+                               "[Server]\n"
+                               "WebURL = 10.0.0.5\n"
+                               "WebPort=7100\n"
+                               "TokenFile=/run/krd/token\n"
+                               "[Database]\n"
+                               "URL=postgresql://krd@db:5432/krd\n"
+                               "PasswordFile=/run/krd/db\n"
+                               "[Host]\n"
+                               "FiliProc=002\n"
+                               "User=maria\n"
+                               "ReportFolder=/srv/relatorios\n");
+    HostConfig config;
+    QVERIFY(config.load(path));
+    QCOMPARE(config.webUrl, QStringLiteral("10.0.0.5"));
+    QCOMPARE(config.webPort, 7100);
+    QCOMPARE(config.tokenFile, QStringLiteral("/run/krd/token"));
+    QCOMPARE(config.databaseUrl, QStringLiteral("postgresql://krd@db:5432/krd"));
+    QCOMPARE(config.databasePasswordFile, QStringLiteral("/run/krd/db"));
+    QCOMPARE(config.filiProc, QStringLiteral("002"));
+    QCOMPARE(config.userName, QStringLiteral("maria"));
+    QCOMPARE(config.reportFolder, QStringLiteral("/srv/relatorios"));
+}
+
+// A mask's ';' is no comment and its blank place character survives in quotes.
+void TestHostConfig::masksKeepSemicolonsAndBlanks()
+{
+    const QString path = write("[DBPict]\n"
+                               "0=99.99.9999;0;_\n"
+                               "[PictPess]\n"
+                               "f=\"999.999.999/99;0; \"\n"
+                               "O=\"cccccccccc;0; \"\n");
+    HostConfig config;
+    QVERIFY(config.load(path));
+    QCOMPARE(config.pictures.value(0), QStringLiteral("99.99.9999;0;_"));
+    QCOMPARE(config.registrationMasks.value(QStringLiteral("F")),
+             QStringLiteral("999.999.999/99;0; "));
+    QCOMPARE(config.registrationMasks.value(QStringLiteral("O")), QStringLiteral("cccccccccc;0; "));
+}
+
+void TestHostConfig::loadStartsFromDefaults()
+{
+    HostConfig config;
+    QVERIFY(config.load(write("[Host]\nFiliProc=003\n")));
+    QVERIFY(config.load(write("[Server]\nWebPort=8000\n")));
+    QCOMPARE(config.filiProc, QStringLiteral("001"));
+    QCOMPARE(config.webPort, 8000);
+}
+
+void TestHostConfig::badPortKeepsDefault()
+{
+    const QString path = write("[Server]\nWebPort=porta\n[Outro]\nChave=1\n");
+    HostConfig config;
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("WebPort 'porta' is not a port; using 7090"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unknown key outro/chave ignored"));
+    QVERIFY(config.load(path));
+    QCOMPARE(config.webPort, 7090);
+}
+
+void TestHostConfig::secretsOnlyFromFiles()
+{
+    const QString tokenPath = dir.filePath(QStringLiteral("token"));
+    QFile token(tokenPath);
+    QVERIFY(token.open(QIODevice::WriteOnly));
+    token.write("s3gr3d0 \nsecond line\n");
+    token.close();
+    const QString path = write("[Server]\nToken=em-claro\nTokenFile=" + tokenPath.toUtf8() +
+                               "\n[Database]\nURL=sqlite:/tmp/x.db\nPassword=em-claro\n");
+    HostConfig config;
+    // The warnings name the keys, never the values.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("server/token ignored"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("database/password ignored"));
+    QVERIFY(config.load(path));
+    QCOMPARE(config.token(), QStringLiteral("s3gr3d0"));
+
+    config.tokenFile = dir.filePath(QStringLiteral("absent"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot read the token file .*absent"));
+    QCOMPARE(config.token(), QString());
+}
+
+void TestHostConfig::missingFile()
+{
+    HostConfig config;
+    config.webPort = 1;
+    QString error;
+    QVERIFY(!config.load(dir.filePath(QStringLiteral("none.ini")), &error));
+    QVERIFY(error.startsWith(QStringLiteral("Não foi possível ler o arquivo de configuração")));
+    QCOMPARE(config.webPort, 7090);
+}
+
+void TestHostConfig::overridesReachRoutines()
+{
+    const HostConfig saved = hostConfig();
+    QVERIFY(
+        hostConfig().load(write("[Server]\nWebURL=srv\nWebPort=7200\n[Host]\nFiliProc=009\n"
+                                "[DBPict]\n0=99.99;1;_\n[PictPess]\nJ=\"99999999999999;0; \"\n")));
+    QCOMPARE(WebURL(), QStringLiteral("srv"));
+    QCOMPARE(WebPort(), 7200);
+    QCOMPARE(FiliProc(), QStringLiteral("009"));
+    QCOMPARE(DBPict(0), QStringLiteral("99.99;1;_"));
+    QCOMPARE(DBPictObj(0).GetTtNiveis(), 2);
+    QCOMPARE(PictPess(QStringLiteral("J")), QStringLiteral("99999999999999;0; "));
+    QCOMPARE(PictPess(QString()), QStringLiteral("99999999999999;0; "));
+    QCOMPARE(PictPess(QStringLiteral("F")), QStringLiteral("999.999.999-99;0; "));
+    hostConfig() = saved;
+}
+
+QTEST_MAIN(TestHostConfig)
+#include "tst_hostconfig.moc"
