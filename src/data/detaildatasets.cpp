@@ -1,0 +1,66 @@
+#include "data/detaildatasets.h"
+
+#include "data/clientdataset.h"
+#include "wire/fieldlists.h"
+
+namespace data {
+
+namespace {
+
+void hideAll(ClientDataSet &dataSet)
+{
+    for (int i = 0; i < dataSet.fieldCount(); ++i)
+        dataSet.field(i)->setVisible(false);
+}
+
+} // namespace
+
+void declareObservacao(ClientDataSet &dataSet)
+{
+    dataSet.setObjectName(QStringLiteral("cdsObservacao"));
+    dataSet.addFields(wire::observacaoFields());
+}
+
+void declareTipoPrato(ClientDataSet &dataSet)
+{
+    dataSet.setObjectName(QStringLiteral("cdsTipoPrato"));
+    dataSet.addFields(wire::tipoPratoFields());
+    dataSet.fieldByName(u"CDTIPOPRAT").setDisplayLabel(QStringLiteral("Código"));
+    dataSet.fieldByName(u"NMTIPOPRAT").setDisplayLabel(QStringLiteral("Nome")).setDisplayWidth(20);
+    dataSet.fieldByName(u"NRTESTEPROD").setVisible(false);
+}
+
+void declareMarcTest(ClientDataSet &dataSet)
+{
+    dataSet.setObjectName(QStringLiteral("cdsMarcTest"));
+    dataSet.addFields(wire::marcTestFields());
+    dataSet.fieldByName(u"CDMARCA").setDisplayLabel(QStringLiteral("Código"));
+    dataSet.fieldByName(u"NMMARCA").setDisplayLabel(QStringLiteral("Nome")).setDisplayWidth(20);
+    dataSet.fieldByName(u"NRTESTEPROD").setVisible(false);
+}
+
+void declareCustoBen(ClientDataSet &dataSet)
+{
+    dataSet.setObjectName(QStringLiteral("cdsCustoBen"));
+    dataSet.addFields(wire::custoBenFields());
+    hideAll(dataSet);
+}
+
+void declarePznMarProd(ClientDataSet &dataSet)
+{
+    dataSet.setObjectName(QStringLiteral("cdsPznMarProd"));
+    dataSet.addFields(wire::pznMarProdFields());
+    hideAll(dataSet);
+}
+
+void declareParamPzn(ClientDataSet &dataSet)
+{
+    dataSet.setObjectName(QStringLiteral("cdsParamPzn"));
+}
+
+void declarePesqTesteProd(ClientDataSet &dataSet)
+{
+    dataSet.setObjectName(QStringLiteral("cdsPesqTesteProd"));
+}
+
+} // namespace data

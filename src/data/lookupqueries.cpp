@@ -1,0 +1,79 @@
+#include "data/lookupqueries.h"
+
+#include "data/lookupsql.h"
+#include "host/adoibquery.h"
+
+namespace data {
+
+namespace {
+
+using wire::FieldType;
+
+void setTexts(host::TADOIBQuery &query, const LookupSql &sql, const char *name)
+{
+    query.setObjectName(QString::fromLatin1(name));
+    // The default is the InterBase text, which Firebird runs as written.
+    query.setSql(sql.text(wire::DatabaseUrl::Kind::Firebird));
+    for (const auto kind : {wire::DatabaseUrl::Kind::Sqlite, wire::DatabaseUrl::Kind::PostgreSql})
+        query.setSql(kind, sql.text(kind));
+}
+
+host::Field &text(host::TADOIBQuery &query, const char *name, int size)
+{
+    return query.addField({QString::fromLatin1(name), FieldType::String, size});
+}
+
+void declareSupplierFields(host::TADOIBQuery &query)
+{
+    text(query, "CDFORNECED", 21).setVisible(false);
+    text(query, "IDTPIJURFORN", 1).setDisplayLabel(QStringLiteral("Tipo de Inscrição"));
+    text(query, "NRINSJURFORN", 20).setDisplayLabel(QStringLiteral("Nº de Inscrição"));
+    text(query, "NMRAZSOCFORN", 40).setDisplayLabel(QStringLiteral("Razão Social"));
+}
+
+} // namespace
+
+void declareQryProduto(host::TADOIBQuery &query)
+{
+    setTexts(query, lookup::qryProduto, "qryProduto");
+    text(query, "CDARVPROD", 20).setDisplayLabel(QStringLiteral("Código"));
+    text(query, "NMPRODUTO", 50).setDisplayLabel(QStringLiteral("Nome"));
+    text(query, "CDNVPRODUTO", 1).setVisible(false);
+    text(query, "CDPRODUTO", 10)
+        .setDisplayLabel(QStringLiteral("Código"))
+        .setDisplayWidth(15)
+        .setVisible(false);
+}
+
+void declareQryMarca(host::TADOIBQuery &query)
+{
+    setTexts(query, lookup::qryMarca, "qryMarca");
+    text(query, "CDMARCA", 5).setDisplayLabel(QStringLiteral("Código"));
+    text(query, "NMMARCA", 20).setDisplayLabel(QStringLiteral("Nome"));
+}
+
+void declareQryFornecedorTodos(host::TADOIBQuery &query)
+{
+    setTexts(query, lookup::qryFornecedorTodos, "qryFornecedorTodos");
+    declareSupplierFields(query);
+}
+
+void declareQryFornecedorUm(host::TADOIBQuery &query)
+{
+    setTexts(query, lookup::qryFornecedorUm, "qryFornecedorUm");
+    declareSupplierFields(query);
+}
+
+void declareQryPesqTipoPrat(host::TADOIBQuery &query)
+{
+    setTexts(query, lookup::qryPesqTipoPrat, "qryPesqTipoPrat");
+    text(query, "CDTIPOPRAT", 2).setDisplayLabel(QStringLiteral("Código"));
+    text(query, "NMTIPOPRAT", 15).setDisplayLabel(QStringLiteral("Nome")).setDisplayWidth(25);
+}
+
+void declareQryPznMarProd(host::TADOIBQuery &query)
+{
+    setTexts(query, lookup::qryPznMarProd, "qryPznMarProd");
+}
+
+} // namespace data

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace host {
+class TADOIBQuery;
+}
+
+namespace data {
+
+// The lookup queries of the maintenance screen on the shared database, each named after its
+// component: its SQL texts (data/lookupsql.h; the InterBase text is the default, the SQLite and
+// PostgreSQL texts run on those kinds) and its declared fields. The product-code mask of
+// CDARVPROD depends on the host's picture and is set by the screen.
+void declareQryProduto(host::TADOIBQuery &query);
+void declareQryMarca(host::TADOIBQuery &query);
+void declareQryFornecedorTodos(host::TADOIBQuery &query);
+void declareQryFornecedorUm(host::TADOIBQuery &query);
+void declareQryPesqTipoPrat(host::TADOIBQuery &query);
+// Declared by the screen but never opened; its fields are those of the result.
+void declareQryPznMarProd(host::TADOIBQuery &query);
+
+} // namespace data
