@@ -1,0 +1,17 @@
+#pragma once
+
+#include "host/callresult.h"
+#include "host/netconnection.h"
+
+#include <QString>
+
+namespace data {
+
+// The remote module of supplier qualification, the ServerName of netQualidFornec.
+inline const QString RdmQualidFornec = QStringLiteral("KRD.rdmQualidFornec");
+
+// The qualification parameters of a branch (FiliProc): the one-row packet for cdsParamPzn.
+// Busy animation and result as in data/rdmtesteprod.h.
+host::CallResult GetParamPZN(host::TNetConnection &net, int busyKind, const QString &branch);
+
+} // namespace data

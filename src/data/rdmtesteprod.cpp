@@ -1,0 +1,135 @@
+#include "data/rdmtesteprod.h"
+
+#include "data/remotecall.h"
+
+namespace data {
+
+host::CallResult GetTesteProd(host::TNetConnection &net, int busyKind, const QString &prodIni,
+                              const QString &prodFim, const QString &marcas, const QString &numeros,
+                              double dtIni, double dtFim, const QString &aprov)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetTesteProd"),
+                      {prodIni, prodFim, marcas, numeros, dtIni, dtFim, aprov});
+}
+
+host::CallResult GetTeste(host::TNetConnection &net, int busyKind)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetTeste"));
+}
+
+host::CallResult GetNumero(host::TNetConnection &net, int busyKind)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetNumero"));
+}
+
+host::CallResult GetNrTeste(host::TNetConnection &net, int busyKind)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetNrTeste"));
+}
+
+host::CallResult GetObservacao(host::TNetConnection &net, int busyKind, const QString &nrTeste)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetObservacao"), {nrTeste});
+}
+
+host::CallResult GetTipoPrato(host::TNetConnection &net, int busyKind, const QString &nrTeste)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetTipoPrato"), {nrTeste});
+}
+
+host::CallResult GetMarcTest(host::TNetConnection &net, int busyKind, const QString &nrTeste)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetMarcTest"), {nrTeste});
+}
+
+host::CallResult GetCustoBen(host::TNetConnection &net, int busyKind, const QString &nrTeste)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetCustoBen"), {nrTeste});
+}
+
+host::CallResult GetPznMarProd(host::TNetConnection &net, int busyKind, const QString &cdProduto,
+                               const QString &cdMarca)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetPznMarProd"), {cdProduto, cdMarca});
+}
+
+host::CallResult GetPesqTesteProd(host::TNetConnection &net, int busyKind, const QString &cdProduto,
+                                  const QString &cdMarca)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetPesqTesteProd"), {cdProduto, cdMarca});
+}
+
+host::CallResult GetTpPratTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste,
+                                const QString &cdTipoPrat)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetTpPratTeste"), {nrTeste, cdTipoPrat});
+}
+
+host::CallResult GetPesqMarcTestPr(host::TNetConnection &net, int busyKind, const QString &nrTeste,
+                                   const QString &cdMarca)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetPesqMarcTestPr"), {nrTeste, cdMarca});
+}
+
+host::CallResult GravaTesteProd(host::TNetConnection &net, int busyKind, const QCborValue &delta,
+                                const QString &flag)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GravaTesteProd"), {delta, flag});
+}
+
+host::CallResult GravaObsTestProd(host::TNetConnection &net, int busyKind, const QCborValue &delta,
+                                  bool textBlank)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GravaObsTestProd"), {delta, textBlank});
+}
+
+host::CallResult GravaCustoBen(host::TNetConnection &net, int busyKind, const QCborValue &delta,
+                               bool textBlank)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GravaCustoBen"), {delta, textBlank});
+}
+
+host::CallResult GravaTipoPrat(host::TNetConnection &net, int busyKind, const QCborValue &delta)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GravaTipoPrat"), {delta});
+}
+
+host::CallResult GravaMarcTest(host::TNetConnection &net, int busyKind, const QCborValue &delta)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GravaMarcTest"), {delta});
+}
+
+host::CallResult DeletaTesteProd(host::TNetConnection &net, int busyKind, const QString &nrTeste,
+                                 const QString &cdProduto, const QString &cdMarca,
+                                 bool removeQualification, bool removeBrand)
+{
+    return remoteCall(net, busyKind, QStringLiteral("DeletaTesteProd"),
+                      {nrTeste, cdProduto, cdMarca, removeQualification, removeBrand});
+}
+
+host::CallResult DeletaTipoPrato(host::TNetConnection &net, int busyKind, const QString &nrTeste,
+                                 const QString &cdTipoPrat)
+{
+    return remoteCall(net, busyKind, QStringLiteral("DeletaTipoPrato"), {nrTeste, cdTipoPrat});
+}
+
+host::CallResult DeletaMarcTest(host::TNetConnection &net, int busyKind, const QString &nrTeste,
+                                const QString &cdMarca)
+{
+    return remoteCall(net, busyKind, QStringLiteral("DeletaMarcTest"), {nrTeste, cdMarca});
+}
+
+host::CallResult GravaRendSup(host::TNetConnection &net, int busyKind, const QString &nrTeste,
+                              const QString &available)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GravaRendSup"), {nrTeste, available});
+}
+
+host::CallResult CadAuto(host::TNetConnection &net, int busyKind, const QString &nrTeste,
+                         const QString &prodIni, const QString &prodFim, bool yieldAvailable)
+{
+    return remoteCall(net, busyKind, QStringLiteral("CadAuto"),
+                      {nrTeste, prodIni, prodFim, yieldAvailable});
+}
+
+} // namespace data
