@@ -33,6 +33,7 @@ function(krd_tests area)
         target_link_libraries(${target} PRIVATE Qt6::Test ${ARG_LIBS})
         target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${area})
         krd_warnings(${target})
+        set_property(GLOBAL APPEND PROPERTY KRD_TEST_SUITES ${target})
         add_test(NAME ${area}.${base} COMMAND ${target})
         set_tests_properties(${area}.${base} PROPERTIES
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KRD_BIN_DIR=${CMAKE_BINARY_DIR}/bin;KRD_SOURCE_DIR=${CMAKE_SOURCE_DIR}"

@@ -1,0 +1,574 @@
+#include "server/storage/demodata.h"
+
+#include "server/storage/bulkinsert.h"
+#include "server/storage/registrationnumber.h"
+#include "server/storage/schema.h"
+#include "server/storage/sqlexec.h"
+#include "server/storage/sqlvalue.h"
+#include "server/storage/testcounter.h"
+#include "server/storage/transaction.h"
+#include "wire/databaseerror.h"
+
+#include <QHash>
+#include <vector>
+
+namespace server {
+
+namespace {
+
+using Kind = wire::DatabaseUrl::Kind;
+
+struct Product
+{
+    const char *code; // CDARVPROD, with the picture's literals
+    const char *name;
+    bool stocked;
+};
+
+// Groups and subgroups are never stocked; they are the tree's inner nodes.
+const Product Products[] = {
+    {"1", "Mercearia", false},
+    {"1.01", "Grãos e Cereais", false},
+    {"1.01.001", "Arroz Branco Tipo 1 5 kg", true},
+    {"1.01.002", "Feijão Carioca Tipo 1 1 kg", true},
+    {"1.01.003", "Lentilha 500 g", false},
+    {"1.02", "Óleos e Condimentos", false},
+    {"1.02.001", "Óleo de Soja 900 ml", true},
+    {"1.02.002", "Azeite de Oliva Extra Virgem 500 ml", true},
+    {"1.02.003", "Sal Refinado Iodado 1 kg", true},
+    {"1.02.004", "Vinagre de Maçã 750 ml", false},
+    {"2", "Laticínios", false},
+    {"2.01", "Leites", false},
+    {"2.01.001", "Leite UHT Integral 1 L", true},
+    {"2.01.002", "Leite em Pó Integral 400 g", true},
+    {"2.02", "Queijos e Derivados", false},
+    {"2.02.001", "Queijo Muçarela Fatiado kg", true},
+    {"2.02.002", "Requeijão Cremoso 200 g", true},
+    {"2.02.003", "Queijo Parmesão Ralado 100 g", false},
+    {"3", "Carnes e Aves", false},
+    {"3.01", "Bovinos", false},
+    {"3.01.001", "Carne Moída de Patinho kg", true},
+    {"3.01.002", "Alcatra em Bifes kg", true},
+    {"3.02", "Aves", false},
+    {"3.02.001", "Filé de Peito de Frango Congelado kg", true},
+    {"3.02.002", "Coxa e Sobrecoxa de Frango kg", false},
+};
+
+const char *const Brands[][2] = {
+    {"00001", "Bom Grão"},        {"00002", "Sabor do Campo"}, {"00003", "Vale Verde"},
+    {"00004", "Fazenda Feliz"},   {"00005", "Estrela do Sul"}, {"00006", "Leiteria Serrana"},
+    {"00007", "Granja Aurora"},   {"00008", "Mesa Farta"},     {"00009", "Dona Clara"},
+    {"00010", "Recanto Mineiro"},
+};
+
+const char *const DishTypes[][2] = {
+    {"01", "Saladas"},    {"02", "Sopas"},  {"03", "Carnes"},     {"04", "Massas"},
+    {"05", "Sobremesas"}, {"06", "Molhos"}, {"07", "Guarnições"}, {"08", "Lanches"},
+};
+
+struct Supplier
+{
+    QString type;
+    QString number;
+    QString name;
+    QString code() const { return type + number; } // CDFORNECED: type and number, unique
+};
+
+std::vector<Supplier> suppliers()
+{
+    return {
+        {QStringLiteral("F"), RegistrationNumber::cpf(QStringLiteral("123456789")),
+         QStringLiteral("José Carlos Pereira")},
+        {QStringLiteral("J"), RegistrationNumber::cnpj(QStringLiteral("112223330001")),
+         QStringLiteral("Distribuidora Bom Grão Ltda.")},
+        {QStringLiteral("J"), RegistrationNumber::cnpj(QStringLiteral("457231980001")),
+         QStringLiteral("Laticínios Serra Azul S.A.")},
+        {QStringLiteral("I"), RegistrationNumber::cei(QStringLiteral("51234567890")),
+         QStringLiteral("Granja Aurora Produtor Rural")},
+        {QStringLiteral("O"), QStringLiteral("EX20250001"),
+         QStringLiteral("Importadora Atlântico Sul")},
+    };
+}
+
+QString rtf(const char *body)
+{
+    return QStringLiteral(
+               R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fswiss Arial;}}\f0\fs20 )") +
+           QLatin1String(body) + u'}';
+}
+
+// One test as the maintenance screen would have stored it. Empty texts are stored as null.
+struct DemoTest
+{
+    const char *product; // CDARVPROD
+    const char *brand;
+    const char *date;
+    const char *responsible;
+    const char *approved;
+    const char *validUntil;
+    double yield;
+    const char *yieldKind; // IDTIPREN: "P", "D" or null when no yield was given
+    const char *yieldText;
+    int supplier; // index into suppliers(), -1 for none
+    const char *maker;
+    const char *registration;
+    const char *package;
+    const char *labelDate;
+    const char *visual, *colour, *smell, *taste, *texture;
+    const char *packagePractical, *handlingPractical;
+    const char *time; // HRTEMPOELAB: HHMMSS
+    const char *laboratory;
+    const char *legislation;
+    const char *yieldAvailable;
+    const char *observation; // RTF body or null
+    const char *costBenefit; // RTF body or null
+    std::vector<const char *> dishTypes;
+    std::vector<const char *> referenceBrands;
+};
+
+std::vector<DemoTest> tests()
+{
+    return {
+        {"1.01.001",
+         "00001",
+         "2025-03-10",
+         "Ana Paula Ribeiro",
+         "S",
+         "2026-03-10",
+         2.5,
+         "P",
+         "Cru rende 2,5 vezes",
+         1,
+         "Cerealista Bom Grão Ltda.",
+         "MAPA 0412-2025",
+         "Pacote plástico 5 kg",
+         "S",
+         "A",
+         "A",
+         "A",
+         "A",
+         "A",
+         "B",
+         "B",
+         "002500",
+         "A",
+         "S",
+         "S",
+         R"({\b Cozimento:} gr\'e3os soltos e inteiros, sem odor estranho.\par Rendimento dentro do esperado para o tipo 1.\par)",
+         R"(Pre\'e7o 8% acima da marca de refer\'eancia, compensado pelo {\i rendimento}.\par)",
+         {"03", "07"},
+         {"00003", "00004"}},
+        {"1.01.002",
+         "00002",
+         "2025-04-02",
+         "Marcos Vinícius Lima",
+         "N",
+         "2025-10-02",
+         0.85,
+         "P",
+         "Perda na catação",
+         0,
+         "Sabor do Campo Alimentos",
+         "MAPA 0977-2024",
+         "Pacote plástico 1 kg",
+         "N",
+         "A",
+         "I",
+         "A",
+         "A",
+         "I",
+         "R",
+         "B",
+         "013000",
+         "R",
+         "N",
+         "N",
+         R"({\b Reprovado:} cor escura e textura irregular; gr\'e3os quebrados acima do limite.\par)",
+         nullptr,
+         {"02"},
+         {"00001"}},
+        {"2.01.002",
+         "00006",
+         "2025-05-15",
+         "Juliana Costa",
+         "S",
+         "2026-05-15",
+         8,
+         "D",
+         "1 para 8 de água",
+         2,
+         "Laticínios Serra Azul S.A.",
+         "SIF 1234",
+         "Lata 400 g",
+         "S",
+         "A",
+         "A",
+         "A",
+         "A",
+         "A",
+         "B",
+         "B",
+         "000500",
+         "A",
+         "S",
+         "S",
+         nullptr,
+         R"(Dilui\'e7\'e3o 1:8 reduz o custo por por\'e7\'e3o em 12%.\par)",
+         {"05"},
+         {"00009"}},
+        {"3.02.001",
+         "00007",
+         "2025-06-20",
+         "Ana Paula Ribeiro",
+         "S",
+         "2026-06-20",
+         0.72,
+         "P",
+         "Perda no cozimento",
+         3,
+         "Granja Aurora",
+         "SIF 4567",
+         "Caixa 2 kg IQF",
+         "S",
+         "A",
+         "A",
+         "A",
+         "A",
+         "A",
+         "B",
+         "R",
+         "004000",
+         "A",
+         "S",
+         "N",
+         R"(Perda no cozimento maior que a da marca atual; {\b avaliar pre\'e7o}.\par)",
+         nullptr,
+         {"03", "08"},
+         {}},
+        {"3.01.001",
+         "00008",
+         "2025-07-01",
+         "Roberto Alves",
+         "N",
+         "2025-12-31",
+         0,
+         nullptr,
+         nullptr,
+         4,
+         "Frigorífico Atlântico",
+         "SIF 7890",
+         "Bandeja 1 kg",
+         "N",
+         "A",
+         "A",
+         "I",
+         "I",
+         "A",
+         "R",
+         "R",
+         "003000",
+         "R",
+         "N",
+         "N",
+         nullptr,
+         nullptr,
+         {},
+         {}},
+        {"2.02.001",
+         "00009",
+         "2025-08-12",
+         "Juliana Costa",
+         "S",
+         "2026-08-12",
+         0.95,
+         "P",
+         "Perda no fatiamento",
+         -1,
+         "Dona Clara Laticínios",
+         "SIF 2468",
+         "Pacote a vácuo 1 kg",
+         "S",
+         "A",
+         "A",
+         "A",
+         "A",
+         "A",
+         "B",
+         "B",
+         "001000",
+         "A",
+         "S",
+         "S",
+         nullptr,
+         nullptr,
+         {"04", "08"},
+         {"00006"}},
+    };
+}
+
+// The first test, copied by automatic registration onto these products with its brand.
+const char *const CopiedOnto[] = {"1.01.002", "1.02.001", "1.02.002"};
+
+struct Qualification
+{
+    const char *brand;
+    const char *product;
+    const char *approved;
+    const char *validUntil; // null: no validity date
+};
+
+const Qualification Qualifications[] = {
+    {"00001", "1.01.001", "S", "2026-03-10"}, {"00002", "1.01.002", "N", nullptr},
+    {"00006", "2.01.002", "S", "2026-05-15"}, {"00007", "3.02.001", "S", nullptr},
+    {"00003", "1.02.001", "S", "2025-12-31"},
+};
+
+const char *const RegisteredBrands[][2] = {
+    {"1.01.001", "00001"}, {"1.01.001", "00003"}, {"1.01.002", "00002"}, {"2.01.002", "00006"},
+    {"3.02.001", "00007"}, {"2.02.001", "00009"}, {"1.02.001", "00003"},
+};
+
+const char *const BarredProducts[] = {"1.02.003", "3.01.002"};
+
+QString internalCode(int index)
+{
+    return QString::number(index + 1).rightJustified(10, u'0');
+}
+
+QVariant text(const char *value)
+{
+    return value ? QVariant(QString::fromUtf8(value)) : QVariant(QMetaType::fromType<QString>());
+}
+
+QVariant blob(const char *rtfBody)
+{
+    return rtfBody ? QVariant(rtf(rtfBody).toLatin1())
+                   : QVariant(QMetaType::fromType<QByteArray>());
+}
+
+class Loader
+{
+public:
+    explicit Loader(QSqlDatabase &db) : m_db(db), m_kind(wire::kindOf(db)) {}
+
+    void run()
+    {
+        products();
+        referenceData();
+        qualification();
+        testsAndCopies();
+    }
+
+private:
+    QVariant date(const char *iso) const
+    {
+        return dateValue(iso ? QDate::fromString(QLatin1String(iso), Qt::ISODate) : QDate(),
+                         m_kind);
+    }
+
+    QString product(const char *code) const { return m_products.value(QLatin1String(code)); }
+
+    void products()
+    {
+        BulkInsert insert(m_db, QStringLiteral("PRODUTO"),
+                          {QStringLiteral("CDPRODUTO"), QStringLiteral("CDARVPROD"),
+                           QStringLiteral("CDNVPRODUTO"), QStringLiteral("NMPRODUTO"),
+                           QStringLiteral("CDPRODESTO")});
+        int index = 0;
+        for (const Product &p : Products) {
+            const QString code = QLatin1String(p.code);
+            const QString internal = internalCode(index++);
+            m_products.insert(code, internal);
+            const QString level = QString::number(code.count(u'.') + 1);
+            QString digits = code;
+            digits.remove(u'.');
+            insert.add({internal, code, level, QString::fromUtf8(p.name),
+                        p.stocked ? QVariant(QStringLiteral("E") + digits) : textValue(QString())});
+        }
+        insert.flush();
+    }
+
+    void referenceData()
+    {
+        BulkInsert brands(m_db, QStringLiteral("MARCA"),
+                          {QStringLiteral("CDMARCA"), QStringLiteral("NMMARCA")});
+        for (const auto &b : Brands)
+            brands.add({QString::fromLatin1(b[0]), QString::fromUtf8(b[1])});
+        brands.flush();
+
+        BulkInsert dishes(m_db, QStringLiteral("TIPOPRAT"),
+                          {QStringLiteral("CDTIPOPRAT"), QStringLiteral("NMTIPOPRAT")});
+        for (const auto &d : DishTypes)
+            dishes.add({QString::fromLatin1(d[0]), QString::fromUtf8(d[1])});
+        dishes.flush();
+
+        BulkInsert insert(m_db, QStringLiteral("FORNECEDOR"),
+                          {QStringLiteral("CDFORNECED"), QStringLiteral("IDTPIJURFORN"),
+                           QStringLiteral("NRINSJURFORN"), QStringLiteral("NMRAZSOCFORN")});
+        for (const Supplier &s : suppliers())
+            insert.add({s.code(), s.type, s.number, s.name});
+        insert.flush();
+    }
+
+    void qualification()
+    {
+        BulkInsert pzn(m_db, QStringLiteral("PZNMARPROD"),
+                       {QStringLiteral("CDMARCA"), QStringLiteral("CDPRODUTO"),
+                        QStringLiteral("IDAPRMARPRO"), QStringLiteral("DTVALAPROVA")});
+        for (const Qualification &q : Qualifications)
+            pzn.add({QLatin1String(q.brand), product(q.product), QLatin1String(q.approved),
+                     date(q.validUntil)});
+        pzn.flush();
+
+        BulkInsert registered(m_db, QStringLiteral("MARCPROD"),
+                              {QStringLiteral("CDPRODUTO"), QStringLiteral("CDMARCA")});
+        for (const auto &r : RegisteredBrands)
+            registered.add({product(r[0]), QLatin1String(r[1])});
+        registered.flush();
+
+        BulkInsert parameters(m_db, QStringLiteral("PARAMPZN"),
+                              {QStringLiteral("CDFILIAL"), QStringLiteral("IDBLPRCOMEST")});
+        parameters.add({DemoData::branch(), QStringLiteral("S")});
+        parameters.flush();
+
+        BulkInsert barred(m_db, QStringLiteral("PRODBLOQ"),
+                          {QStringLiteral("CDFILIAL"), QStringLiteral("CDPRODUTO")});
+        for (const char *code : BarredProducts)
+            barred.add({DemoData::branch(), product(code)});
+        barred.flush();
+    }
+
+    // Stores the tests, then the copies of the first.
+    void testsAndCopies()
+    {
+        const std::vector<Supplier> supplierList = suppliers();
+        const std::vector<DemoTest> list = tests();
+        QString model;
+        for (const DemoTest &t : list) {
+            const QString number = store(t, product(t.product), QString(), supplierList);
+            if (model.isEmpty())
+                model = number;
+        }
+        for (const char *code : CopiedOnto)
+            store(list.front(), product(code), model, supplierList);
+    }
+
+    QString store(const DemoTest &t, const QString &productCode, const QString &origin,
+                  const std::vector<Supplier> &supplierList)
+    {
+        const QString number = TestCounter::take(m_db);
+        BulkInsert test(m_db, QStringLiteral("TESTEPROD"),
+                        {QStringLiteral("NRTESTEPROD"),  QStringLiteral("DTTESTE"),
+                         QStringLiteral("CDPRODUTO"),    QStringLiteral("CDMARCA"),
+                         QStringLiteral("CDFORNECED"),   QStringLiteral("IDMARCAPRTES"),
+                         QStringLiteral("NMRESPTESTE"),  QStringLiteral("DTVALAPRTEST"),
+                         QStringLiteral("VRRENDATUTES"), QStringLiteral("DSRENDATUAL"),
+                         QStringLiteral("NMFABROPCTES"), QStringLiteral("DSREGISTTEST"),
+                         QStringLiteral("NMTIPOEMBAL"),  QStringLiteral("IDEMBDATVAL"),
+                         QStringLiteral("IDASPVISUAL"),  QStringLiteral("IDASPCOR"),
+                         QStringLiteral("IDASPODOR"),    QStringLiteral("IDASPSABOR"),
+                         QStringLiteral("IDASPTEXT"),    QStringLiteral("IDPRATEMB"),
+                         QStringLiteral("IDPRATMANIP"),  QStringLiteral("HRTEMPOELAB"),
+                         QStringLiteral("IDTESTBROM"),   QStringLiteral("IDTIPREN"),
+                         QStringLiteral("NRTESPRDORIG"), QStringLiteral("IDLEGIVIGE"),
+                         QStringLiteral("IDDISPREND")});
+        test.add({number,
+                  date(t.date),
+                  productCode,
+                  QLatin1String(t.brand),
+                  t.supplier < 0 ? textValue(QString()) : QVariant(supplierList[t.supplier].code()),
+                  text(t.approved),
+                  text(t.responsible),
+                  date(t.validUntil),
+                  t.yield,
+                  text(t.yieldText),
+                  text(t.maker),
+                  text(t.registration),
+                  text(t.package),
+                  text(t.labelDate),
+                  text(t.visual),
+                  text(t.colour),
+                  text(t.smell),
+                  text(t.taste),
+                  text(t.texture),
+                  text(t.packagePractical),
+                  text(t.handlingPractical),
+                  text(t.time),
+                  text(t.laboratory),
+                  text(t.yieldKind),
+                  textValue(origin.isEmpty() ? QString() : origin),
+                  text(t.legislation),
+                  text(t.yieldAvailable)});
+        test.flush();
+
+        if (t.observation) {
+            BulkInsert obs(m_db, QStringLiteral("OBSTESTPROD"),
+                           {QStringLiteral("NRTESTEPROD"), QStringLiteral("DSOBSTEST")});
+            obs.add({number, blob(t.observation)});
+            obs.flush();
+        }
+        if (t.costBenefit) {
+            BulkInsert cost(m_db, QStringLiteral("CUSBENTEST"),
+                            {QStringLiteral("NRTESTEPROD"), QStringLiteral("DSCUSBENTEST")});
+            cost.add({number, blob(t.costBenefit)});
+            cost.flush();
+        }
+        if (!t.dishTypes.empty()) {
+            BulkInsert dishes(m_db, QStringLiteral("TPPRATTEST"),
+                              {QStringLiteral("NRTESTEPROD"), QStringLiteral("CDTIPOPRAT")});
+            for (const char *code : t.dishTypes)
+                dishes.add({number, QLatin1String(code)});
+            dishes.flush();
+        }
+        if (!t.referenceBrands.empty()) {
+            BulkInsert brands(m_db, QStringLiteral("MARCTESTPR"),
+                              {QStringLiteral("NRTESTEPROD"), QStringLiteral("CDMARCA")});
+            for (const char *code : t.referenceBrands)
+                brands.add({number, QLatin1String(code)});
+            brands.flush();
+        }
+        return number;
+    }
+
+    QSqlDatabase &m_db;
+    Kind m_kind;
+    QHash<QString, QString> m_products; // CDARVPROD -> CDPRODUTO
+};
+
+} // namespace
+
+DemoData::State DemoData::state(QSqlDatabase &db)
+{
+    const QVariant first = scalar(
+        db, QStringLiteral("SELECT NMPRODUTO FROM PRODUTO WHERE CDPRODUTO = ? AND CDARVPROD = ?"),
+        {internalCode(0), QLatin1String(Products[0].code)});
+    if (first.toString() == QString::fromUtf8(Products[0].name))
+        return State::Loaded;
+    for (const char *table : {"PRODUTO", "MARCA", "FORNECEDOR", "TIPOPRAT", "TESTEPROD"}) {
+        if (scalar(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)))
+                .toLongLong() > 0)
+            return State::Other;
+    }
+    return State::Empty;
+}
+
+bool DemoData::load(QSqlDatabase &db)
+{
+    Schema::create(db);
+    switch (state(db)) {
+    case State::Loaded:
+        return false;
+    case State::Other:
+        throw wire::DatabaseError(QStringLiteral(
+            "O banco de dados já tem produtos, marcas, fornecedores ou testes; o conjunto de "
+            "demonstração só é carregado num banco vazio."));
+    case State::Empty:
+        break;
+    }
+    Transaction transaction(db);
+    Loader(db).run();
+    transaction.commit();
+    return true;
+}
+
+} // namespace server
