@@ -1,0 +1,198 @@
+// The controls and reference data of the test filter dialog, laid out as the user sees them:
+// dates across the top, numbers and brands side by side, products, then the approval row.
+
+#include "data/clientdataset.h"
+#include "data/lookupsql.h"
+#include "data/pickerdatasets.h"
+#include "filter/Cli_krd00902.h"
+#include "host/adoibquery.h"
+#include "host/btnpesquisa.h"
+#include "host/datasource.h"
+#include "host/dateeditplus.h"
+#include "host/hosticons.h"
+#include "host/maskedit.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace {
+
+template <typename W> W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QLineEdit *caixaInformativa(QWidget *parent, const char *name, int width)
+{
+    auto *box = named(new QLineEdit(parent), name);
+    box->setEnabled(false);
+    box->setFocusPolicy(Qt::NoFocus);
+    if (width > 0)
+        box->setFixedWidth(width);
+    return box;
+}
+
+QToolButton *botaoLista(QWidget *parent, const char *name)
+{
+    auto *button = named(new QToolButton(parent), name);
+    button->setToolTip(QStringLiteral("Pesquisar"));
+    button->setIcon(host::hostIcon(host::HostIcon::Procurar));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setEnabled(false);
+    return button;
+}
+
+host::TBtnPesquisa *botaoProduto(QWidget *parent, const char *name, host::MaskEdit *campo,
+                                 host::DataSource *source)
+{
+    auto *button = named(new host::TBtnPesquisa(parent), name);
+    button->setToolTip(QStringLiteral("Pesquisar"));
+    button->setAssociate(campo);
+    button->Title = QStringLiteral("Produto");
+    button->setDataSource(source);
+    button->FieldCodigo = QStringLiteral("CDARVPROD");
+    button->FieldNome = QStringLiteral("NMPRODUTO");
+    button->FieldNivel = QStringLiteral("CDNVPRODUTO");
+    button->PesqChave = true;
+    button->EmptyError = QStringLiteral("Não há produto cadastrado.");
+    return button;
+}
+
+void aplicaSql(host::TADOIBQuery &query, const data::LookupSql &sql)
+{
+    using Kind = wire::DatabaseUrl::Kind;
+    query.setSql(sql.text(Kind::Firebird));
+    for (Kind kind : {Kind::Sqlite, Kind::PostgreSql, Kind::Firebird})
+        query.setSql(kind, sql.text(kind));
+}
+
+} // namespace
+
+void TfrmFilTesteProd::criaControles()
+{
+    grbData = named(new QGroupBox(QStringLiteral("Data de Teste"), grbFiltroPadrao), "grbData");
+    depDtIni = named(new host::TDateEditPlus(grbData), "depDtIni");
+    depDtFim = named(new host::TDateEditPlus(grbData), "depDtFim");
+    edtDtIni = caixaInformativa(grbData, "edtDtIni", 90);
+    edtDtFim = caixaInformativa(grbData, "edtDtFim", 90);
+    auto *datas = new QHBoxLayout(grbData);
+    datas->addWidget(new QLabel(QStringLiteral("Inicial"), grbData));
+    datas->addWidget(depDtIni);
+    datas->addWidget(edtDtIni);
+    datas->addSpacing(16);
+    datas->addWidget(new QLabel(QStringLiteral("Final"), grbData));
+    datas->addWidget(depDtFim);
+    datas->addWidget(edtDtFim);
+    datas->addStretch(1);
+
+    grbNumero = named(new QGroupBox(QStringLiteral("Número"), grbFiltroPadrao), "grbNumero");
+    rbtTNumeros = named(new QRadioButton(QStringLiteral("Todos"), grbNumero), "rbtTNumeros");
+    rbtLNumeros = named(new QRadioButton(QStringLiteral("Lista"), grbNumero), "rbtLNumeros");
+    sbtLNumero = botaoLista(grbNumero, "sbtLNumero");
+    rbtTNumeros->setChecked(true);
+    auto *numeros = new QHBoxLayout(grbNumero);
+    numeros->addWidget(rbtTNumeros);
+    numeros->addWidget(rbtLNumeros);
+    numeros->addWidget(sbtLNumero);
+    numeros->addStretch(1);
+
+    grbMarca = named(new QGroupBox(QStringLiteral("Marca"), grbFiltroPadrao), "grbMarca");
+    rbtTMarcas = named(new QRadioButton(QStringLiteral("Todas"), grbMarca), "rbtTMarcas");
+    rbtLMarcas = named(new QRadioButton(QStringLiteral("Lista"), grbMarca), "rbtLMarcas");
+    sbtLMarca = botaoLista(grbMarca, "sbtLMarca");
+    rbtTMarcas->setChecked(true);
+    auto *marcas = new QHBoxLayout(grbMarca);
+    marcas->addWidget(rbtTMarcas);
+    marcas->addWidget(rbtLMarcas);
+    marcas->addWidget(sbtLMarca);
+    marcas->addStretch(1);
+
+    grbProduto = named(new QGroupBox(QStringLiteral("Produto"), grbFiltroPadrao), "grbProduto");
+    medCdProdIni = named(new host::MaskEdit(grbProduto), "medCdProdIni");
+    medCdProdFim = named(new host::MaskEdit(grbProduto), "medCdProdFim");
+    btnProdIni = botaoProduto(grbProduto, "btnProdIni", medCdProdIni, dtsProduto);
+    btnProdFin = botaoProduto(grbProduto, "btnProdFin", medCdProdFim, dtsProduto);
+    edtNmProdIni = caixaInformativa(grbProduto, "edtNmProdIni", 0);
+    edtNmProdFim = caixaInformativa(grbProduto, "edtNmProdFim", 0);
+    for (host::MaskEdit *campo : {medCdProdIni, medCdProdFim})
+        campo->setFixedWidth(100);
+    auto *produtos = new QGridLayout(grbProduto);
+    produtos->addWidget(new QLabel(QStringLiteral("Inicial"), grbProduto), 0, 0);
+    produtos->addWidget(medCdProdIni, 0, 1);
+    produtos->addWidget(btnProdIni, 0, 2);
+    produtos->addWidget(edtNmProdIni, 0, 3);
+    produtos->addWidget(new QLabel(QStringLiteral("Final"), grbProduto), 1, 0);
+    produtos->addWidget(medCdProdFim, 1, 1);
+    produtos->addWidget(btnProdFin, 1, 2);
+    produtos->addWidget(edtNmProdFim, 1, 3);
+    produtos->setColumnStretch(3, 1);
+    produtos->setColumnMinimumWidth(3, 260);
+
+    // The approval radios share a row of their own, apart from the groups' radios.
+    auto *aprovacao = new QWidget(grbFiltroPadrao);
+    rbtAprov = named(new QRadioButton(QStringLiteral("Aprovados"), aprovacao), "rbtAprov");
+    rbtNAprov = named(new QRadioButton(QStringLiteral("Não Aprovados"), aprovacao), "rbtNAprov");
+    rbtAAprov = named(new QRadioButton(QStringLiteral("Ambos"), aprovacao), "rbtAAprov");
+    rbtAprov->setChecked(true);
+    auto *linha = new QHBoxLayout(aprovacao);
+    linha->setContentsMargins(4, 0, 4, 0);
+    linha->addWidget(rbtAprov);
+    linha->addWidget(rbtNAprov);
+    linha->addWidget(rbtAAprov);
+    linha->addStretch(1);
+
+    auto *layout = new QGridLayout(grbFiltroPadrao);
+    layout->addWidget(grbData, 0, 0, 1, 2);
+    layout->addWidget(grbNumero, 1, 0);
+    layout->addWidget(grbMarca, 1, 1);
+    layout->addWidget(grbProduto, 2, 0, 1, 2);
+    layout->addWidget(aprovacao, 3, 0, 1, 2);
+    layout->setRowStretch(4, 1);
+
+    QWidget::setTabOrder(depDtIni, depDtFim);
+    QWidget::setTabOrder(depDtFim, rbtTNumeros);
+    QWidget::setTabOrder(rbtTNumeros, rbtLNumeros);
+    QWidget::setTabOrder(rbtLNumeros, rbtTMarcas);
+    QWidget::setTabOrder(rbtTMarcas, rbtLMarcas);
+    QWidget::setTabOrder(rbtLMarcas, medCdProdIni);
+    QWidget::setTabOrder(medCdProdIni, medCdProdFim);
+    QWidget::setTabOrder(medCdProdFim, rbtAprov);
+    QWidget::setTabOrder(rbtAprov, rbtNAprov);
+    QWidget::setTabOrder(rbtNAprov, rbtAAprov);
+}
+
+void TfrmFilTesteProd::criaConsultas()
+{
+    using wire::FieldType;
+    qryMarca = named(new host::TADOIBQuery(this), "qryMarca");
+    aplicaSql(*qryMarca, data::lookup::qryMarcaLista);
+    qryMarca->addField({QStringLiteral("CDMARCA"), FieldType::String, 5})
+        .setDisplayLabel(QStringLiteral("Código"));
+    qryMarca->addField({QStringLiteral("NMMARCA"), FieldType::String, 20})
+        .setDisplayLabel(QStringLiteral("Nome"));
+    dtsMarca = named(new host::DataSource(qryMarca, this), "dtsMarca");
+
+    qryProduto = named(new host::TADOIBQuery(this), "qryProduto");
+    aplicaSql(*qryProduto, data::lookup::qryProdutoLista);
+    qryProduto->addField({QStringLiteral("CDPRODUTO"), FieldType::String, 10})
+        .setDisplayLabel(QStringLiteral("Código"))
+        .setDisplayWidth(15)
+        .setVisible(false);
+    qryProduto->addField({QStringLiteral("CDARVPROD"), FieldType::String, 20})
+        .setDisplayLabel(QStringLiteral("Código"));
+    qryProduto->addField({QStringLiteral("NMPRODUTO"), FieldType::String, 50})
+        .setDisplayLabel(QStringLiteral("Nome"));
+    qryProduto->addField({QStringLiteral("CDNVPRODUTO"), FieldType::String, 1}).setVisible(false);
+    dtsProduto = named(new host::DataSource(qryProduto, this), "dtsProduto");
+
+    cdsNumero = new data::ClientDataSet(this);
+    data::declareNumero(*cdsNumero);
+    dtsNumero = named(new host::DataSource(cdsNumero, this), "dtsNumero");
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QIcon>
+
+class QToolButton;
+class QWidget;
+
+namespace host {
+
+// The pictures of the base screens' commands, drawn in one style.
+enum class HostIcon
+{
+    Incluir,
+    Alterar,
+    Excluir,
+    Procurar,
+    Verificar,
+    Confirmar,
+    Cancelar,
+    Imprimir,
+    Filtrar,
+    Salvar,
+    Carregar,
+    Fechar
+};
+
+QIcon hostIcon(HostIcon icon);
+
+// A flat command button of a dialog's button panel: picture and text, no focus of its own.
+QToolButton *makeCommandButton(QWidget *parent, const QString &name, const QString &text,
+                               HostIcon icon);
+
+} // namespace host

@@ -1,0 +1,133 @@
+#include "hostwindow.h"
+
+#include "host/hostconfig.h"
+#include "host/prompter.h"
+#include "wire/databaseerror.h"
+#include "wire/databaseurl.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <algorithm>
+
+namespace {
+
+QString databaseText(const QString &url)
+{
+    try {
+        return wire::DatabaseUrl::parse(url).describe();
+    } catch (const wire::DatabaseError &) {
+        return QStringLiteral("(endereço inválido)");
+    }
+}
+
+QLabel *statusField(const QString &text, const QString &tip)
+{
+    auto *label = new QLabel(text);
+    label->setToolTip(tip);
+    label->setContentsMargins(6, 0, 6, 0);
+    return label;
+}
+
+} // namespace
+
+HostWindow::HostWindow(const QString &moduleFile, QWidget *parent)
+    : QMainWindow(parent), m_mdiArea(new QMdiArea(this)), m_module(moduleFile)
+{
+    setObjectName(QStringLiteral("HostWindow"));
+    setWindowTitle(QStringLiteral("KRD - Gestão da Qualidade"));
+    m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdiArea);
+    createMenus();
+    createStatusBar();
+    resize(1024, 700);
+}
+
+bool HostWindow::openModule()
+{
+    return m_module.runIniProc();
+}
+
+void HostWindow::closeEvent(QCloseEvent *event)
+{
+    m_mdiArea->closeAllSubWindows();
+    const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList();
+    // A closed window is only hidden until its release: one still shown refused to close.
+    if (std::any_of(windows.cbegin(), windows.cend(), [](QWidget *w) { return w->isVisible(); })) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void HostWindow::createMenus()
+{
+    QMenu *system = menuBar()->addMenu(QStringLiteral("&Sistema"));
+    QAction *quit = system->addAction(QStringLiteral("&Sair"), this, &QWidget::close);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    QMenu *quality = menuBar()->addMenu(QStringLiteral("&Qualidade"));
+    QAction *module =
+        quality->addAction(QStringLiteral("Teste de &Produto"), this, &HostWindow::openModule);
+    module->setObjectName(QStringLiteral("actTesteProd"));
+    module->setStatusTip(QStringLiteral("Cadastro e consulta dos testes de produto (KRD00900)"));
+
+    m_windowMenu = menuBar()->addMenu(QStringLiteral("&Janela"));
+    connect(m_windowMenu, &QMenu::aboutToShow, this, &HostWindow::fillWindowMenu);
+    fillWindowMenu();
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("A&juda"));
+    help->addAction(QStringLiteral("&Sobre"), this, &HostWindow::showAbout);
+}
+
+void HostWindow::fillWindowMenu()
+{
+    m_windowMenu->clear();
+    m_windowMenu->addAction(QStringLiteral("&Cascata"), m_mdiArea, &QMdiArea::cascadeSubWindows);
+    m_windowMenu->addAction(QStringLiteral("&Lado a lado"), m_mdiArea, &QMdiArea::tileSubWindows);
+    m_windowMenu->addAction(QStringLiteral("&Fechar todas"), m_mdiArea,
+                            &QMdiArea::closeAllSubWindows);
+    const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList();
+    if (windows.isEmpty())
+        return;
+    m_windowMenu->addSeparator();
+    auto *group = new QActionGroup(m_windowMenu);
+    for (QMdiSubWindow *window : windows) {
+        QAction *action = m_windowMenu->addAction(window->windowTitle());
+        action->setCheckable(true);
+        action->setChecked(window == m_mdiArea->activeSubWindow());
+        action->setActionGroup(group);
+        connect(action, &QAction::triggered, m_mdiArea,
+                [this, window] { m_mdiArea->setActiveSubWindow(window); });
+    }
+}
+
+void HostWindow::createStatusBar()
+{
+    const host::HostConfig &config = host::hostConfig();
+    const QString user = config.userName.isEmpty() ? QStringLiteral("-") : config.userName;
+    statusBar()->addPermanentWidget(
+        statusField(QStringLiteral("Usuário: %1").arg(user), QStringLiteral("Usuário")));
+    statusBar()->addPermanentWidget(statusField(QStringLiteral("Filial: %1").arg(config.filiProc),
+                                                QStringLiteral("Filial corrente")));
+    statusBar()->addPermanentWidget(
+        statusField(QStringLiteral("Servidor: %1:%2").arg(config.webUrl).arg(config.webPort),
+                    QStringLiteral("Servidor de aplicação")));
+    statusBar()->addPermanentWidget(
+        statusField(QStringLiteral("Banco: %1").arg(databaseText(config.databaseUrl)),
+                    QStringLiteral("Banco de dados compartilhado")));
+}
+
+void HostWindow::showAbout()
+{
+    host::prompter().information(
+        QStringLiteral("KRD - Gestão da Qualidade\nMódulo Teste de Produto (KRD00900)."));
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "host/scriptedprompter.h"
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+class HostWindow;
+class QAbstractButton;
+class QDialog;
+class QWidget;
+
+// The --screenshot run: opens the module on the configured data with a scripted prompter, so no
+// modal dialog waits for a person, saves a PNG of every screen and dialog that is reachable without
+// typing, and reports what it saved and every message the screens showed.
+class ScreenshotTour
+{
+public:
+    ScreenshotTour(HostWindow &window, const QString &folder);
+
+    // 0 when every picture was saved and no error was shown.
+    int run();
+
+private:
+    void save(QWidget *widget, const QString &name);
+    int filterFirstShowing(QDialog *filter);
+    void pickerOf(QDialog *filter, const QString &listRadio, const QString &allRadio,
+                  const QString &button, const QString &name);
+    void dialogOf(QAbstractButton *trigger, const QString &name);
+    void maintenancePages();
+    void report();
+
+    HostWindow &m_window;
+    QDir m_folder;
+    host::ScriptedPrompter m_prompter;
+    int m_count = 0;
+    QStringList m_saved;
+    QStringList m_failures;
+};

@@ -1,0 +1,145 @@
+// The maintenance screen: its creation, first activation and list page, on a real server.
+
+#include "../package/support/moduleenvironment.h"
+#include "data/clientdataset.h"
+#include "host/dbgrid.h"
+#include "host/dbtext.h"
+#include "host/field.h"
+#include "host/pagecontrol.h"
+#include "host/routines.h"
+#include "maintenance/listatestes.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QtTest>
+
+using testsupport::ModuleEnvironment;
+
+class TestTesteProd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void captionsAndPages();
+    void listColumns();
+    void columnWidthsFollowTheFont_data();
+    void columnWidthsFollowTheFont();
+    void yieldAvailabilityText();
+    void navigatorNamesTheCurrentTest();
+    void firstActivationSetsTheMasks();
+
+private:
+    TfrmTesteProd &screen() { return *Cli_krd00900::frmTesteProd; }
+
+    ModuleEnvironment m_env;
+};
+
+void TestTesteProd::initTestCase()
+{
+    if (!m_env.start())
+        QSKIP(qPrintable(m_env.skipReason()));
+    QVERIFY(m_env.openScreen());
+    QCOMPARE(m_env.prompter().errors(), QStringList());
+}
+
+void TestTesteProd::captionsAndPages()
+{
+    QCOMPARE(screen().windowTitle(), QStringLiteral("Teste de Produto"));
+    QCOMPARE(screen().screenCode(), QStringLiteral("KRD00900"));
+    QCOMPARE(screen().helpContext(), 12500900);
+    host::TPageControl *pages = screen().pgcPadrao;
+    QCOMPARE(pages->tabText(pages->indexOf(screen().tshFolhaDados)), QStringLiteral("Teste"));
+    QCOMPARE(pages->tabText(pages->indexOf(screen().tshFormulario)),
+             QStringLiteral("Dados do Teste"));
+    QCOMPARE(screen().mnuFolhaDados->text(), QStringLiteral("&Teste"));
+    QCOMPARE(screen().mnuFormulario->text(), QStringLiteral("&Dados do Teste"));
+    QCOMPARE(pages->activePage(), screen().tshFolhaDados);
+}
+
+void TestTesteProd::listColumns()
+{
+    host::TDBGrid &grid = *screen().dbgPadrao;
+    QCOMPARE(grid.dataSource(), screen().dtsPadrao);
+    QCOMPARE(screen().dtsPadrao->dataSet(), screen().cdsTesteProd);
+    const QStringList fields{"NRTESTEPROD",  "DTTESTE",      "NMMARCA",   "NMPRODUTO",
+                             "IDMARCAPRTES", "NRTESPRDORIG", "IDDISPREND"};
+    const QStringList titles{"Número", "Data",      "Nome da Marca",   "Nome do Produto",
+                             "Apr.",   "Nº Origem", "Rend. Disponível"};
+    QCOMPARE(grid.columnCount(), fields.size());
+    for (int i = 0; i < grid.columnCount(); ++i) {
+        QCOMPARE(grid.column(i).fieldName(), fields.at(i));
+        QCOMPARE(grid.column(i).title(), titles.at(i));
+    }
+    QCOMPARE(grid.model()->rowCount(), screen().cdsTesteProd->recordCount());
+}
+
+void TestTesteProd::columnWidthsFollowTheFont_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("width");
+    QTest::newRow("NMMARCA") << 2 << 86;
+    QTest::newRow("NMPRODUTO") << 3 << 271;
+    QTest::newRow("IDMARCAPRTES") << 4 << 22;
+    QTest::newRow("NRTESPRDORIG") << 5 << 83;
+}
+
+void TestTesteProd::columnWidthsFollowTheFont()
+{
+    QFETCH(int, column);
+    QFETCH(int, width);
+    host::TDBGrid &grid = *screen().dbgPadrao;
+    QCOMPARE(grid.column(column).width(), larguraColuna(grid.font(), width));
+    QVERIFY(grid.column(column).width() >= width);
+    // A whole test number fits the origin column, the picture the approval column.
+    QVERIFY(grid.column(5).width() >=
+            QFontMetrics(grid.font()).horizontalAdvance(QStringLiteral("0000000001")));
+    QVERIFY(grid.column(4).width() >= 22);
+
+    QFont small;
+    small.setPixelSize(8);
+    QCOMPARE(larguraColuna(small, width), width); // never narrower than the given pixels
+    QCOMPARE(larguraColuna(grid.font(), 0), 0);
+}
+
+void TestTesteProd::yieldAvailabilityText()
+{
+    data::ClientDataSet &list = *screen().cdsTesteProd;
+    host::Field &field = list.fieldByName(u"IDDISPREND");
+    int seen = 0;
+    for (list.first(); !list.eof(); list.next()) {
+        const QString expected =
+            field.asString() == u"S" ? QStringLiteral("Sim") : QStringLiteral("Não");
+        QCOMPARE(field.displayText(), expected);
+        ++seen;
+    }
+    QVERIFY(seen > 0);
+    list.first();
+}
+
+void TestTesteProd::navigatorNamesTheCurrentTest()
+{
+    data::ClientDataSet &list = *screen().cdsTesteProd;
+    list.first();
+    const QString expected = list.fieldByName(u"NRTESTEPROD").asString() + QStringLiteral(" - ") +
+                             list.fieldByName(u"NMPRODUTO").asString() + QStringLiteral(" - ") +
+                             list.fieldByName(u"NMMARCA").asString();
+    QCOMPARE(screen().dbtNome->dataField(), QStringLiteral("TESTERAZ"));
+    QCOMPARE(list.fieldByName(u"TESTERAZ").asString(), expected);
+    QTRY_COMPARE(screen().dbtNome->text(), expected);
+}
+
+void TestTesteProd::firstActivationSetsTheMasks()
+{
+    data::ClientDataSet &list = *screen().cdsTesteProd;
+    QCOMPARE(list.fieldByName(u"CDARVPROD").editMask(), host::DBPict(0));
+    // A registration mask of one of the types (the supplier entry keeps it in step later).
+    const QString mask = list.fieldByName(u"NRINSJURFORN").editMask();
+    QVERIFY(!mask.isEmpty());
+    QVERIFY(QStringList({host::PictPess("F"), host::PictPess("J"), host::PictPess("I"),
+                         host::PictPess("O")})
+                .contains(mask));
+}
+
+QTEST_MAIN(TestTesteProd)
+#include "tst_testeprod.moc"

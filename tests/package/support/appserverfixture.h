@@ -1,0 +1,135 @@
+#pragma once
+
+// A real application server for the screen suites: a fresh SQLite demo database made with
+// krd-dbtool init and demo in a temporary folder, and krd-appserver started on a free loopback
+// port with a token, both taken from KRD_BIN_DIR. The host configuration and the shared
+// connection dtmDBGeral are pointed at them. Header only: the suites of several areas include it.
+
+#include "host/dbgeral.h"
+#include "host/hostconfig.h"
+#include "wire/databaseerror.h"
+#include "wire/databaseurl.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace testsupport {
+
+class AppServerFixture
+{
+public:
+    AppServerFixture() = default;
+    ~AppServerFixture() { stop(); }
+    AppServerFixture(const AppServerFixture &) = delete;
+    AppServerFixture &operator=(const AppServerFixture &) = delete;
+
+    // False, with skipReason(), when the programs are not built or do not start.
+    bool start()
+    {
+        const QString bin = qEnvironmentVariable("KRD_BIN_DIR");
+        const QString dbtool = bin + QStringLiteral("/krd-dbtool");
+        const QString appserver = bin + QStringLiteral("/krd-appserver");
+        if (bin.isEmpty())
+            return skip(QStringLiteral("KRD_BIN_DIR não está definida"));
+        if (!QFileInfo(dbtool).isExecutable() || !QFileInfo(appserver).isExecutable())
+            return skip(QStringLiteral("krd-dbtool ou krd-appserver não foram compilados em ") +
+                        bin);
+        if (!m_dir.isValid())
+            return skip(QStringLiteral("pasta temporária indisponível"));
+        m_dbUrl = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("demo.db"));
+        for (const char *action : {"init", "demo"}) {
+            if (!runTool(dbtool, QString::fromLatin1(action)))
+                return false;
+        }
+        m_tokenFile = m_dir.filePath(QStringLiteral("token"));
+        QFile token(m_tokenFile);
+        if (!token.open(QIODevice::WriteOnly) || token.write("fixture-token\n") < 0)
+            return skip(QStringLiteral("o arquivo do token não pôde ser gravado"));
+        token.close();
+
+        m_server = std::make_unique<QProcess>();
+        // The server's log stays beside the database, out of the suite's output.
+        m_server->setStandardErrorFile(m_dir.filePath(QStringLiteral("appserver.log")));
+        m_server->start(appserver, {QStringLiteral("--db"), m_dbUrl, QStringLiteral("--listen"),
+                                    QStringLiteral("127.0.0.1:0"), QStringLiteral("--token-file"),
+                                    m_tokenFile});
+        if (!m_server->waitForStarted(10000))
+            return skip(QStringLiteral("krd-appserver não iniciou"));
+        while (!m_server->canReadLine()) {
+            if (!m_server->waitForReadyRead(30000))
+                return skip(QStringLiteral("krd-appserver não anunciou a porta"));
+        }
+        const QString line = QString::fromUtf8(m_server->readLine()).trimmed();
+        const QString prefix = QStringLiteral("listening on ");
+        const qsizetype colon = line.lastIndexOf(u':');
+        if (!line.startsWith(prefix) || colon < 0)
+            return skip(QStringLiteral("resposta inesperada de krd-appserver: ") + line);
+        m_host = line.mid(prefix.size(), colon - prefix.size());
+        m_port = line.mid(colon + 1).toInt();
+        return true;
+    }
+
+    // Points the host configuration at the server and opens dtmDBGeral on the database.
+    void configureHost() const
+    {
+        host::HostConfig &config = host::hostConfig();
+        config = host::HostConfig();
+        config.webUrl = m_host;
+        config.webPort = m_port;
+        config.tokenFile = m_tokenFile;
+        config.databaseUrl = m_dbUrl;
+        config.userName = QStringLiteral("teste");
+        host::dtmDBGeral().open(wire::DatabaseUrl::parse(m_dbUrl));
+    }
+
+    void stop()
+    {
+        if (!m_server)
+            return;
+        m_server->terminate();
+        if (!m_server->waitForFinished(10000))
+            m_server->kill();
+        m_server->waitForFinished(5000);
+        m_server.reset();
+    }
+
+    const QString &skipReason() const { return m_reason; }
+    const QString &host() const { return m_host; }
+    int port() const { return m_port; }
+    const QString &tokenFile() const { return m_tokenFile; }
+    const QString &databaseUrl() const { return m_dbUrl; }
+    QString folder() const { return m_dir.path(); }
+
+private:
+    bool skip(const QString &reason)
+    {
+        m_reason = reason;
+        return false;
+    }
+
+    bool runTool(const QString &tool, const QString &action)
+    {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(tool, {action, QStringLiteral("--db"), m_dbUrl});
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+            process.exitCode() != 0)
+            return skip(QStringLiteral("krd-dbtool %1 falhou: %2")
+                            .arg(action, QString::fromUtf8(process.readAll()).trimmed()));
+        return true;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_dbUrl;
+    QString m_tokenFile;
+    QString m_host;
+    int m_port = 0;
+    QString m_reason;
+    std::unique_ptr<QProcess> m_server;
+};
+
+} // namespace testsupport

@@ -1,0 +1,71 @@
+// On a display exactly 480 pixels high the maintenance screen opens maximized, and every
+// activation maximizes it again.
+
+#include "support/moduleenvironment.h"
+
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QtTest>
+
+using testsupport::ModuleEnvironment;
+
+class TestDisplay480 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void opensMaximizedAndStaysSoOnActivation();
+
+private:
+    ModuleEnvironment m_env;
+};
+
+void TestDisplay480::initTestCase()
+{
+    QCOMPARE(QGuiApplication::primaryScreen()->geometry().height(), 480);
+    if (!m_env.start())
+        QSKIP(qPrintable(m_env.skipReason()));
+}
+
+void TestDisplay480::opensMaximizedAndStaysSoOnActivation()
+{
+    QVERIFY(m_env.openScreen());
+    QMdiSubWindow *frame = m_env.mdiArea()->activeSubWindow();
+    QVERIFY(frame);
+    QVERIFY(frame->isMaximized());
+
+    frame->showNormal();
+    QVERIFY(!frame->isMaximized());
+    IniProc(); // the window-state rule runs again
+    QVERIFY(frame->isMaximized());
+
+    frame->showNormal();
+    auto *other = m_env.mdiArea()->addSubWindow(new QWidget);
+    other->show();
+    m_env.mdiArea()->setActiveSubWindow(other);
+    m_env.mdiArea()->setActiveSubWindow(frame); // an activation
+    ModuleEnvironment::settle();
+    QVERIFY(frame->isMaximized());
+    other->close();
+}
+
+// The offscreen display of this suite is 640 x 480.
+int main(int argc, char *argv[])
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screen480.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return 2;
+    file.write(R"({"screens": [{"name": "s480", "x": 0, "y": 0, "width": 640, "height": 480,
+                  "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    QApplication app(argc, argv);
+    TestDisplay480 test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_display480.moc"

@@ -1,0 +1,235 @@
+// The desktop host: what it says when the module, the configuration or the database cannot be
+// used, and the whole --screenshot run against a real application server.
+
+#include "../package/support/appserverfixture.h"
+#include "host/dbgeral.h"
+#include "host/hostconfig.h"
+#include "host/scriptedprompter.h"
+#include "hoststartup.h"
+#include "hostwindow.h"
+#include "moduleloader.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString binDir()
+{
+    return qEnvironmentVariable("KRD_BIN_DIR");
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+} // namespace
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void moduleProblemsAreExplained_data();
+    void moduleProblemsAreExplained();
+    void moduleMenuReportsInsteadOfCrashing();
+    void closingAsksTheScreensFirst();
+    void configurationProblems();
+    void databaseProblems_data();
+    void databaseProblems();
+    void screenshotRun();
+    void screenshotRunWithoutServer();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestShell::moduleProblemsAreExplained_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("missing") << m_dir.filePath(QStringLiteral("libNada.so"))
+                             << QStringLiteral("não existe");
+    QTest::newRow("not a library")
+        << m_dir.filePath(QStringLiteral("texto.so")) << QStringLiteral("não pôde ser carregado");
+    QTest::newRow("no IniProc") << binDir() + QStringLiteral("/libkrdwire.so")
+                                << QStringLiteral("não oferece o ponto de entrada IniProc");
+}
+
+void TestShell::moduleProblemsAreExplained()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, expected);
+    writeFile(m_dir.filePath(QStringLiteral("texto.so")), "isto não é uma biblioteca\n");
+    if (file.endsWith(QStringLiteral("libkrdwire.so")) && !QFile::exists(file))
+        QSKIP("libkrdwire.so não está em KRD_BIN_DIR");
+
+    ModuleLoader loader(file);
+    QVERIFY(!loader.load());
+    QVERIFY2(loader.errorText().contains(expected), qPrintable(loader.errorText()));
+    QVERIFY2(loader.errorText().contains(file), "the message names the file");
+    QVERIFY(!loader.isLoaded());
+}
+
+void TestShell::moduleMenuReportsInsteadOfCrashing()
+{
+    host::ScriptedPrompter prompter;
+    const host::ScopedPrompter scope(prompter);
+    HostWindow window(m_dir.filePath(QStringLiteral("libNada.so")));
+    QAction *menu = window.findChild<QAction *>(QStringLiteral("actTesteProd"));
+    QVERIFY(menu);
+    menu->trigger();
+    QCOMPARE(prompter.errors().size(), 1);
+    QVERIFY(prompter.errors().first().contains(QStringLiteral("Teste de Produto")));
+    QVERIFY(window.mdiArea()->subWindowList().isEmpty());
+}
+
+namespace {
+
+// A screen that refuses to close until it is allowed to.
+class StubbornScreen : public QWidget
+{
+public:
+    bool allow = false;
+
+protected:
+    void closeEvent(QCloseEvent *event) override { event->setAccepted(allow); }
+};
+
+} // namespace
+
+void TestShell::closingAsksTheScreensFirst()
+{
+    HostWindow window(m_dir.filePath(QStringLiteral("libNada.so")));
+    window.show();
+    auto *screen = new StubbornScreen;
+    window.mdiArea()->addSubWindow(screen)->show();
+    QVERIFY(!window.close());
+    QVERIFY(window.isVisible());
+    QVERIFY(screen->isVisible());
+    screen->allow = true;
+    QVERIFY(window.close());
+    QVERIFY(!window.isVisible());
+}
+
+void TestShell::configurationProblems()
+{
+    HostStartup startup;
+    const QString missing = m_dir.filePath(QStringLiteral("nao-existe.ini"));
+    QVERIFY(!startup.loadConfig(missing));
+    QVERIFY(startup.errorText().contains(missing));
+    QVERIFY(startup.errorText().contains(QStringLiteral("--config")));
+
+    const QString ini = m_dir.filePath(QStringLiteral("host.ini"));
+    writeFile(ini, "[server]\nWebURL=10.1.2.3\nWebPort=7123\ntokenFile=/tmp/t\n\n"
+                   "[database]\nurl=sqlite:/tmp/x.db\n");
+    QVERIFY(startup.loadConfig(ini));
+    QCOMPARE(host::WebURL(), QStringLiteral("10.1.2.3"));
+    QCOMPARE(host::WebPort(), 7123);
+    QCOMPARE(host::hostConfig().tokenFile, QStringLiteral("/tmp/t"));
+    QCOMPARE(host::hostConfig().databaseUrl, QStringLiteral("sqlite:/tmp/x.db"));
+}
+
+void TestShell::databaseProblems_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("missing file") << QStringLiteral("sqlite:") +
+                                         m_dir.filePath(QStringLiteral("sumiu.db"))
+                                  << QStringLiteral("sumiu.db");
+    QTest::newRow("unknown kind") << QStringLiteral("oracle://x@y/z")
+                                  << QStringLiteral("[database]");
+}
+
+void TestShell::databaseProblems()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, expected);
+    const QString ini = m_dir.filePath(QStringLiteral("db.ini"));
+    writeFile(ini, "[database]\nurl=" + url.toUtf8() + "\n");
+    HostStartup startup;
+    QVERIFY(startup.loadConfig(ini));
+    QVERIFY(!startup.openDatabase());
+    QVERIFY2(startup.errorText().contains(expected), qPrintable(startup.errorText()));
+    QVERIFY(startup.errorText().contains(ini));
+    QVERIFY(!host::dtmDBGeral().isOpen());
+}
+
+void TestShell::screenshotRun()
+{
+    testsupport::AppServerFixture server;
+    if (!server.start())
+        QSKIP(qPrintable(server.skipReason()));
+    const QString host = binDir() + QStringLiteral("/krd-host");
+    if (!QFileInfo(host).isExecutable())
+        QSKIP("krd-host não foi compilado");
+    const QString ini = m_dir.filePath(QStringLiteral("run.ini"));
+    writeFile(ini, QStringLiteral("[server]\nWebURL=%1\nWebPort=%2\ntokenFile=%3\n\n"
+                                  "[database]\nurl=%4\n")
+                       .arg(server.host())
+                       .arg(server.port())
+                       .arg(server.tokenFile(), server.databaseUrl())
+                       .toUtf8());
+    const QString shots = m_dir.filePath(QStringLiteral("shots"));
+
+    QProcess process;
+    process.start(host, {QStringLiteral("--config"), ini, QStringLiteral("--screenshot"), shots});
+    QVERIFY(process.waitForFinished(120000));
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(process.exitCode() == 0, qPrintable(errors));
+
+    const QStringList files =
+        QDir(shots).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    for (const QString &part : {QStringLiteral("filtro.png"), QStringLiteral("seletor-marca"),
+                                QStringLiteral("seletor-numero"), QStringLiteral("principal"),
+                                QStringLiteral("teste-teste")}) {
+        const auto found = std::find_if(files.cbegin(), files.cend(),
+                                        [&](const QString &f) { return f.contains(part); });
+        QVERIFY2(found != files.cend(),
+                 qPrintable(part + QStringLiteral(" in ") + files.join(u' ')));
+        const QImage image(QDir(shots).filePath(*found));
+        QVERIFY(!image.isNull());
+        QVERIFY(image.width() > 200 && image.height() > 100);
+    }
+}
+
+// The server is not there: the run says where it tried and ends with an error, never a crash.
+void TestShell::screenshotRunWithoutServer()
+{
+    testsupport::AppServerFixture server;
+    if (!server.start())
+        QSKIP(qPrintable(server.skipReason()));
+    const int port = server.port();
+    server.stop();
+    const QString host = binDir() + QStringLiteral("/krd-host");
+    if (!QFileInfo(host).isExecutable())
+        QSKIP("krd-host não foi compilado");
+    const QString ini = m_dir.filePath(QStringLiteral("noserver.ini"));
+    writeFile(ini, QStringLiteral("[server]\nWebURL=127.0.0.1\nWebPort=%1\n\n[database]\nurl=%2\n")
+                       .arg(port)
+                       .arg(server.databaseUrl())
+                       .toUtf8());
+    QProcess process;
+    process.start(host, {QStringLiteral("--config"), ini, QStringLiteral("--screenshot"),
+                         m_dir.filePath(QStringLiteral("noshots"))});
+    QVERIFY(process.waitForFinished(120000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(errors.contains(QStringLiteral("127.0.0.1:%1").arg(port)), qPrintable(errors));
+    QVERIFY2(errors.contains(QStringLiteral("servidor de aplicação")), qPrintable(errors));
+}
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
