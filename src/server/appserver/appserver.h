@@ -1,0 +1,45 @@
+#pragma once
+
+#include "server/appserver/servercontext.h"
+
+#include <QList>
+#include <QTcpServer>
+
+class QThread;
+
+namespace server {
+
+class Connection;
+
+// The listening socket. Every accepted connection gets a worker thread of its own (and with it a
+// database connection of its own), so a slow call never holds up another client.
+class AppServer : public QTcpServer
+{
+    Q_OBJECT
+
+public:
+    explicit AppServer(ServerContext &context, QObject *parent = nullptr);
+    ~AppServer() override;
+
+    // Stops accepting, lets every connection finish the call it is running (its answer goes
+    // out), and returns once all worker threads have ended.
+    void stop();
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
+private:
+    struct Worker
+    {
+        QThread *thread;
+        Connection *connection;
+    };
+
+    void reap(QThread *thread);
+
+    ServerContext &m_context;
+    QList<Worker> m_workers;
+    int m_serial = 0;
+};
+
+} // namespace server

@@ -1,0 +1,123 @@
+#include "server/appserver/arguments.h"
+
+#include "wire/wireerror.h"
+
+#include <cmath>
+
+namespace server {
+
+namespace {
+
+[[noreturn]] void refuse(const QString &method, const QString &reason)
+{
+    throw wire::WireError(wire::errc::BadArgs,
+                          QStringLiteral("Argumentos inválidos para %1: %2").arg(method, reason));
+}
+
+QString position(int index, const ArgSpec &spec)
+{
+    return QStringLiteral("o argumento %1 (%2)").arg(index + 1).arg(QLatin1StringView(spec.name));
+}
+
+// Text values longer than their field would be refused (or cut) differently by each database.
+void checkLengths(const QString &method, const wire::ChangePacket &packet)
+{
+    for (const wire::Change &change : packet.changes) {
+        for (const QCborArray *values : {&change.oldValues, &change.newValues}) {
+            for (qsizetype i = 0; i < values->size(); ++i) {
+                const wire::FieldSpec &field = packet.fields[i];
+                if (field.type != wire::FieldType::String || field.size <= 0)
+                    continue;
+                const QCborValue value = values->at(i);
+                if (value.isString() && value.toString().size() > field.size)
+                    refuse(method, QStringLiteral("o campo %1 tem mais de %2 caracteres.")
+                                       .arg(field.name)
+                                       .arg(field.size));
+            }
+        }
+    }
+}
+
+wire::ChangePacket changePacket(const QString &method, int index, const ArgSpec &spec,
+                                const QCborValue &value)
+{
+    wire::ChangePacket packet;
+    try {
+        packet = wire::decodeChangePacket(value);
+    } catch (const wire::WireError &error) {
+        refuse(method, position(index, spec) + QStringLiteral(": ") + error.message());
+    }
+    const wire::FieldList expected = spec.fields();
+    bool same = packet.fields.size() == expected.size();
+    for (qsizetype i = 0; same && i < expected.size(); ++i)
+        same =
+            packet.fields[i].name == expected[i].name && packet.fields[i].type == expected[i].type;
+    if (!same)
+        refuse(method,
+               position(index, spec) +
+                   QStringLiteral(": os campos do pacote não são os do conjunto de dados."));
+    checkLengths(method, packet);
+    return packet;
+}
+
+} // namespace
+
+Arguments::Arguments(const QString &method, const QList<ArgSpec> &specs, const QCborArray &values)
+    : m_values(values)
+{
+    if (values.size() != specs.size())
+        refuse(method,
+               QStringLiteral("esperados %1, recebidos %2.").arg(specs.size()).arg(values.size()));
+    m_packets.resize(specs.size());
+    for (int i = 0; i < specs.size(); ++i) {
+        const ArgSpec &spec = specs[i];
+        const QCborValue value = values.at(i);
+        switch (spec.kind) {
+        case ArgSpec::Kind::Text:
+            if (!value.isString())
+                refuse(method, position(i, spec) + QStringLiteral(" deve ser texto."));
+            if (value.toString().size() > spec.maxLength)
+                refuse(method,
+                       position(i, spec) +
+                           QStringLiteral(" tem mais de %1 caracteres.").arg(spec.maxLength));
+            break;
+        case ArgSpec::Kind::Boolean:
+            if (!value.isBool())
+                refuse(method,
+                       position(i, spec) + QStringLiteral(" deve ser verdadeiro ou falso."));
+            break;
+        case ArgSpec::Kind::Days:
+            if (!(value.isInteger() || (value.isDouble() && std::isfinite(value.toDouble()))))
+                refuse(method,
+                       position(i, spec) + QStringLiteral(" deve ser uma data (número de dias)."));
+            break;
+        case ArgSpec::Kind::Changes:
+            if (!value.isNull())
+                m_packets[i] = changePacket(method, i, spec, value);
+            break;
+        }
+    }
+}
+
+QString Arguments::text(int index) const
+{
+    return m_values.at(index).toString();
+}
+
+bool Arguments::boolean(int index) const
+{
+    return m_values.at(index).toBool();
+}
+
+double Arguments::days(int index) const
+{
+    const QCborValue value = m_values.at(index);
+    return value.isInteger() ? double(value.toInteger()) : value.toDouble();
+}
+
+const std::optional<wire::ChangePacket> &Arguments::changes(int index) const
+{
+    return m_packets.at(index);
+}
+
+} // namespace server

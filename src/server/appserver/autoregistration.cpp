@@ -1,0 +1,122 @@
+#include "server/appserver/autoregistration.h"
+
+#include "server/appserver/calltransaction.h"
+#include "server/appserver/testeprodcolumns.h"
+#include "server/appserver/testnumbers.h"
+#include "wire/wireerror.h"
+
+namespace server {
+
+namespace {
+
+// Columns a copy takes from the model as they are; the others get the copy's own values.
+QStringList copiedColumns()
+{
+    QStringList columns = TesteProdColumns::stored();
+    for (const char *own : {"NRTESTEPROD", "CDPRODUTO", "NRTESPRDORIG", "IDDISPREND"})
+        columns.removeAll(QLatin1StringView(own));
+    return columns;
+}
+
+// The products that get a copy. Placeholders: first and last product code, the model's product,
+// the model's brand.
+QString targetConditions(const SqlDialect &dialect)
+{
+    return QStringLiteral("P.CDPRODESTO IS NOT NULL AND %1 >= ? AND %1 <= ? AND P.CDPRODUTO <> ? "
+                          "AND NOT EXISTS (SELECT 1 FROM TESTEPROD X "
+                          "WHERE X.CDPRODUTO = P.CDPRODUTO AND X.CDMARCA = ?)")
+        .arg(dialect.byCode(QStringLiteral("P.CDARVPROD")));
+}
+
+struct DetailTable
+{
+    const char *table;
+    const char *column;
+};
+
+constexpr DetailTable DetailTables[] = {
+    {"OBSTESTPROD", "DSOBSTEST"},
+    {"CUSBENTEST", "DSCUSBENTEST"},
+    {"TPPRATTEST", "CDTIPOPRAT"},
+    {"MARCTESTPR", "CDMARCA"},
+};
+
+} // namespace
+
+qint64 AutoRegistration::run(CallContext &context, const QString &model,
+                             const QString &firstProduct, const QString &lastProduct,
+                             bool yieldAvailable)
+{
+    Database &db = context.db;
+    const SqlDialect &dialect = db.dialect();
+    CallTransaction transaction(db, CallTransaction::Mode::Write);
+
+    QString modelProduct;
+    QString modelBrand;
+    {
+        QSqlQuery query = db.run(QStringLiteral("SELECT CDPRODUTO, CDMARCA, NRTESPRDORIG "
+                                                "FROM TESTEPROD WHERE NRTESTEPROD = ?"),
+                                 {model});
+        if (!query.next() || !query.value(2).toString().isEmpty())
+            throw wire::WireError(
+                wire::errc::NotFound,
+                QStringLiteral("Teste de produto não cadastrado ou possui teste de origem."));
+        modelProduct = query.value(0).toString();
+        modelBrand = query.value(1).toString();
+    }
+    const QVariantList target{firstProduct, lastProduct, modelProduct, modelBrand};
+
+    qint64 count = 0;
+    {
+        QSqlQuery query = db.run(QStringLiteral("SELECT COUNT(*) FROM PRODUTO P WHERE %1")
+                                     .arg(targetConditions(dialect)),
+                                 target);
+        count = query.next() ? query.value(0).toLongLong() : 0;
+    }
+    if (count == 0)
+        return 0;
+
+    const qint64 first = TestNumbers::reserve(db, count);
+    const QStringList copied = copiedColumns();
+    QStringList fromModel;
+    for (const QString &column : copied)
+        fromModel.append(QStringLiteral("M.") + column);
+    // Products that appeared since the count stay out (RN <= count), so that no copy takes a
+    // number beyond the ones taken.
+    const QString insert =
+        QStringLiteral(
+            "INSERT INTO TESTEPROD (NRTESTEPROD, CDPRODUTO, NRTESPRDORIG, IDDISPREND, %1) "
+            "SELECT %2, S.CDPRODUTO, M.NRTESTEPROD, CAST(? AS VARCHAR(1)), %3 "
+            "FROM (SELECT P.CDPRODUTO, ROW_NUMBER() OVER (ORDER BY P.CDARVPROD) AS RN "
+            "FROM PRODUTO P WHERE %4) S, TESTEPROD M "
+            "WHERE M.NRTESTEPROD = ? AND S.RN <= ?")
+            .arg(copied.join(QStringLiteral(", ")),
+                 dialect.padded(QStringLiteral("CAST(? AS BIGINT) + S.RN")),
+                 fromModel.join(QStringLiteral(", ")), targetConditions(dialect));
+    QVariantList values{first - 1, yieldAvailable ? QStringLiteral("S") : QStringLiteral("N")};
+    values.append(target);
+    values.append(model);
+    values.append(count);
+    const qint64 made = db.change(insert, values);
+
+    // The copies made here are the tests of the numbers just taken.
+    const QString firstNumber = TestNumbers::format(first);
+    const QString lastNumber = TestNumbers::format(first + count - 1);
+    for (const DetailTable &detail : DetailTables) {
+        db.run(QStringLiteral("INSERT INTO %1 (NRTESTEPROD, %2) "
+                              "SELECT T.NRTESTEPROD, D.%2 FROM %1 D, TESTEPROD T "
+                              "WHERE D.NRTESTEPROD = ? AND T.NRTESPRDORIG = D.NRTESTEPROD "
+                              "AND T.NRTESTEPROD >= ? AND T.NRTESTEPROD <= ?")
+                   .arg(QLatin1StringView(detail.table), QLatin1StringView(detail.column)),
+               {model, firstNumber, lastNumber});
+    }
+    transaction.commit();
+    context.changes.append(
+        QStringLiteral("cadastrou automaticamente %1 testes a partir do teste %2 (produtos de %3 a "
+                       "%4, números %5 a %6)")
+            .arg(made)
+            .arg(model, firstProduct, lastProduct, firstNumber, lastNumber));
+    return made;
+}
+
+} // namespace server

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "server/appserver/database.h"
+#include "server/appserver/session.h"
+
+#include <QStringList>
+
+namespace server {
+
+// What a remote method works with: the worker's database connection and the caller's session.
+struct CallContext
+{
+    Database &db;
+    Session &session;
+    // What the call changed, one line each; logged with the user once the call succeeded.
+    QStringList changes = {};
+};
+
+} // namespace server

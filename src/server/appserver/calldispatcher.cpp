@@ -1,0 +1,94 @@
+#include "server/appserver/calldispatcher.h"
+
+#include "server/appserver/dbfailure.h"
+#include "server/appserver/logging.h"
+#include "wire/databaseerror.h"
+#include "wire/wireerror.h"
+
+#include <QElapsedTimer>
+#include <QSqlQuery>
+
+namespace server {
+
+namespace {
+
+const QString DatabaseFailed =
+    QStringLiteral("Erro no banco de dados; nada foi gravado. Tente de novo; se o erro continuar, "
+                   "avise o suporte.");
+
+} // namespace
+
+CallDispatcher::CallDispatcher(const RemoteModule &module, Database &db, Session &session)
+    : m_module(module), m_db(db), m_session(session)
+{}
+
+QByteArray CallDispatcher::fail(const wire::Call &call, const QString &code, const QString &message)
+{
+    qCInfo(lcConnection).noquote() << QStringLiteral("%1: %2 recusado (%3): %4")
+                                          .arg(m_session.user, call.method, code, message);
+    return wire::encodeError(call.id, code, message);
+}
+
+QByteArray CallDispatcher::answer(const wire::Call &call)
+{
+    const RemoteModule::Method *method = m_module.find(call.method);
+    if (!method)
+        return fail(call, wire::errc::UnknownMethod,
+                    QStringLiteral("O método %1 não existe no módulo %2.")
+                        .arg(call.method, m_module.name()));
+    qCDebug(lcConnection).noquote()
+        << QStringLiteral("%1: %2 começou").arg(m_session.user, call.method);
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        const Arguments args(call.method, method->args, call.args);
+        CallContext context{m_db, m_session};
+        const QByteArray result = method->handler(context, args);
+        for (const QString &change : std::as_const(context.changes))
+            qCInfo(lcChanges).noquote() << QStringLiteral("%1 %2").arg(m_session.user, change);
+        qCDebug(lcConnection).noquote() << QStringLiteral("%1: %2 terminou em %3 ms")
+                                               .arg(m_session.user, call.method)
+                                               .arg(timer.elapsed());
+        return wire::encodeResult(call.id, result);
+    } catch (const wire::WireError &error) {
+        return fail(call, error.code(), error.message());
+    } catch (const DbFailure &failure) {
+        qCWarning(lcDb).noquote() << QStringLiteral("%1: %2 falhou no banco de dados: %3 "
+                                                    "(comando: %4)")
+                                         .arg(m_session.user, call.method,
+                                              failure.error().text().trimmed(),
+                                              failure.statement().simplified().left(200));
+        checkConnection();
+        return wire::encodeError(call.id, wire::errc::Db, DatabaseFailed);
+    } catch (const wire::DatabaseError &error) {
+        qCWarning(lcDb).noquote() << QStringLiteral("%1: %2 falhou: %3")
+                                         .arg(m_session.user, call.method, error.message());
+        checkConnection();
+        return wire::encodeError(call.id, wire::errc::Db, DatabaseFailed);
+    } catch (const std::exception &error) {
+        qCCritical(lcServer).noquote()
+            << QStringLiteral("%1: %2 falhou: %3")
+                   .arg(m_session.user, call.method, QString::fromLocal8Bit(error.what()));
+        return wire::encodeError(call.id, wire::errc::Internal,
+                                 QStringLiteral("Erro interno do servidor de aplicação."));
+    }
+}
+
+void CallDispatcher::checkConnection()
+{
+    bool alive = false;
+    try {
+        const QString probe = m_db.dialect().kind() == SqlDialect::Kind::Firebird
+                                  ? QStringLiteral("SELECT 1 FROM RDB$DATABASE")
+                                  : QStringLiteral("SELECT 1");
+        alive = m_db.exists(probe, {});
+    } catch (const std::exception &) {
+        alive = false;
+    }
+    if (!alive) {
+        qCWarning(lcDb) << "a conexão com o banco de dados não responde; será aberta de novo";
+        m_db.forget();
+    }
+}
+
+} // namespace server

@@ -1,0 +1,94 @@
+#include "server/appserver/codelisttable.h"
+
+#include "server/appserver/dbfailure.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <optional>
+
+namespace server {
+
+namespace {
+
+void run(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query(db);
+    if (!query.exec(sql))
+        throw DbFailure(query.lastError(), sql);
+}
+
+// Codes per INSERT where the kind takes several rows in one statement; Firebird takes one.
+qsizetype rowsPerStatement(const Database &db)
+{
+    return db.dialect().kind() == SqlDialect::Kind::Firebird ? 1 : 100;
+}
+
+QString insertOf(QChar kind, qsizetype rows)
+{
+    QStringList values(rows, QStringLiteral("('%1', ?)").arg(kind));
+    return QStringLiteral("INSERT INTO LISTACODIGO (TPLISTA, CDLISTA) VALUES %1")
+        .arg(values.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+void CodeListTable::createForSession(QSqlDatabase &db)
+{
+    switch (wire::kindOf(db)) {
+    case SqlDialect::Kind::Sqlite:
+        run(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS LISTACODIGO ("
+                               "TPLISTA TEXT NOT NULL, CDLISTA TEXT NOT NULL, "
+                               "PRIMARY KEY (TPLISTA, CDLISTA))"));
+        break;
+    case SqlDialect::Kind::PostgreSql:
+        run(db,
+            QStringLiteral("CREATE TEMP TABLE LISTACODIGO ("
+                           "TPLISTA CHAR(1) NOT NULL, CDLISTA VARCHAR(10) COLLATE \"C\" NOT NULL, "
+                           "PRIMARY KEY (TPLISTA, CDLISTA)) ON COMMIT DELETE ROWS"));
+        break;
+    case SqlDialect::Kind::Firebird:
+        break;
+    }
+}
+
+void CodeListTable::fill(Database &db, QChar kind, const QStringList &codes)
+{
+    db.run(QStringLiteral("DELETE FROM LISTACODIGO WHERE TPLISTA = ?"), {QString(kind)});
+    const qsizetype chunk = qMin(rowsPerStatement(db), codes.size());
+    if (chunk == 0)
+        return;
+    QSqlQuery full = db.prepare(insertOf(kind, chunk));
+    for (qsizetype start = 0; start < codes.size(); start += chunk) {
+        const qsizetype rows = qMin(chunk, codes.size() - start);
+        std::optional<QSqlQuery> last; // the one shorter statement at the end
+        if (rows < chunk)
+            last = db.prepare(insertOf(kind, rows));
+        QSqlQuery &query = last ? *last : full;
+        for (qsizetype i = 0; i < rows; ++i)
+            query.bindValue(int(i), codes.at(start + i));
+        db.exec(query);
+    }
+}
+
+QString CodeListTable::codes(QChar kind)
+{
+    return QStringLiteral("SELECT L.CDLISTA FROM LISTACODIGO L WHERE L.TPLISTA = '%1'").arg(kind);
+}
+
+void CodeListTable::ensureGlobal(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT 1 FROM RDB$RELATIONS "
+                                   "WHERE RDB$RELATION_NAME = 'LISTACODIGO'")))
+        throw DbFailure(query.lastError(), query.lastQuery());
+    if (query.next())
+        return;
+    query.finish();
+    if (!query.exec(QStringLiteral("CREATE GLOBAL TEMPORARY TABLE LISTACODIGO ("
+                                   "TPLISTA CHAR(1) NOT NULL, CDLISTA VARCHAR(10) NOT NULL, "
+                                   "CONSTRAINT PK_LISTACODIGO PRIMARY KEY (TPLISTA, CDLISTA)) "
+                                   "ON COMMIT DELETE ROWS")))
+        throw DbFailure(query.lastError(), query.lastQuery());
+}
+
+} // namespace server

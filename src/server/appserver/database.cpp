@@ -1,0 +1,118 @@
+#include "server/appserver/database.h"
+
+#include "server/appserver/codelisttable.h"
+#include "server/appserver/dbfailure.h"
+#include "server/appserver/logging.h"
+#include "wire/databaseerror.h"
+#include "wire/wireerror.h"
+
+#include <QSqlError>
+
+namespace server {
+
+namespace {
+
+// Per SQLite connection of the server: writers of other processes are waited for this long before
+// a call fails; sorts of a long list stay in memory; pages are read through a memory map rather
+// than copied by a system call each.
+const char *const SqliteSettings[] = {
+    "PRAGMA busy_timeout = 60000",
+    "PRAGMA temp_store = MEMORY",
+    "PRAGMA cache_size = -32768",
+    "PRAGMA mmap_size = 1073741824",
+};
+
+} // namespace
+
+Database::Database(const wire::DatabaseUrl &url, const QString &connectionName)
+    : m_url(url), m_name(connectionName), m_dialect(url.kind)
+{}
+
+Database::~Database()
+{
+    forget();
+}
+
+QSqlDatabase &Database::connection()
+{
+    if (m_db.isValid() && m_db.isOpen())
+        return m_db;
+    forget();
+    try {
+        m_db = wire::openDatabase(m_url, m_name);
+    } catch (const wire::DatabaseError &error) {
+        qCWarning(lcDb).noquote() << error.message();
+        throw wire::WireError(wire::errc::Db,
+                              QStringLiteral("O servidor de aplicação não conseguiu conectar ao "
+                                             "banco de dados. Tente de novo em instantes; se o "
+                                             "erro continuar, avise o suporte."));
+    }
+    if (m_url.kind == wire::DatabaseUrl::Kind::Sqlite) {
+        QSqlQuery query(m_db);
+        for (const char *setting : SqliteSettings) {
+            if (!query.exec(QString::fromLatin1(setting)))
+                fail(query.lastError(), QString::fromLatin1(setting));
+        }
+    }
+    CodeListTable::createForSession(m_db);
+    return m_db;
+}
+
+QSqlQuery Database::prepare(const QString &sql)
+{
+    QSqlQuery query(connection());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        fail(query.lastError(), sql);
+    return query;
+}
+
+void Database::exec(QSqlQuery &query)
+{
+    if (!query.exec())
+        fail(query.lastError(), query.lastQuery());
+}
+
+void Database::execute(const QString &sql)
+{
+    QSqlQuery query(connection());
+    if (!query.exec(sql))
+        fail(query.lastError(), sql);
+}
+
+QSqlQuery Database::run(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query = prepare(sql);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    exec(query);
+    return query;
+}
+
+int Database::change(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query = run(sql, values);
+    return query.numRowsAffected();
+}
+
+bool Database::exists(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query = run(sql, values);
+    return query.next();
+}
+
+void Database::forget()
+{
+    if (!m_db.isValid())
+        return;
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+void Database::fail(const QSqlError &error, const QString &statement)
+{
+    throw DbFailure(error, statement);
+}
+
+} // namespace server

@@ -1,0 +1,92 @@
+// krd-appserver: the application server of the product-test module.
+
+#include "server/appserver/appserver.h"
+#include "server/appserver/logging.h"
+#include "server/appserver/moduleregistry.h"
+#include "server/appserver/servercontext.h"
+#include "server/appserver/serveroptions.h"
+#include "server/appserver/shutdownsignal.h"
+#include "server/appserver/startupcheck.h"
+#include "wire/databaseerror.h"
+
+#include <QCoreApplication>
+#include <csignal>
+#include <cstdio>
+
+using namespace server;
+
+namespace {
+
+void printError(const QString &message)
+{
+    std::fprintf(stderr, "krd-appserver: %s\n", qPrintable(message));
+}
+
+QString addressText(const QHostAddress &address)
+{
+    return address.protocol() == QAbstractSocket::IPv6Protocol
+               ? QStringLiteral("[%1]").arg(address.toString())
+               : address.toString();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_MESSAGE_PATTERN"))
+        qSetMessagePattern(QStringLiteral("%{time yyyy-MM-dd hh:mm:ss.zzz} %{category} "
+                                          "%{if-warning}aviso: %{endif}%{if-critical}erro: "
+                                          "%{endif}%{message}"));
+    // A client gone while an answer is written is seen as a socket error, not a signal.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    ServerOptions options;
+    try {
+        options = ServerOptions::parse(app.arguments());
+    } catch (const OptionsError &error) {
+        printError(error.message());
+        std::fprintf(stderr, "%s", qPrintable(ServerOptions::usage()));
+        return 2;
+    }
+    if (options.help) {
+        std::printf("%s", qPrintable(ServerOptions::usage()));
+        return 0;
+    }
+
+    try {
+        StartupCheck::run(options.database);
+    } catch (const wire::DatabaseError &error) {
+        printError(error.message());
+        return 1;
+    }
+
+    ServerContext context;
+    context.database = options.database;
+    context.token = options.token;
+    context.modules = &ModuleRegistry::standard();
+
+    AppServer server(context);
+    ShutdownSignal shutdown;
+    QObject::connect(&shutdown, &ShutdownSignal::received, &app, [&](int signal) {
+        qCInfo(lcServer) << "sinal" << signal << "recebido: terminando as chamadas em andamento";
+        server.stop();
+        app.quit();
+    });
+    if (!server.listen(options.host, options.port)) {
+        printError(QStringLiteral("não foi possível escutar em %1:%2: %3")
+                       .arg(addressText(options.host))
+                       .arg(options.port)
+                       .arg(server.errorString()));
+        return 1;
+    }
+    const QString address =
+        QStringLiteral("%1:%2").arg(addressText(server.serverAddress())).arg(server.serverPort());
+    qCInfo(lcServer).noquote() << QStringLiteral("banco de dados %1; token %2")
+                                      .arg(options.database.describe(),
+                                           options.token.isEmpty() ? QStringLiteral("não exigido")
+                                                                   : QStringLiteral("exigido"));
+    std::printf("listening on %s\n", qPrintable(address));
+    std::fflush(stdout);
+    return app.exec();
+}

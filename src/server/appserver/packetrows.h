@@ -1,0 +1,21 @@
+#pragma once
+
+#include "wire/fieldtype.h"
+#include "wire/packetwriter.h"
+
+#include <QByteArray>
+#include <QSqlQuery>
+
+namespace server {
+
+// Rows of a query as packet rows: the query's columns in the packet's field order.
+class PacketRows
+{
+public:
+    // The current row of the query. Empty texts go out as they are stored; dates as day counts.
+    static void add(const QSqlQuery &query, wire::PacketWriter &writer);
+    // Every row of a query that has run, as a whole packet.
+    static QByteArray all(QSqlQuery &query, const wire::FieldList &fields);
+};
+
+} // namespace server

@@ -1,0 +1,266 @@
+#include "server/appserver/rdmtesteprod.h"
+
+#include "server/appserver/autoregistration.h"
+#include "server/appserver/calltransaction.h"
+#include "server/appserver/criteriastore.h"
+#include "server/appserver/notesaver.h"
+#include "server/appserver/packetrows.h"
+#include "server/appserver/selectlist.h"
+#include "server/appserver/testdeletion.h"
+#include "server/appserver/testeprodsaver.h"
+#include "server/appserver/testlist.h"
+#include "server/appserver/yieldavailability.h"
+#include "wire/fieldlists.h"
+#include "wire/packetwriter.h"
+
+#include <QCborValue>
+
+namespace server {
+
+namespace {
+
+using Kind = ArgSpec::Kind;
+
+// Arguments by what they hold, with the width of their column.
+const ArgSpec TestNumber{Kind::Text, "NRTESTEPROD", 10};
+const ArgSpec Product{Kind::Text, "CDPRODUTO", 10};
+const ArgSpec Brand{Kind::Text, "CDMARCA", 5};
+const ArgSpec DishType{Kind::Text, "CDTIPOPRAT", 2};
+const ArgSpec ProductCode{Kind::Text, "CDARVPROD", 20};
+
+ArgSpec changesOf(wire::FieldList (*fields)())
+{
+    return {Kind::Changes, "pacote de alterações", 0, fields};
+}
+
+ArgSpec flag(const char *name)
+{
+    return {Kind::Boolean, name};
+}
+
+QByteArray none()
+{
+    return QCborValue(nullptr).toCbor();
+}
+
+QByteArray packet(CallContext &context, const QString &sql, const QVariantList &values,
+                  const wire::FieldList &fields)
+{
+    QSqlQuery query = context.db.run(sql, values);
+    return PacketRows::all(query, fields);
+}
+
+// The test numbers with an empty mark column, for the marked-list picker.
+QByteArray numbers(CallContext &context)
+{
+    QSqlQuery query =
+        context.db.run(QStringLiteral("SELECT NRTESTEPROD FROM TESTEPROD ORDER BY NRTESTEPROD"));
+    wire::PacketWriter writer(wire::numeroFields());
+    while (query.next()) {
+        writer.addString(u"");
+        writer.addString(query.value(0).toString());
+        writer.endRow();
+    }
+    return writer.finish();
+}
+
+QByteArray detail(CallContext &context, const QString &table, const wire::FieldList &fields,
+                  const QString &test)
+{
+    return packet(context,
+                  QStringLiteral("SELECT %1 FROM %2 D WHERE D.NRTESTEPROD = ?")
+                      .arg(selectList(fields, QStringLiteral("D")), table),
+                  {test}, fields);
+}
+
+// Dish types and reference brands with their names, by code.
+QByteArray criteria(CallContext &context, const CriteriaStore::Criterion &criterion,
+                    const QString &nameField, const wire::FieldList &fields, const QString &test)
+{
+    return packet(
+        context,
+        QStringLiteral("SELECT %1 FROM %2 D LEFT JOIN %3 R ON R.%4 = D.%4 "
+                       "WHERE D.NRTESTEPROD = ? ORDER BY D.%4")
+            .arg(selectList(fields, QStringLiteral("D"), {{nameField, QStringLiteral("R")}}),
+                 criterion.table, criterion.reference, criterion.column),
+        {test}, fields);
+}
+
+QByteArray saveNote(CallContext &context, const Arguments &args, const NoteSaver::Note &note)
+{
+    if (const auto &changes = args.changes(0)) {
+        CallTransaction transaction(context.db, CallTransaction::Mode::Write);
+        NoteSaver(context, note).save(*changes, args.boolean(1));
+        transaction.commit();
+    }
+    return none();
+}
+
+QByteArray saveCriteria(CallContext &context, const Arguments &args,
+                        const CriteriaStore::Criterion &criterion)
+{
+    if (const auto &changes = args.changes(0)) {
+        CallTransaction transaction(context.db, CallTransaction::Mode::Write);
+        CriteriaStore(context, criterion).save(*changes);
+        transaction.commit();
+    }
+    return none();
+}
+
+QByteArray removeCriterion(CallContext &context, const Arguments &args,
+                           const CriteriaStore::Criterion &criterion)
+{
+    CallTransaction transaction(context.db, CallTransaction::Mode::Write);
+    CriteriaStore(context, criterion).remove(args.text(0), args.text(1));
+    transaction.commit();
+    return none();
+}
+
+const NoteSaver::Note Observation{QStringLiteral("OBSTESTPROD"), QStringLiteral("DSOBSTEST"),
+                                  QStringLiteral("A observação")};
+const NoteSaver::Note CostBenefit{QStringLiteral("CUSBENTEST"), QStringLiteral("DSCUSBENTEST"),
+                                  QStringLiteral("A nota de custo x benefício")};
+
+} // namespace
+
+RemoteModule RdmTesteProd::module()
+{
+    RemoteModule module(QStringLiteral("KRD00900.rdmTesteProd"));
+
+    module.add(QStringLiteral("GetTesteProd"), TesteProdFilter::argumentSpecs(),
+               [](CallContext &context, const Arguments &args) {
+                   return TestList::run(context, TesteProdFilter::fromArguments(args));
+               });
+    module.add(QStringLiteral("GetTeste"), {},
+               [](CallContext &context, const Arguments &) { return numbers(context); });
+    module.add(QStringLiteral("GetNumero"), {},
+               [](CallContext &context, const Arguments &) { return numbers(context); });
+    module.add(QStringLiteral("GetNrTeste"), {}, [](CallContext &context, const Arguments &) {
+        return packet(context,
+                      QStringLiteral("SELECT NRTESTEPROD FROM TESTEPROD WHERE NRTESPRDORIG IS NULL "
+                                     "OR NRTESPRDORIG = '' ORDER BY NRTESTEPROD"),
+                      {}, wire::nrTesteFields());
+    });
+
+    module.add(QStringLiteral("GetObservacao"), {TestNumber},
+               [](CallContext &context, const Arguments &args) {
+                   return detail(context, Observation.table, wire::observacaoFields(),
+                                 args.text(0));
+               });
+    module.add(QStringLiteral("GetCustoBen"), {TestNumber},
+               [](CallContext &context, const Arguments &args) {
+                   return detail(context, CostBenefit.table, wire::custoBenFields(), args.text(0));
+               });
+    module.add(QStringLiteral("GetTipoPrato"), {TestNumber},
+               [](CallContext &context, const Arguments &args) {
+                   return criteria(context, CriteriaStore::dishTypes(),
+                                   QStringLiteral("NMTIPOPRAT"), wire::tipoPratoFields(),
+                                   args.text(0));
+               });
+    module.add(QStringLiteral("GetMarcTest"), {TestNumber},
+               [](CallContext &context, const Arguments &args) {
+                   return criteria(context, CriteriaStore::referenceBrands(),
+                                   QStringLiteral("NMMARCA"), wire::marcTestFields(), args.text(0));
+               });
+
+    module.add(QStringLiteral("GetPznMarProd"), {Product, Brand},
+               [](CallContext &context, const Arguments &args) {
+                   const wire::FieldList fields = wire::pznMarProdFields();
+                   return packet(context,
+                                 QStringLiteral("SELECT %1 FROM PZNMARPROD Q "
+                                                "WHERE Q.CDPRODUTO = ? AND Q.CDMARCA = ?")
+                                     .arg(selectList(fields, QStringLiteral("Q"))),
+                                 {args.text(0), args.text(1)}, fields);
+               });
+    module.add(QStringLiteral("GetPesqTesteProd"), {Product, Brand},
+               [](CallContext &context, const Arguments &args) {
+                   return packet(context,
+                                 QStringLiteral("SELECT NRTESTEPROD FROM TESTEPROD "
+                                                "WHERE CDPRODUTO = ? AND CDMARCA = ? "
+                                                "ORDER BY NRTESTEPROD"),
+                                 {args.text(0), args.text(1)}, wire::pesqTesteProdFields());
+               });
+    module.add(
+        QStringLiteral("GetTpPratTeste"), {TestNumber, DishType},
+        [](CallContext &context, const Arguments &args) {
+            const bool present =
+                CriteriaStore(context, CriteriaStore::dishTypes()).has(args.text(0), args.text(1));
+            return QCborValue(present ? 2 : 0).toCbor();
+        });
+    module.add(
+        QStringLiteral("GetPesqMarcTestPr"), {TestNumber, Brand},
+        [](CallContext &context, const Arguments &args) {
+            const bool present = CriteriaStore(context, CriteriaStore::referenceBrands())
+                                     .has(args.text(0), args.text(1));
+            return QCborValue(present ? QStringLiteral("ERRO") : QStringLiteral("")).toCbor();
+        });
+
+    module.add(QStringLiteral("GravaTesteProd"),
+               {changesOf(wire::testeProdFields), {Kind::Text, "opção", 10}},
+               [](CallContext &context, const Arguments &args) {
+                   QString number = QStringLiteral("");
+                   if (const auto &changes = args.changes(0)) {
+                       CallTransaction transaction(context.db, CallTransaction::Mode::Write);
+                       TesteProdSaver saver(context);
+                       saver.save(*changes);
+                       transaction.commit();
+                       if (!saver.inserted().isEmpty())
+                           number = saver.inserted().last();
+                       if (auto &shown = context.session.shownTests) {
+                           for (const QString &inserted : saver.inserted())
+                               shown->append(inserted);
+                       }
+                   }
+                   return QCborValue(number).toCbor();
+               });
+    module.add(QStringLiteral("GravaObsTestProd"),
+               {changesOf(wire::observacaoFields), flag("texto vazio")},
+               [](CallContext &context, const Arguments &args) {
+                   return saveNote(context, args, Observation);
+               });
+    module.add(QStringLiteral("GravaCustoBen"),
+               {changesOf(wire::custoBenFields), flag("texto vazio")},
+               [](CallContext &context, const Arguments &args) {
+                   return saveNote(context, args, CostBenefit);
+               });
+    module.add(QStringLiteral("GravaTipoPrat"), {changesOf(wire::tipoPratoFields)},
+               [](CallContext &context, const Arguments &args) {
+                   return saveCriteria(context, args, CriteriaStore::dishTypes());
+               });
+    module.add(QStringLiteral("GravaMarcTest"), {changesOf(wire::marcTestFields)},
+               [](CallContext &context, const Arguments &args) {
+                   return saveCriteria(context, args, CriteriaStore::referenceBrands());
+               });
+
+    module.add(QStringLiteral("DeletaTesteProd"),
+               {TestNumber, Product, Brand, flag("excluir a qualificação"),
+                flag("excluir a marca do produto")},
+               [](CallContext &context, const Arguments &args) {
+                   TestDeletion::run(context, args.text(0), args.boolean(3), args.boolean(4));
+                   return none();
+               });
+    module.add(QStringLiteral("DeletaTipoPrato"), {TestNumber, DishType},
+               [](CallContext &context, const Arguments &args) {
+                   return removeCriterion(context, args, CriteriaStore::dishTypes());
+               });
+    module.add(QStringLiteral("DeletaMarcTest"), {TestNumber, Brand},
+               [](CallContext &context, const Arguments &args) {
+                   return removeCriterion(context, args, CriteriaStore::referenceBrands());
+               });
+
+    module.add(QStringLiteral("GravaRendSup"), {TestNumber, {Kind::Text, "disponível", 1}},
+               [](CallContext &context, const Arguments &args) {
+                   YieldAvailability::mark(context, args.text(0), args.text(1));
+                   return none();
+               });
+    module.add(QStringLiteral("CadAuto"),
+               {TestNumber, ProductCode, ProductCode, flag("rendimento disponível")},
+               [](CallContext &context, const Arguments &args) {
+                   const qint64 made = AutoRegistration::run(context, args.text(0), args.text(1),
+                                                             args.text(2), args.boolean(3));
+                   return QCborValue(made).toCbor();
+               });
+    return module;
+}
+
+} // namespace server

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "server/appserver/moduleregistry.h"
+#include "wire/databaseurl.h"
+#include "wire/frame.h"
+
+#include <QByteArray>
+#include <atomic>
+
+namespace server {
+
+// What every connection of the server shares. Set up before the first connection and not changed
+// afterwards, but for the stop flag.
+struct ServerContext
+{
+    wire::DatabaseUrl database;
+    QByteArray token; // empty: no token is asked for
+    qint64 frameLimit = wire::DefaultFrameLimit;
+    const ModuleRegistry *modules = nullptr;
+    // Set when the server is asked to stop: connections finish the call they are running and
+    // take no further call.
+    std::atomic<bool> stopping = false;
+};
+
+// Compares in constant time, so that the time of a refusal tells nothing about the token.
+bool sameToken(const QByteArray &expected, const QByteArray &given);
+
+} // namespace server

@@ -1,0 +1,116 @@
+#include "server/appserver/serveroptions.h"
+
+#include "wire/databaseerror.h"
+
+#include <QFile>
+
+namespace server {
+
+namespace {
+
+QHostAddress parseHost(const QString &text)
+{
+    QString host = text;
+    if (host.startsWith(u'[') && host.endsWith(u']'))
+        host = host.mid(1, host.size() - 2);
+    if (host == u"localhost")
+        return QHostAddress(QHostAddress::LocalHost);
+    QHostAddress address;
+    if (!address.setAddress(host))
+        throw OptionsError(QStringLiteral("Endereço \"%1\" de --listen inválido: use um endereço "
+                                          "IP, como 127.0.0.1 ou [::1].")
+                               .arg(text));
+    return address;
+}
+
+void parseListen(const QString &text, ServerOptions &options)
+{
+    const qsizetype colon = text.lastIndexOf(u':');
+    if (colon <= 0)
+        throw OptionsError(QStringLiteral("--listen espera HOST:PORTA, por exemplo "
+                                          "127.0.0.1:7090 (porta 0 escolhe uma livre)."));
+    options.host = parseHost(text.left(colon));
+    bool ok = false;
+    const uint port = text.mid(colon + 1).toUInt(&ok);
+    if (!ok || port > 65535)
+        throw OptionsError(QStringLiteral("Porta \"%1\" de --listen inválida: use um número de 0 "
+                                          "a 65535.")
+                               .arg(text.mid(colon + 1)));
+    options.port = quint16(port);
+}
+
+QByteArray readToken(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw OptionsError(QStringLiteral("O arquivo de token \"%1\" não pôde ser lido: %2.")
+                               .arg(path, file.errorString()));
+    const QByteArray token = file.read(64 * 1024).trimmed();
+    if (token.isEmpty())
+        throw OptionsError(QStringLiteral("O arquivo de token \"%1\" está vazio.").arg(path));
+    return token;
+}
+
+} // namespace
+
+OptionsError::OptionsError(const QString &message)
+    : std::runtime_error(message.toStdString()), m_message(message)
+{}
+
+ServerOptions ServerOptions::parse(const QStringList &arguments)
+{
+    ServerOptions options;
+    QString database;
+    QString tokenFile;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (argument == u"--help" || argument == u"-h") {
+            options.help = true;
+            return options;
+        }
+        QString *target = nullptr;
+        QString listen;
+        if (argument == u"--db")
+            target = &database;
+        else if (argument == u"--listen")
+            target = &listen;
+        else if (argument == u"--token-file")
+            target = &tokenFile;
+        else
+            throw OptionsError(QStringLiteral("Opção desconhecida: %1.").arg(argument));
+        if (i + 1 >= arguments.size())
+            throw OptionsError(QStringLiteral("Falta o valor de %1.").arg(argument));
+        *target = arguments[++i];
+        if (target == &listen)
+            parseListen(listen, options);
+    }
+    if (database.isEmpty())
+        throw OptionsError(QStringLiteral("Falta o banco de dados: --db URL (por exemplo "
+                                          "--db sqlite:/caminho/krd.db)."));
+    try {
+        options.database = wire::DatabaseUrl::parse(database);
+    } catch (const wire::DatabaseError &error) {
+        throw OptionsError(error.message());
+    }
+    if (!tokenFile.isEmpty())
+        options.token = readToken(tokenFile);
+    if (options.token.isEmpty() && !options.host.isLoopback())
+        throw OptionsError(QStringLiteral("Para escutar em %1, fora do endereço local, é "
+                                          "preciso um token: informe --token-file ARQUIVO.")
+                               .arg(options.host.toString()));
+    return options;
+}
+
+QString ServerOptions::usage()
+{
+    return QStringLiteral(
+        "Uso: krd-appserver --db URL [--listen HOST:PORTA] [--token-file ARQUIVO]\n"
+        "  --db URL              sqlite:CAMINHO, postgresql://USUARIO@HOST:PORTA/BANCO ou\n"
+        "                        firebird://USUARIO@HOST:PORTA/CAMINHO (a senha vem de\n"
+        "                        PGPASSWORD ou ISC_PASSWORD)\n"
+        "  --listen HOST:PORTA   onde escutar (padrão 127.0.0.1:7090; porta 0 escolhe uma livre)\n"
+        "  --token-file ARQUIVO  token que cada cliente deve apresentar; obrigatório fora do\n"
+        "                        endereço local\n");
+}
+
+} // namespace server

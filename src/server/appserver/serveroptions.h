@@ -1,0 +1,41 @@
+#pragma once
+
+#include "wire/databaseurl.h"
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace server {
+
+// A command line that cannot be used; the message is Portuguese and says what to change.
+class OptionsError : public std::runtime_error
+{
+public:
+    explicit OptionsError(const QString &message);
+    const QString &message() const noexcept { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// krd-appserver --db URL [--listen HOST:PORT] [--token-file PATH]
+struct ServerOptions
+{
+    static constexpr quint16 DefaultPort = 7090;
+
+    wire::DatabaseUrl database;
+    QHostAddress host = QHostAddress(QHostAddress::LocalHost);
+    quint16 port = DefaultPort; // 0: any free port
+    QByteArray token;           // from the token file, without surrounding blanks
+    bool help = false;
+
+    // The program's arguments (the program's name first). Reads the token file. Refuses a
+    // listening address beyond the loopback without a token.
+    static ServerOptions parse(const QStringList &arguments);
+    static QString usage();
+};
+
+} // namespace server

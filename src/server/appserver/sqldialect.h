@@ -1,0 +1,51 @@
+#pragma once
+
+#include "wire/databaseurl.h"
+
+#include <QSqlError>
+#include <QString>
+#include <QVariant>
+
+namespace server {
+
+// What a database refusal means for the caller.
+enum class Refusal
+{
+    None,
+    Duplicate,  // primary key or unique constraint
+    MissingRow, // foreign key: the row referred to does not exist (or still has children)
+    Concurrent, // another transaction changed the row first (update conflict, deadlock)
+};
+
+// The SQL pieces and bound values that differ between the database kinds.
+class SqlDialect
+{
+public:
+    using Kind = wire::DatabaseUrl::Kind;
+
+    explicit SqlDialect(Kind kind) : m_kind(kind) {}
+
+    Kind kind() const { return m_kind; }
+
+    // A text column as compared by character code. PostgreSQL compares by the column's collation,
+    // which follows the database's locale unless told otherwise; SQLite and Firebird (UTF8)
+    // compare by code already.
+    QString byCode(const QString &column) const;
+    // Appended to a SELECT of one table: locks the rows read until the transaction ends. SQLite
+    // needs none: a writing transaction there holds the whole database.
+    QString lockRows() const;
+    // An integer expression as a ten-digit, zero-padded test number.
+    QString padded(const QString &integerExpression) const;
+
+    // Bound values: empty texts and empty dates (day 0) are stored as null.
+    QVariant text(const QString &text) const;
+    QVariant date(double days) const;
+    QVariant blob(const QByteArray &bytes) const;
+
+    Refusal classify(const QSqlError &error) const;
+
+private:
+    Kind m_kind;
+};
+
+} // namespace server

@@ -1,0 +1,48 @@
+#include "server/appserver/testdeletion.h"
+
+#include "server/appserver/calltransaction.h"
+
+namespace server {
+
+void TestDeletion::run(CallContext &context, const QString &number, bool qualification,
+                       bool productBrand)
+{
+    Database &db = context.db;
+    CallTransaction transaction(db, CallTransaction::Mode::Write);
+    QString product;
+    QString brand;
+    {
+        QSqlQuery test = db.prepare(
+            QStringLiteral("SELECT CDPRODUTO, CDMARCA FROM TESTEPROD WHERE NRTESTEPROD = ?%1")
+                .arg(db.dialect().lockRows()));
+        test.addBindValue(number);
+        db.exec(test);
+        if (!test.next())
+            return;
+        product = test.value(0).toString();
+        brand = test.value(1).toString();
+    }
+    qint64 copies = 0;
+    {
+        QSqlQuery count = db.run(
+            QStringLiteral("SELECT COUNT(*) FROM TESTEPROD WHERE NRTESPRDORIG = ?"), {number});
+        copies = count.next() ? count.value(0).toLongLong() : 0;
+    }
+    // Detail rows and copies go with the test (ON DELETE CASCADE).
+    db.run(QStringLiteral("DELETE FROM TESTEPROD WHERE NRTESTEPROD = ?"), {number});
+    QString line = QStringLiteral("excluiu o teste %1 (produto %2, marca %3) e %4 cópias dele")
+                       .arg(number, product, brand)
+                       .arg(copies);
+    if (qualification &&
+        db.change(QStringLiteral("DELETE FROM PZNMARPROD WHERE CDMARCA = ? AND CDPRODUTO = ?"),
+                  {brand, product}) > 0)
+        line += QStringLiteral(", com a qualificação da marca para o produto");
+    if (productBrand &&
+        db.change(QStringLiteral("DELETE FROM MARCPROD WHERE CDPRODUTO = ? AND CDMARCA = ?"),
+                  {product, brand}) > 0)
+        line += QStringLiteral(", com a marca cadastrada para o produto");
+    transaction.commit();
+    context.changes.append(line);
+}
+
+} // namespace server

@@ -1,0 +1,59 @@
+#include "server/appserver/testeprodfilter.h"
+
+#include "server/appserver/listtext.h"
+#include "wire/datetime.h"
+#include "wire/frame.h"
+#include "wire/wireerror.h"
+
+namespace server {
+
+namespace {
+
+constexpr int ProductCodeLength = 20; // PRODUTO.CDARVPROD
+constexpr int BrandLength = 5;
+constexpr int NumberLength = 10;
+// A list text is bounded only by the frame it came in.
+constexpr int ListLength = int(wire::DefaultFrameLimit);
+
+[[noreturn]] void refuse(const QString &reason)
+{
+    throw wire::WireError(wire::errc::BadArgs,
+                          QStringLiteral("Argumentos inválidos para GetTesteProd: %1").arg(reason));
+}
+
+} // namespace
+
+QList<ArgSpec> TesteProdFilter::argumentSpecs()
+{
+    using Kind = ArgSpec::Kind;
+    return {
+        {Kind::Text, "produto inicial", ProductCodeLength},
+        {Kind::Text, "produto final", ProductCodeLength},
+        {Kind::Text, "lista de marcas", ListLength},
+        {Kind::Text, "lista de números", ListLength},
+        {Kind::Days, "data inicial"},
+        {Kind::Days, "data final"},
+        {Kind::Text, "aprovação", 1},
+    };
+}
+
+TesteProdFilter TesteProdFilter::fromArguments(const Arguments &args)
+{
+    TesteProdFilter filter;
+    filter.firstProduct = args.text(0);
+    filter.lastProduct = args.text(1);
+    filter.brands = ListText::parse(args.text(2), BrandLength, QStringLiteral("marcas"));
+    filter.numbers = ListText::parse(args.text(3), NumberLength, QStringLiteral("números"));
+    filter.firstDay = args.days(4);
+    filter.lastDay = args.days(5);
+    if (filter.hasFirstDay() && !wire::dateFromDays(filter.firstDay).isValid())
+        refuse(QStringLiteral("a data inicial não é uma data válida."));
+    if (filter.hasLastDay() && !wire::dateFromDays(filter.lastDay).isValid())
+        refuse(QStringLiteral("a data final não é uma data válida."));
+    filter.approval = args.text(6);
+    if (!filter.approval.isEmpty() && filter.approval != u"S" && filter.approval != u"N")
+        refuse(QStringLiteral("a aprovação deve ser \"S\", \"N\" ou vazia."));
+    return filter;
+}
+
+} // namespace server

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "server/appserver/sqldialect.h"
+#include "server/appserver/testeprodfilter.h"
+
+#include <QString>
+#include <QVariantList>
+
+namespace server {
+
+// The SELECT of a test list: every field of cdsTesteProd in field order, the tests of the filter,
+// ordered by number. Lists are read from CodeListTable, which must hold them.
+class TesteProdQuery
+{
+public:
+    static QString sql(const SqlDialect &dialect, const TesteProdFilter &filter);
+    // The values to bind, in the order of the text's placeholders.
+    static QVariantList values(const SqlDialect &dialect, const TesteProdFilter &filter);
+};
+
+} // namespace server

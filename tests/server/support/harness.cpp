@@ -1,0 +1,45 @@
+#include "harness.h"
+
+#include "fixture.h"
+
+const QString Harness::TesteProd = QStringLiteral("KRD00900.rdmTesteProd");
+const QString Harness::QualidFornec = QStringLiteral("KRD.rdmQualidFornec");
+
+bool Harness::setUp(QString *skipReason, QString *failure, const QStringList &serverArguments)
+{
+    m_database = TestDatabase::create(m_kind, skipReason);
+    if (!m_database)
+        return false;
+    Fixture::load(m_database->db());
+    return restart(failure, serverArguments);
+}
+
+void Harness::reset()
+{
+    Fixture::clear(m_database->db());
+    Fixture::load(m_database->db());
+}
+
+bool Harness::restart(QString *failure, const QStringList &serverArguments)
+{
+    m_server = std::make_unique<ServerProcess>();
+    if (!m_server->start(m_database->url(), serverArguments)) {
+        *failure = m_server->error();
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<TestClient> Harness::connect(const QString &module)
+{
+    auto client = std::make_unique<TestClient>(m_server->port());
+    if (!client->isConnected() || !client->greet(module).ok)
+        return nullptr;
+    return client;
+}
+
+void Harness::showLogOnFailure()
+{
+    if (QTest::currentTestFailed() && m_server)
+        qInfo("log do servidor:\n%s", qPrintable(m_server->log().right(4000)));
+}
