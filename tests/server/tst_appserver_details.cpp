@@ -57,13 +57,9 @@ private:
 
 void TstAppServerDetails::initTestCase()
 {
-    QString skip;
     QString failure;
-    if (!m_harness.setUp(&skip, &failure)) {
-        if (!failure.isEmpty())
-            QFAIL(qPrintable(failure));
-        QSKIP(qPrintable(skip));
-    }
+    if (!m_harness.setUp(&failure))
+        QFAIL(qPrintable(failure));
     qInfo("banco de dados: %s", qPrintable(TestDatabase::kindName(m_harness.kind())));
 }
 

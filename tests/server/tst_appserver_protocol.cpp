@@ -66,13 +66,9 @@ private:
 
 void TstAppServerProtocol::initTestCase()
 {
-    QString skip;
     QString failure;
-    if (!m_harness.setUp(&skip, &failure)) {
-        if (!failure.isEmpty())
-            QFAIL(qPrintable(failure));
-        QSKIP(qPrintable(skip));
-    }
+    if (!m_harness.setUp(&failure))
+        QFAIL(qPrintable(failure));
     QVERIFY(m_harness.server().readyLine().startsWith(QStringLiteral("listening on 127.0.0.1:")));
 }
 
@@ -410,9 +406,9 @@ void TstAppServerProtocol::databaseFailure()
 {
     // A database that fails under the server: the call gets "db" with a message for the user,
     // the details go to the log only, and the server goes on.
-    QString skip;
-    std::unique_ptr<TestDatabase> broken = TestDatabase::create(Harness::Kind::Sqlite, &skip);
-    QVERIFY2(broken, qPrintable(skip));
+    QString failure;
+    std::unique_ptr<TestDatabase> broken = TestDatabase::create(Harness::Kind::Sqlite, &failure);
+    QVERIFY2(broken, qPrintable(failure));
     Fixture::load(broken->db());
     ServerProcess process;
     QVERIFY2(process.start(broken->url()), qPrintable(process.error()));

@@ -106,6 +106,7 @@ private slots:
 
     void yieldOfShownTests();
     void yieldOfOneTest();
+    void yieldOfALongList();
 
     void numberLists();
 
@@ -119,13 +120,9 @@ private:
 
 void TstAppServerTesteProd::initTestCase()
 {
-    QString skip;
     QString failure;
-    if (!m_harness.setUp(&skip, &failure)) {
-        if (!failure.isEmpty())
-            QFAIL(qPrintable(failure));
-        QSKIP(qPrintable(skip));
-    }
+    if (!m_harness.setUp(&failure))
+        QFAIL(qPrintable(failure));
     qInfo("banco de dados: %s", qPrintable(TestDatabase::kindName(m_harness.kind())));
 }
 
@@ -598,6 +595,29 @@ void TstAppServerTesteProd::yieldOfOneTest()
              1);
     QCOMPARE(client->call("GravaRendSup", {number(99), "S"}).errorCode,
              QStringLiteral("not-found"));
+}
+
+void TstAppServerTesteProd::yieldOfALongList()
+{
+    // A list of thousands of tests: the packet comes whole and in order, and the mark reaches
+    // every test of it.
+    constexpr int Made = 2500;
+    Fixture::addStockedProducts(m_harness.database().db(), QStringLiteral("7."), Made);
+    auto client = m_harness.connect();
+    QVERIFY(client);
+    QCOMPARE(client->call("CadAuto", {number(2), "7", "7ZZZZZZZZZ", false}).value().toInteger(),
+             Made);
+    const QStringList all = listed(*client, openFilter());
+    QCOMPARE(all.size(), Made + 6);
+    QStringList sorted = all;
+    sorted.sort();
+    QCOMPARE(all, sorted);
+    QCOMPARE(all.mid(0, 6), numbers({1, 2, 3, 4, 5, 7}));
+    QVERIFY(client->call("GravaRendSup", {number(1), "S"}).ok);
+    QCOMPARE(count("SELECT COUNT(*) FROM TESTEPROD WHERE IDDISPREND = 'S'"), Made + 6);
+    QCOMPARE(count("SELECT COUNT(*) FROM TESTEPROD WHERE IDDISPREND = 'S' AND NRTESTEPROD = ?",
+                   {number(6)}),
+             0);
 }
 
 void TstAppServerTesteProd::numberLists()

@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QtEndian>
+#include <limits>
 #include <sys/socket.h>
 
 namespace server {

@@ -13,12 +13,10 @@ namespace server {
 namespace {
 
 // Per SQLite connection of the server: writers of other processes are waited for this long before
-// a call fails; sorts of a long list stay in memory; pages are read through a memory map rather
-// than copied by a system call each.
+// a call fails; pages are read through a memory map shared by all connections rather than copied
+// by a system call each into every connection's own cache.
 const char *const SqliteSettings[] = {
     "PRAGMA busy_timeout = 60000",
-    "PRAGMA temp_store = MEMORY",
-    "PRAGMA cache_size = -32768",
     "PRAGMA mmap_size = 1073741824",
 };
 

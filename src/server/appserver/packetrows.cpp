@@ -35,36 +35,39 @@ double storedDays(const QVariant &value)
 
 } // namespace
 
+void PacketRows::addValue(wire::PacketWriter &writer, wire::FieldType type, const QVariant &value)
+{
+    if (value.isNull()) {
+        writer.addNull();
+        return;
+    }
+    switch (type) {
+    case wire::FieldType::String:
+        writer.addString(value.toString());
+        break;
+    case wire::FieldType::Date:
+        writer.addDate(storedDays(value));
+        break;
+    case wire::FieldType::Float:
+        writer.addFloat(value.toDouble());
+        break;
+    case wire::FieldType::Integer:
+        writer.addInteger(value.toLongLong());
+        break;
+    case wire::FieldType::Boolean:
+        writer.addBoolean(value.toBool());
+        break;
+    case wire::FieldType::Blob:
+        writer.addBlob(value.toByteArray());
+        break;
+    }
+}
+
 void PacketRows::add(const QSqlQuery &query, wire::PacketWriter &writer)
 {
     const wire::FieldList &fields = writer.fields();
-    for (int column = 0; column < fields.size(); ++column) {
-        const QVariant value = query.value(column);
-        if (value.isNull()) {
-            writer.addNull();
-            continue;
-        }
-        switch (fields[column].type) {
-        case wire::FieldType::String:
-            writer.addString(value.toString());
-            break;
-        case wire::FieldType::Date:
-            writer.addDate(storedDays(value));
-            break;
-        case wire::FieldType::Float:
-            writer.addFloat(value.toDouble());
-            break;
-        case wire::FieldType::Integer:
-            writer.addInteger(value.toLongLong());
-            break;
-        case wire::FieldType::Boolean:
-            writer.addBoolean(value.toBool());
-            break;
-        case wire::FieldType::Blob:
-            writer.addBlob(value.toByteArray());
-            break;
-        }
-    }
+    for (int column = 0; column < fields.size(); ++column)
+        addValue(writer, fields[column].type, query.value(column));
     writer.endRow();
 }
 

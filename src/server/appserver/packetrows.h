@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QSqlQuery>
+#include <QVariant>
 
 namespace server {
 
@@ -14,6 +15,8 @@ class PacketRows
 public:
     // The current row of the query. Empty texts go out as they are stored; dates as day counts.
     static void add(const QSqlQuery &query, wire::PacketWriter &writer);
+    // One value as read from the database, into the next place of the packet.
+    static void addValue(wire::PacketWriter &writer, wire::FieldType type, const QVariant &value);
     // Every row of a query that has run, as a whole packet.
     static QByteArray all(QSqlQuery &query, const wire::FieldList &fields);
 };

@@ -5,9 +5,9 @@
 const QString Harness::TesteProd = QStringLiteral("KRD00900.rdmTesteProd");
 const QString Harness::QualidFornec = QStringLiteral("KRD.rdmQualidFornec");
 
-bool Harness::setUp(QString *skipReason, QString *failure, const QStringList &serverArguments)
+bool Harness::setUp(QString *failure, const QStringList &serverArguments)
 {
-    m_database = TestDatabase::create(m_kind, skipReason);
+    m_database = TestDatabase::create(m_kind, failure);
     if (!m_database)
         return false;
     Fixture::load(m_database->db());

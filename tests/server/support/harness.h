@@ -21,9 +21,8 @@ public:
     explicit Harness(Kind kind) : m_kind(kind) {}
 
     Kind kind() const { return m_kind; }
-    // Makes the database and starts the server; false with the reason when the kind cannot run
-    // here (skip) — a failure to start the server is reported through *failure instead.
-    bool setUp(QString *skipReason, QString *failure, const QStringList &serverArguments = {});
+    // Makes the database and starts the server; false with the reason when either failed.
+    bool setUp(QString *failure, const QStringList &serverArguments = {});
     // Back to the fixture alone.
     void reset();
     // The server again, on the same database (after a kill, say).
@@ -42,12 +41,20 @@ private:
     std::unique_ptr<ServerProcess> m_server;
 };
 
-// Runs the suite once per database kind (kinds without a server QSKIP in initTestCase).
+// Runs the suite once per database kind configured here: SQLite always, PostgreSQL and Firebird
+// when KRD_TEST_PG_URL / KRD_TEST_FB_URL name a server (a kind not configured is reported and
+// left out; one configured but not usable fails).
 template <typename Suite> int runForEveryKind(int argc, char **argv)
 {
     int status = 0;
     for (const Harness::Kind kind :
          {Harness::Kind::Sqlite, Harness::Kind::PostgreSql, Harness::Kind::Firebird}) {
+        QString reason;
+        if (!TestDatabase::configured(kind, &reason)) {
+            qInfo("%s: %s; a suíte não roda nele.", qPrintable(TestDatabase::kindName(kind)),
+                  qPrintable(reason));
+            continue;
+        }
         Suite suite(kind);
         status |= QTest::qExec(&suite, argc, argv);
     }

@@ -52,7 +52,19 @@ QString TestDatabase::kindName(Kind kind)
     return wire::kindName(kind);
 }
 
-std::unique_ptr<TestDatabase> TestDatabase::create(Kind kind, QString *skipReason)
+bool TestDatabase::configured(Kind kind, QString *reason)
+{
+    const char *variable = kind == Kind::PostgreSql ? "KRD_TEST_PG_URL"
+                           : kind == Kind::Firebird ? "KRD_TEST_FB_URL"
+                                                    : nullptr;
+    if (variable && qEnvironmentVariableIsEmpty(variable)) {
+        *reason = QStringLiteral("%1 não definida").arg(QLatin1StringView(variable));
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<TestDatabase> TestDatabase::create(Kind kind, QString *failure)
 {
     std::unique_ptr<TestDatabase> test(new TestDatabase);
     test->m_connection = uniqueName();
@@ -67,7 +79,7 @@ std::unique_ptr<TestDatabase> TestDatabase::create(Kind kind, QString *skipReaso
         case Kind::PostgreSql: {
             const QString base = qEnvironmentVariable("KRD_TEST_PG_URL");
             if (base.isEmpty()) {
-                *skipReason = QStringLiteral("KRD_TEST_PG_URL não definida");
+                *failure = QStringLiteral("KRD_TEST_PG_URL não definida");
                 return nullptr;
             }
             test->m_admin = wire::DatabaseUrl::parse(base);
@@ -87,7 +99,7 @@ std::unique_ptr<TestDatabase> TestDatabase::create(Kind kind, QString *skipReaso
         case Kind::Firebird: {
             const QString base = qEnvironmentVariable("KRD_TEST_FB_URL");
             if (base.isEmpty()) {
-                *skipReason = QStringLiteral("KRD_TEST_FB_URL não definida");
+                *failure = QStringLiteral("KRD_TEST_FB_URL não definida");
                 return nullptr;
             }
             test->m_url = wire::DatabaseUrl::parse(base);
@@ -105,7 +117,7 @@ std::unique_ptr<TestDatabase> TestDatabase::create(Kind kind, QString *skipReaso
         }
         server::Schema::create(test->m_db);
     } catch (const wire::DatabaseError &error) {
-        *skipReason = error.message();
+        *failure = error.message();
         return nullptr;
     }
     return test;

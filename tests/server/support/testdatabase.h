@@ -15,8 +15,10 @@ class TestDatabase
 public:
     using Kind = wire::DatabaseUrl::Kind;
 
+    // Whether the kind's server is named by its variable (SQLite needs none).
+    static bool configured(Kind kind, QString *reason);
     // Nothing, with the reason, when the kind's server is not configured or cannot be used.
-    static std::unique_ptr<TestDatabase> create(Kind kind, QString *skipReason);
+    static std::unique_ptr<TestDatabase> create(Kind kind, QString *failure);
     ~TestDatabase();
 
     Kind kind() const { return m_url.kind; }
