@@ -2,20 +2,15 @@
 
 #include "host/abort.h"
 #include "host/dateeditplus.h"
-#include "host/hosticons.h"
 #include "host/maskedit.h"
 #include "host/prompter.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSettings>
-#include <QShowEvent>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace host {
 
@@ -27,67 +22,22 @@ const QString savedKey = QStringLiteral("Salvo");
 
 } // namespace
 
-TfrmFiltroPadrao::TfrmFiltroPadrao(QWidget *parent) : QDialog(parent)
+TfrmFiltroPadrao::TfrmFiltroPadrao(QWidget *parent)
+    : TfrmDialogoBase(QStringLiteral("grbFiltroPadrao"), CloseAction::Hide, parent),
+      grbFiltroPadrao(group())
 {
     setObjectName(QStringLiteral("frmFiltroPadrao"));
-    grbFiltroPadrao = new QGroupBox(this);
-    grbFiltroPadrao->setObjectName(QStringLiteral("grbFiltroPadrao"));
-
-    sbtConfirma = makeCommandButton(this, QStringLiteral("sbtConfirma"), tr("&Confirmar"),
-                                    HostIcon::Confirmar);
-    sbtCancela =
-        makeCommandButton(this, QStringLiteral("sbtCancela"), tr("C&ancelar"), HostIcon::Cancelar);
-    btfSaveOpc = makeCommandButton(this, QStringLiteral("btfSaveOpc"), tr("&Salvar opções"),
-                                   HostIcon::Salvar);
-    btfLoadOpc = makeCommandButton(this, QStringLiteral("btfLoadOpc"), tr("Ca&rregar opções"),
-                                   HostIcon::Carregar);
-    connect(sbtConfirma, &QToolButton::clicked, this,
-            [this] { guarded([this] { sbtConfirmaClick(); }); });
+    sbtCancela = addPanelButton(QStringLiteral("sbtCancela"), tr("C&ancelar"), HostIcon::Cancelar);
+    addPanelSpacing(12);
+    btfSaveOpc =
+        addPanelButton(QStringLiteral("btfSaveOpc"), tr("&Salvar opções"), HostIcon::Salvar);
+    btfLoadOpc =
+        addPanelButton(QStringLiteral("btfLoadOpc"), tr("Ca&rregar opções"), HostIcon::Carregar);
     connect(sbtCancela, &QToolButton::clicked, this, &QDialog::reject);
     connect(btfSaveOpc, &QToolButton::clicked, this,
             [this] { guarded([this] { btfSaveOpcClick(); }); });
     connect(btfLoadOpc, &QToolButton::clicked, this,
             [this] { guarded([this] { btfLoadOpcClick(); }); });
-
-    lblCodigo = new QLabel(this);
-    lblCodigo->setObjectName(QStringLiteral("lblCodigo"));
-    lblCodigo->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-    lblCodigo->setEnabled(false);
-
-    auto *panel = new QFrame(this);
-    panel->setFrameShape(QFrame::StyledPanel);
-    m_buttons = new QVBoxLayout(panel);
-    m_buttons->setContentsMargins(4, 4, 4, 4);
-    m_buttons->addWidget(sbtConfirma);
-    m_buttons->addWidget(sbtCancela);
-    m_buttons->addSpacing(12);
-    m_buttons->addWidget(btfSaveOpc);
-    m_buttons->addWidget(btfLoadOpc);
-    m_buttons->addStretch(1);
-    m_buttons->addWidget(lblCodigo);
-
-    auto *layout = new QGridLayout(this);
-    layout->addWidget(grbFiltroPadrao, 0, 0);
-    layout->addWidget(panel, 0, 1);
-    layout->setColumnStretch(0, 1);
-}
-
-void TfrmFiltroPadrao::initialize()
-{
-    if (m_created)
-        return;
-    m_created = true;
-    FormCreate();
-}
-
-QString TfrmFiltroPadrao::screenCode() const
-{
-    return lblCodigo->text();
-}
-
-void TfrmFiltroPadrao::setScreenCode(const QString &code)
-{
-    lblCodigo->setText(code);
 }
 
 QString TfrmFiltroPadrao::settingsGroup() const
@@ -95,17 +45,6 @@ QString TfrmFiltroPadrao::settingsGroup() const
     const QString name =
         objectName().isEmpty() ? QString::fromLatin1(metaObject()->className()) : objectName();
     return QStringLiteral("Filtros/") + name;
-}
-
-void TfrmFiltroPadrao::FormCreate() {}
-
-void TfrmFiltroPadrao::FormActivate() {}
-
-void TfrmFiltroPadrao::FormClose(CloseAction &) {}
-
-void TfrmFiltroPadrao::sbtConfirmaClick()
-{
-    accept();
 }
 
 void TfrmFiltroPadrao::saveControls() const
@@ -192,43 +131,6 @@ void TfrmFiltroPadrao::btfLoadOpcClick()
         prompter().information(tr("Não há opções salvas para este filtro."));
         SilentAbort();
     }
-}
-
-bool TfrmFiltroPadrao::runClose()
-{
-    if (!m_closePending)
-        return true;
-    CloseAction action = CloseAction::Hide;
-    if (!guarded([&] { FormClose(action); }) || action == CloseAction::None)
-        return false;
-    m_closePending = false;
-    if (action == CloseAction::Free)
-        deleteLater();
-    return true;
-}
-
-void TfrmFiltroPadrao::done(int result)
-{
-    if (!runClose())
-        return;
-    QDialog::done(result);
-}
-
-void TfrmFiltroPadrao::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    m_closePending = true;
-    guarded([this] { FormActivate(); });
-}
-
-void TfrmFiltroPadrao::hideEvent(QHideEvent *event)
-{
-    // Hidden without done() (by whoever ran it): the close handling still runs.
-    if (!event->spontaneous())
-        runClose();
-    QDialog::hideEvent(event);
 }
 
 } // namespace host

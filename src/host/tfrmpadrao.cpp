@@ -26,6 +26,38 @@
 
 namespace host {
 
+namespace {
+
+// The standard commands, each a toolbar button sbt<Name> (its hint is the name) and a maintenance
+// menu item mnu<Name> that run the handler sbt<Name>Click, with the picture HostIcon::<Name>.
+struct Command
+{
+    const char *caption;
+    const char *name;
+    HostIcon icon;
+    QToolButton *TfrmPadrao::*button;
+    QAction *TfrmPadrao::*item;
+    void (TfrmPadrao::*handler)();
+};
+
+#define KRD_COMMAND(Name, caption)                                                                 \
+    Command                                                                                        \
+    {                                                                                              \
+        QT_TRANSLATE_NOOP("host::TfrmPadrao", caption), #Name, HostIcon::Name,                     \
+            &TfrmPadrao::sbt##Name, &TfrmPadrao::mnu##Name, &TfrmPadrao::sbt##Name##Click          \
+    }
+
+const Command commands[] = {
+    KRD_COMMAND(Incluir, "&Incluir"),     KRD_COMMAND(Alterar, "&Alterar"),
+    KRD_COMMAND(Excluir, "&Excluir"),     KRD_COMMAND(Procurar, "&Procurar"),
+    KRD_COMMAND(Verificar, "&Verificar"), KRD_COMMAND(Confirmar, "&Confirmar"),
+    KRD_COMMAND(Cancelar, "Ca&ncelar"),   KRD_COMMAND(Imprimir, "Im&primir"),
+};
+
+#undef KRD_COMMAND
+
+} // namespace
+
 TfrmPadrao::TfrmPadrao(QWidget *parent)
     : QWidget(parent), msgMensagensPadroes(host::msgMensagensPadroes())
 {
@@ -39,22 +71,9 @@ TfrmPadrao::TfrmPadrao(QWidget *parent)
     m_toolLayout = new QHBoxLayout(pnlBotoes);
     m_toolLayout->setContentsMargins(4, 2, 4, 2);
     m_toolLayout->setSpacing(1);
-    sbtIncluir =
-        makeButton(QStringLiteral("sbtIncluir"), tr("Incluir"), hostIcon(HostIcon::Incluir));
-    sbtAlterar =
-        makeButton(QStringLiteral("sbtAlterar"), tr("Alterar"), hostIcon(HostIcon::Alterar));
-    sbtExcluir =
-        makeButton(QStringLiteral("sbtExcluir"), tr("Excluir"), hostIcon(HostIcon::Excluir));
-    sbtProcurar =
-        makeButton(QStringLiteral("sbtProcurar"), tr("Procurar"), hostIcon(HostIcon::Procurar));
-    sbtVerificar =
-        makeButton(QStringLiteral("sbtVerificar"), tr("Verificar"), hostIcon(HostIcon::Verificar));
-    sbtConfirmar =
-        makeButton(QStringLiteral("sbtConfirmar"), tr("Confirmar"), hostIcon(HostIcon::Confirmar));
-    sbtCancelar =
-        makeButton(QStringLiteral("sbtCancelar"), tr("Cancelar"), hostIcon(HostIcon::Cancelar));
-    sbtImprimir =
-        makeButton(QStringLiteral("sbtImprimir"), tr("Imprimir"), hostIcon(HostIcon::Imprimir));
+    for (const Command &command : commands)
+        this->*command.button = makeButton(QStringLiteral("sbt") + QLatin1String(command.name),
+                                           tr(command.name), hostIcon(command.icon));
     m_toolLayout->addStretch(1);
 
     pnlNavegador = new QWidget(pnlBotoes);
@@ -86,22 +105,10 @@ TfrmPadrao::TfrmPadrao(QWidget *parent)
     mnuPadrao->setObjectName(QStringLiteral("mnuPadrao"));
     mnuManutencao = mnuPadrao->addMenu(tr("&Manutenção"));
     mnuManutencao->setObjectName(QStringLiteral("mnuManutencao"));
-    mnuIncluir = makeCommand(mnuManutencao, QStringLiteral("mnuIncluir"), tr("&Incluir"),
-                             sbtIncluir, &TfrmPadrao::sbtIncluirClick);
-    mnuAlterar = makeCommand(mnuManutencao, QStringLiteral("mnuAlterar"), tr("&Alterar"),
-                             sbtAlterar, &TfrmPadrao::sbtAlterarClick);
-    mnuExcluir = makeCommand(mnuManutencao, QStringLiteral("mnuExcluir"), tr("&Excluir"),
-                             sbtExcluir, &TfrmPadrao::sbtExcluirClick);
-    mnuProcurar = makeCommand(mnuManutencao, QStringLiteral("mnuProcurar"), tr("&Procurar"),
-                              sbtProcurar, &TfrmPadrao::sbtProcurarClick);
-    mnuVerificar = makeCommand(mnuManutencao, QStringLiteral("mnuVerificar"), tr("&Verificar"),
-                               sbtVerificar, &TfrmPadrao::sbtVerificarClick);
-    mnuConfirmar = makeCommand(mnuManutencao, QStringLiteral("mnuConfirmar"), tr("&Confirmar"),
-                               sbtConfirmar, &TfrmPadrao::sbtConfirmarClick);
-    mnuCancelar = makeCommand(mnuManutencao, QStringLiteral("mnuCancelar"), tr("Ca&ncelar"),
-                              sbtCancelar, &TfrmPadrao::sbtCancelarClick);
-    mnuImprimir = makeCommand(mnuManutencao, QStringLiteral("mnuImprimir"), tr("Im&primir"),
-                              sbtImprimir, &TfrmPadrao::sbtImprimirClick);
+    for (const Command &command : commands)
+        this->*command.item =
+            makeCommand(mnuManutencao, QStringLiteral("mnu") + QLatin1String(command.name),
+                        tr(command.caption), this->*command.button, command.handler);
     mnuOperacao = mnuPadrao->addMenu(tr("&Operação"));
     mnuOperacao->setObjectName(QStringLiteral("mnuOperacao"));
     mnuFolhaDados = addMenuItem(mnuOperacao, QStringLiteral("mnuFolhaDados"), tr("&Lista"),

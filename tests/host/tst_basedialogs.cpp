@@ -91,6 +91,20 @@ public:
     bool refuse = false;
 };
 
+// True when the widgets stand in one layout in this order.
+bool inPanelOrder(std::initializer_list<QWidget *> widgets)
+{
+    const QLayout *panel = (*widgets.begin())->parentWidget()->layout();
+    int last = -1;
+    for (QWidget *w : widgets) {
+        const int at = panel->indexOf(w);
+        if (at <= last)
+            return false;
+        last = at;
+    }
+    return true;
+}
+
 class TestRoutine : public TfrmRotiGeral
 {
 public:
@@ -155,11 +169,15 @@ void TestBaseDialogs::filterComponents()
     filter.initialize();
     QCOMPARE(filter.calls, QStringList{u"FormCreate"_qs});
     QVERIFY(filter.isAncestorOf(filter.grbFiltroPadrao));
+    QCOMPARE(filter.grbFiltroPadrao->objectName(), u"grbFiltroPadrao"_qs);
     for (QToolButton *b :
          {filter.sbtConfirma, filter.sbtCancela, filter.btfSaveOpc, filter.btfLoadOpc})
         QCOMPARE(b->focusPolicy(), Qt::NoFocus);
     QCOMPARE(filter.lblCodigo->text(), u"KRD00902"_qs);
     QCOMPARE(filter.settingsGroup(), u"Filtros/frmFilTeste"_qs);
+    // One panel, top to bottom: confirm, cancel, the option commands, the screen code.
+    QVERIFY(inPanelOrder({filter.sbtConfirma, filter.sbtCancela, filter.btfSaveOpc,
+                          filter.btfLoadOpc, filter.lblCodigo}));
 }
 
 void TestBaseDialogs::filterConfirmAndClose()
@@ -273,7 +291,9 @@ void TestBaseDialogs::routineDialog()
     QPointer<TestRoutine> routine = new TestRoutine;
     routine->initialize();
     QVERIFY(routine->isAncestorOf(routine->grbDadosRel));
+    QCOMPARE(routine->grbDadosRel->objectName(), u"grbDadosRel"_qs);
     QCOMPARE(routine->sbtConfirma->focusPolicy(), Qt::NoFocus);
+    QVERIFY(inPanelOrder({routine->sbtConfirma, routine->sbtFechar, routine->lblCodigo}));
     routine->msgPadrao.add(u"Cad_Auto"_qs,
                            u"O cadastramento automático foi realizado com sucesso."_qs);
     prompts->queueModal([](QDialog *dialog) {
