@@ -5,11 +5,11 @@
 #include "host/datasource.h"
 #include "host/dbedit.h"
 #include "host/field.h"
+#include "host/mainwindow.h"
 #include "host/maskedit.h"
 #include "host/prompter.h"
 #include "host/searchdialog.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -75,8 +75,7 @@ bool TBtnPesquisa::Execute()
         showError(EmptyError.isEmpty() ? tr("Não há registros para pesquisar.") : EmptyError);
         return false;
     }
-    SearchDialog dialog(m_source, Title.isEmpty() ? tr("Pesquisa") : Title,
-                        QApplication::activeWindow());
+    SearchDialog dialog(m_source, Title.isEmpty() ? tr("Pesquisa") : Title, dialogParent());
     if (!FieldCodigo.isEmpty())
         dialog.addColumn(FieldCodigo);
     if (!FieldNome.isEmpty())

@@ -1,21 +1,16 @@
 #include "host/dialogprompter.h"
 
-#include <QApplication>
+#include "host/mainwindow.h"
+
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace host {
 
 namespace {
-
-QWidget *dialogParent()
-{
-    if (QWidget *modal = QApplication::activeModalWidget())
-        return modal;
-    return QApplication::activeWindow();
-}
 
 void showBox(QMessageBox::Icon icon, const QString &text)
 {

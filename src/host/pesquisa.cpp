@@ -5,12 +5,12 @@
 #include "host/datasource.h"
 #include "host/field.h"
 #include "host/locatedialog.h"
+#include "host/mainwindow.h"
 #include "host/markedlistdialog.h"
 #include "host/markedlistmodel.h"
 #include "host/prompter.h"
 #include "host/searchdialog.h"
 
-#include <QApplication>
 #include <QSet>
 
 namespace host {
@@ -41,11 +41,6 @@ DataSet *openDataSet(DataSource *source)
     if (d->isEditing())
         d->post();
     return d;
-}
-
-QWidget *dialogParent()
-{
-    return QApplication::activeWindow();
 }
 
 QSet<QString> keysOf(const QString &list)

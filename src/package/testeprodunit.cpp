@@ -1,8 +1,8 @@
 #include "package/testeprodunit.h"
 
+#include "host/mainwindow.h"
 #include "maintenance/Cli_krd00900.h"
 #include "package/filtesteprodunit.h"
-#include "package/hostmdiarea.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,13 +15,14 @@ bool boIdCriado = false;
 
 namespace {
 
-// Creates the screen and puts it in the host's MDI area. What its creation raises (no server,
-// no parameters) goes on to the caller with nothing left behind.
+// Creates the screen and puts it in the host's MDI area (without a host, it is a window of its
+// own). What its creation raises (no server, no parameters) goes on to the caller with nothing
+// left behind.
 TfrmTesteProd *criaTela()
 {
     auto screen = std::make_unique<TfrmTesteProd>();
     screen->initialize();
-    if (QMdiArea *area = hostMdiArea()) {
+    if (QMdiArea *area = host::mdiArea()) {
         QMdiSubWindow *frame = area->addSubWindow(screen.get());
         frame->resize(screen->size());
         frame->show();

@@ -1,6 +1,7 @@
 #include "hostwindow.h"
 
 #include "host/hostconfig.h"
+#include "host/mainwindow.h"
 #include "host/prompter.h"
 #include "wire/databaseerror.h"
 #include "wire/databaseurl.h"
@@ -49,6 +50,8 @@ HostWindow::HostWindow(const QString &moduleFile, QWidget *parent)
     createMenus();
     createStatusBar();
     resize(1024, 700);
+    // The module's screens open in this window's MDI area.
+    host::setMainWindow(this);
 }
 
 bool HostWindow::openModule()

@@ -8,7 +8,8 @@ class QMdiArea;
 class QMenu;
 
 // The desktop host's main window: the MDI area the module's screens open in, the menu that opens
-// the module, and a status bar with the user, the branch, the server and the database.
+// the module, and a status bar with the user, the branch, the server and the database. It
+// registers itself as the host's main window (host/mainwindow.h), where the module finds it.
 class HostWindow : public QMainWindow
 {
     Q_OBJECT

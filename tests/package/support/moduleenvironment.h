@@ -10,6 +10,7 @@
 #include "host/abort.h"
 #include "host/dbgeral.h"
 #include "host/hostconfig.h"
+#include "host/mainwindow.h"
 #include "host/scriptedprompter.h"
 #include "maintenance/Cli_krd00900.h"
 #include "package/Pkg_krd00900.h"
@@ -49,6 +50,7 @@ public:
         m_window.setCentralWidget(new QMdiArea(&m_window));
         m_window.resize(1024, 700);
         m_window.show();
+        host::setMainWindow(&m_window);
         host::setPrompter(&m_prompter);
         return true;
     }
@@ -57,6 +59,7 @@ public:
     {
         closeScreen();
         host::setPrompter(nullptr);
+        host::setMainWindow(nullptr);
         host::dtmDBGeral().close();
     }
 
