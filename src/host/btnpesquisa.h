@@ -1,12 +1,12 @@
 #pragma once
 
+#include "host/datasource.h"
+
 #include <QPointer>
 #include <QToolButton>
 #include <functional>
 
 namespace host {
-
-class DataSource;
 
 // The search button (the "btp"/"btn" controls): a flat button beside an edit that opens the
 // search dialog over its data source (run through the prompter).
