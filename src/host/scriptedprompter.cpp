@@ -1,7 +1,8 @@
 #include "host/scriptedprompter.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <algorithm>
 
 namespace host {
@@ -77,13 +78,19 @@ int ScriptedPrompter::runModal(QDialog *dialog)
     }
     // Taken off the queue first: the handler may open further modal dialogs of its own.
     const ModalHandler handler = m_modals.dequeue();
+    const QPointer<QWidget> before = QApplication::activeWindow();
     dialog->show();
     dialog->activateWindow();
     QCoreApplication::processEvents();
     const int result = handler(dialog);
-    // Like exec(): the dialog is hidden when runModal returns.
+    // Like exec(): the dialog is hidden when runModal returns, and the window that was active
+    // before it is active again.
     dialog->setResult(result);
     dialog->hide();
+    if (before && before != dialog && before->isVisible()) {
+        before->activateWindow();
+        QCoreApplication::processEvents();
+    }
     return result;
 }
 

@@ -30,7 +30,9 @@ public:
         QString text; // the message, the dialog's window title, or the file dialog's caption
         bool answered;
     };
-    // Drives the dialog like a user (it is already shown) and gives the result of runModal.
+    // Drives the dialog like a user (it is already shown and active) and gives the result of
+    // runModal. Afterwards, as with exec(), the dialog is hidden and the window that was active
+    // before it is active again.
     using ModalHandler = std::function<int(QDialog *)>;
 
     void queueConfirmation(int answer);

@@ -141,9 +141,6 @@ void TestFilTesteProd::setList(TfrmFilTesteProd &dialog, bool numbers, ListMode 
     if (mode == ListPicked || mode == PickedAll || mode == ListNothing) {
         queuePicker(mode == ListNothing ? QStringList() : keys);
         search->click();
-        // Back from the picker, the dialog is the active window again.
-        dialog.activateWindow();
-        QApplication::processEvents();
     }
     if (mode == PickedAll)
         all->click();

@@ -29,6 +29,7 @@ private slots:
     void confirmationsFromQueue();
     void modalHandlerDrivesDialog();
     void modalHandlersNest();
+    void modalGivesActivationBack();
     void modalWithoutHandlerIsRejected();
     void fileNames();
     void installingPrompters();
@@ -188,6 +189,30 @@ void TestAbort::modalHandlersNest()
     QCOMPARE(prompter().runModal(&outer), int(QDialog::Accepted));
     QCOMPARE(prompts->texts(ScriptedPrompter::Kind::Modal), (QStringList{"Filtro", "Lista"}));
     QCOMPARE(inner.result(), 5);
+}
+
+void TestAbort::modalGivesActivationBack()
+{
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QDialog outer;
+    QDialog inner;
+    QWidget *activeInOuter = nullptr;
+    QWidget *activeAfterInner = nullptr;
+    prompts->queueModal([&](QDialog *) {
+        activeInOuter = QApplication::activeWindow();
+        prompter().runModal(&inner);
+        // Back from the inner dialog, as exec() would leave it.
+        activeAfterInner = QApplication::activeWindow();
+        return int(QDialog::Accepted);
+    });
+    prompts->queueModal([](QDialog *) { return int(QDialog::Accepted); });
+    prompter().runModal(&outer);
+    QCOMPARE(activeInOuter, &outer);
+    QCOMPARE(activeAfterInner, &outer);
+    QCOMPARE(QApplication::activeWindow(), &window);
 }
 
 void TestAbort::modalWithoutHandlerIsRejected()
