@@ -317,7 +317,6 @@ void DataSet::openWith(const std::function<Content()> &load)
     Content content = load();
     if (content.fields)
         adoptFields(*content.fields);
-    const DataSetState before = m_state;
     m_rows = std::move(content.rows);
     m_rows.squeeze();
     m_order.reset(m_rows.rowCount());
@@ -329,8 +328,9 @@ void DataSet::openWith(const std::function<Content()> &load)
     m_state = DataSetState::Browse;
     invalidateCalculated();
     rowsReplaced();
-    if (before != m_state)
-        notifyState();
+    // Also when it was open already: new rows are news to the state handlers, as a close and
+    // an open would be (commands that depend on having rows follow them).
+    notifyState();
     notifyRows();
     fire(AfterOpen);
     fire(AfterScroll);

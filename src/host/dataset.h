@@ -47,7 +47,8 @@ struct LocateOptions
 // is done; what it throws goes on to the caller.
 //
 // Sequences:
-//   open      BeforeOpen, (rows loaded), state browse, AfterOpen, AfterScroll
+//   open      BeforeOpen, (rows loaded), state browse, AfterOpen, AfterScroll; new rows for an
+//             open dataset go the same way, the state change announced again
 //   insert    post of a pending edit, BeforeInsert, BeforeScroll, state insert, AfterInsert,
 //             AfterScroll (append the same, with the new record after the last)
 //   edit      BeforeEdit, state edit, AfterEdit; on an empty dataset edit inserts
@@ -163,7 +164,8 @@ protected:
     // What open() loads; by default no rows (the declared fields must exist).
     virtual Content loadContent();
     // The open sequence with rows from load; if BeforeOpen or load throws nothing changes. An
-    // open dataset gets its new rows the same way (a pending edit is dropped).
+    // open dataset gets its new rows the same way (a pending edit is dropped), and its data
+    // sources hear a state change as they would from a close and an open.
     void openWith(const std::function<Content()> &load);
     Content emptyContent() const;
 

@@ -61,6 +61,7 @@ private slots:
     void lastConfirmedFilterComesBack();
     void hiddenConfirmationRerunsTheLastFilter();
     void failedCallKeepsTheDialogAndTheList();
+    void commandsFollowTheFilteredList();
     void pickersOpenWithF9_data();
     void pickersOpenWithF9();
     void typedProductIsCheckedOnConfirmation();
@@ -532,6 +533,35 @@ void TestFilTesteProd::failedCallKeepsTheDialogAndTheList()
     QVERIFY(m_env.prompter().errors().first().contains(QStringLiteral("servidor de aplicação")));
     QCOMPARE(list.recordCount(), rows);
     QCOMPARE(host::busyDepth(), 0);
+}
+
+void TestFilTesteProd::commandsFollowTheFilteredList()
+{
+    TfrmTesteProd &screen = *Cli_krd00900::frmTesteProd;
+    data::ClientDataSet &list = *screen.cdsTesteProd;
+    // A date range with no tests: nothing to alter, delete or look for.
+    runFilter([&](TfrmFilTesteProd &d) {
+        d.depDtIni->setText(QStringLiteral("01/01/1990"));
+        d.depDtFim->setText(QStringLiteral("02/01/1990"));
+        confirm(d);
+    });
+    QCOMPARE(m_env.prompter().errors(), QStringList());
+    QCOMPARE(list.recordCount(), 0);
+    QVERIFY(screen.sbtIncluir->isEnabled());
+    QVERIFY(!screen.sbtAlterar->isEnabled());
+    QVERIFY(!screen.mnuExcluir->isEnabled());
+    QVERIFY(!screen.sbtProcurar->isEnabled());
+    // The whole list again: the commands come back.
+    runFilter([&](TfrmFilTesteProd &d) {
+        d.depDtIni->clear();
+        d.depDtFim->clear();
+        d.rbtAAprov->click();
+        confirm(d);
+    });
+    QVERIFY(list.recordCount() > 0);
+    QVERIFY(screen.sbtAlterar->isEnabled());
+    QVERIFY(screen.mnuExcluir->isEnabled());
+    QVERIFY(screen.sbtProcurar->isEnabled());
 }
 
 void TestFilTesteProd::pickersOpenWithF9_data()

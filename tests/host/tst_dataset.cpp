@@ -2,6 +2,7 @@
 #include "host/dataset.h"
 #include "host/dataseterror.h"
 #include "host/datasource.h"
+#include "widgetfixture.h"
 #include "wire/datetime.h"
 
 #include <QSignalSpy>
@@ -95,6 +96,8 @@ private slots:
     void stateMachine();
     void eventOrder_data();
     void eventOrder();
+    void newRowsOfAnOpenDataSet_data();
+    void newRowsOfAnOpenDataSet();
     void refusedHandlerLeavesDataSetAsItWas_data();
     void refusedHandlerLeavesDataSetAsItWas();
     void validateRefusalRestoresValue();
@@ -233,6 +236,47 @@ void TestDataSet::eventOrder()
     };
     run(*ds, script);
     QCOMPARE(log, events);
+}
+
+void TestDataSet::newRowsOfAnOpenDataSet_data()
+{
+    QTest::addColumn<QString>("script");
+
+    QTest::newRow("browsing") << "";
+    QTest::newRow("editing") << "edit set";
+    QTest::newRow("inserting") << "insert set";
+}
+
+void TestDataSet::newRowsOfAnOpenDataSet()
+{
+    QFETCH(QString, script);
+
+    TableDataSet ds;
+    ds.addField({"NOME", FieldType::String, 10});
+    ds.rows = {{"Ana"}, {"Bruno"}};
+    ds.open();
+    run(ds, script);
+    QStringList log;
+    const auto record = [&log](const char *name) {
+        return [&log, name](DataSet &) { log << QString::fromLatin1(name); };
+    };
+    ds.BeforeOpen = record("BeforeOpen");
+    ds.AfterOpen = record("AfterOpen");
+    ds.AfterScroll = record("AfterScroll");
+    host::DataSource source(&ds);
+    source.OnStateChange = [&log](host::DataSource &s) {
+        log << QStringLiteral("state %1").arg(s.state() == DataSetState::Browse ? "Browse" : "?");
+    };
+    QSignalSpy state(&source, &host::DataSource::stateChanged);
+    QSignalSpy rows(&source, &host::DataSource::rowsChanged);
+
+    // The rows are replaced while open: the data sources hear it as a close and an open.
+    ds.load({{"Carla"}, {"Davi"}, {"Edu"}});
+    QCOMPARE(log, (QStringList{"BeforeOpen", "state Browse", "AfterOpen", "AfterScroll"}));
+    QCOMPARE(state.count(), 1);
+    QCOMPARE(rows.count(), 1);
+    QCOMPARE(ds.state(), DataSetState::Browse);
+    QCOMPARE(names(ds), QStringLiteral("Carla,Davi,Edu"));
 }
 
 void TestDataSet::refusedHandlerLeavesDataSetAsItWas_data()

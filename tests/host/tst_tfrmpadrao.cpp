@@ -97,6 +97,7 @@ private slots:
     void components();
     void createRunsOnceAndStateHandlerAfterIt();
     void commandsFollowState();
+    void commandsFollowNewRows();
     void includeAndConfirm();
     void refusedPostStaysEditing();
     void alterAndCancelAsksCanc();
@@ -236,6 +237,22 @@ void TestTfrmPadrao::commandsFollowState()
     QCOMPARE(enabled("sbtAlterar"), 0);
     QCOMPARE(enabled("sbtExcluir"), 0);
     QCOMPARE(enabled("sbtProcurar"), 0);
+}
+
+void TestTfrmPadrao::commandsFollowNewRows()
+{
+    // The list is loaded again while open, as a filter does: empty, then with rows.
+    screen->calls.clear();
+    tests->load({});
+    QCOMPARE(screen->calls, QStringList{u"dtsPadraoStateChange"_qs});
+    QVERIFY(!screen->sbtAlterar->isEnabled());
+    QVERIFY(!screen->mnuExcluir->isEnabled());
+    QVERIFY(screen->sbtIncluir->isEnabled());
+    tests->load({{u"0000000004"_qs, u"Sal"_qs}});
+    QCOMPARE(screen->calls.count(u"dtsPadraoStateChange"_qs), 2);
+    QVERIFY(screen->sbtAlterar->isEnabled());
+    QVERIFY(screen->mnuExcluir->isEnabled());
+    QVERIFY(screen->sbtProcurar->isEnabled());
 }
 
 void TestTfrmPadrao::includeAndConfirm()
