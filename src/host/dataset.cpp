@@ -781,6 +781,15 @@ void DataSet::notifyField(Field *field)
     }
 }
 
+void DataSet::notifyFieldDescription(Field *field)
+{
+    const QList<QPointer<DataSource>> sources = m_sources;
+    for (const QPointer<DataSource> &source : sources) {
+        if (source)
+            source->handleFieldDescriptionChange(field);
+    }
+}
+
 void DataSet::notifyRecord()
 {
     notifyField(nullptr);

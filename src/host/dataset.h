@@ -125,7 +125,8 @@ public:
     void deleteRecord();
 
     // While controls are disabled, data sources hear of no value, row or scroll change; the
-    // last enable sends one refresh. State changes always go through.
+    // last enable sends one refresh. State changes and changes of a field's description (its
+    // edit mask) always go through.
     void disableControls();
     void enableControls();
     bool controlsDisabled() const { return m_disableCount > 0; }
@@ -240,6 +241,7 @@ private:
     void setState(DataSetState state);
     void notifyState();
     void notifyField(Field *field);
+    void notifyFieldDescription(Field *field);
     void notifyRecord();
     void notifyScroll();
     void notifyRows();

@@ -100,6 +100,12 @@ void DataSource::handleDataChange(Field *field)
         emit dataChanged(field);
 }
 
+void DataSource::handleFieldDescriptionChange(Field *field)
+{
+    if (m_enabled)
+        emit fieldDescriptionChanged(field);
+}
+
 void DataSource::handleScroll()
 {
     if (!m_enabled)

@@ -53,6 +53,9 @@ signals:
     // A value of the current record changed; a null field means the whole record (scroll,
     // post, cancel, new rows).
     void dataChanged(host::Field *field);
+    // The description of a field changed (its edit mask), not its value: a control showing the
+    // field takes it again.
+    void fieldDescriptionChanged(host::Field *field);
     // The current record moved to another row.
     void scrolled();
     // Rows were inserted, removed or replaced: a grid reads its row count again.
@@ -70,6 +73,7 @@ private:
     void announce();
     void handleStateChange();
     void handleDataChange(Field *field);
+    void handleFieldDescriptionChange(Field *field);
     void handleScroll();
     void handleRowsChange();
     void updateEditors();

@@ -12,6 +12,8 @@ namespace host {
 TDBEdit::TDBEdit(QWidget *parent) : MaskEdit(parent), m_link(this)
 {
     connect(&m_link, &FieldLink::refreshNeeded, this, &TDBEdit::refresh);
+    // Masks change with the current row (a screen sets them on the field): follow at once.
+    connect(&m_link, &FieldLink::fieldDescriptionChanged, this, &TDBEdit::syncMask);
     connect(&m_link, &FieldLink::stateChanged, this, [this] {
         if (!m_link.isEditing())
             m_pending = false;
@@ -104,14 +106,6 @@ void TDBEdit::textEditedByUser()
         return;
     }
     m_pending = true;
-}
-
-bool TDBEdit::event(QEvent *event)
-{
-    // A mask set on the field after it was shown (masks change with the current row).
-    if (event->type() == QEvent::Paint || event->type() == QEvent::FocusIn)
-        syncMask();
-    return MaskEdit::event(event);
 }
 
 void TDBEdit::keyPressEvent(QKeyEvent *event)

@@ -139,7 +139,12 @@ Field &Field::setDisplayWidth(int width)
 
 Field &Field::setEditMask(const QString &mask)
 {
+    if (mask == m_editMask)
+        return *this;
     m_editMask = mask;
+    // The controls showing the field take the new mask at once.
+    if (m_dataSet)
+        m_dataSet->notifyFieldDescription(this);
     return *this;
 }
 

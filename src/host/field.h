@@ -52,7 +52,8 @@ public:
     // Characters a grid column gives the field; by default its size (10 for dates and numbers).
     int displayWidth() const;
     Field &setDisplayWidth(int width);
-    // In the form host::EditMask reads ("99999;0; "); empty for none.
+    // In the form host::EditMask reads ("99999;0; "); empty for none. A change reaches the
+    // dataset's data sources (DataSource::fieldDescriptionChanged).
     const QString &editMask() const { return m_editMask; }
     Field &setEditMask(const QString &mask);
     int tag() const { return m_tag; }

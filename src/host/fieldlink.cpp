@@ -46,6 +46,11 @@ void FieldLink::attach()
         if (!changed || changed == own || (own && own->isCalculated()))
             emit refreshNeeded();
     });
+    m_connections << connect(m_source, &DataSource::fieldDescriptionChanged, this,
+                             [this](Field *changed) {
+                                 if (changed && changed == field())
+                                     emit fieldDescriptionChanged();
+                             });
     // Every state change that brings other values (insert, cancel, open, close) also reports the
     // record as changed, so a state change alone leaves the control's text alone.
     m_connections << connect(m_source, &DataSource::stateChanged, this, &FieldLink::stateChanged);

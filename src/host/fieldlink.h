@@ -57,6 +57,8 @@ public:
 signals:
     // Show the field again.
     void refreshNeeded();
+    // The bound field's description (its edit mask) changed.
+    void fieldDescriptionChanged();
     void stateChanged();
 
 private:

@@ -281,12 +281,31 @@ void TestDBEdit::escapeBringsFieldBack()
 
 void TestDBEdit::maskSetOnFieldLater()
 {
-    // Masks change with the current row (the supplier's registration number): the edit follows.
+    // Masks change with the current row (the supplier's registration number): the edit follows
+    // at once, shown or not, without waiting for the focus.
     focus(other);
+    name->hide();
     data->fieldByName(u"NMRESPTESTE").setEditMask(QStringLiteral(">LLLL;0;_"));
+    QCOMPARE(name->editMask(), QStringLiteral(">LLLL;0;_"));
+    name->show();
     focus(name);
     QCOMPARE(name->editMask(), QStringLiteral(">LLLL;0;_"));
     QCOMPARE(name->displayText(), QStringLiteral("ANA_"));
+
+    // Another field's mask leaves the edit and the text typed in it alone.
+    QTest::keyClick(name, Qt::Key_Home);
+    QTest::keyClicks(name, QStringLiteral("bi"));
+    QVERIFY(name->isTextPending());
+    const QString typed = name->text();
+    data->fieldByName(u"CDMARCA").setEditMask(QStringLiteral("9999;0; "));
+    QCOMPARE(code->editMask(), QStringLiteral("9999;0; "));
+    QVERIFY(name->isTextPending());
+    QCOMPARE(name->text(), typed);
+    // Back to no mask: the field's size limits the text again.
+    focus(other);
+    data->fieldByName(u"NMRESPTESTE").setEditMask(QString());
+    QCOMPARE(name->editMask(), QString());
+    QCOMPARE(name->maxLength(), 30);
 }
 
 void TestDBEdit::closedDataSetRefusesTyping()
