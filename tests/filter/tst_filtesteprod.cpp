@@ -2,7 +2,7 @@
 // checks in order with their focus, the arguments of GetTesteProd as they leave the screen, the
 // rows that come back, the saved filter, the pickers and the options.
 
-#include "../package/support/moduleenvironment.h"
+#include "../support/moduleenvironment.h"
 #include "data/clientdataset.h"
 #include "host/btnpesquisa.h"
 #include "host/datasource.h" // before btnpesquisa.h, which needs it whole

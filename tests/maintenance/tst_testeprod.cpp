@@ -1,6 +1,6 @@
 // The maintenance screen: its creation, first activation and list page, on a real server.
 
-#include "../package/support/moduleenvironment.h"
+#include "../support/moduleenvironment.h"
 #include "data/clientdataset.h"
 #include "host/dbgrid.h"
 #include "host/dbtext.h"

@@ -1,7 +1,7 @@
 // On a display exactly 480 pixels high the maintenance screen opens maximized, and every
 // activation maximizes it again.
 
-#include "support/moduleenvironment.h"
+#include "../support/moduleenvironment.h"
 
 #include <QFile>
 #include <QMdiSubWindow>

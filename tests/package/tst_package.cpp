@@ -1,9 +1,9 @@
 // The module's entry points and the lifetime of its screens, against a real application server.
 
+#include "../support/moduleenvironment.h"
 #include "data/clientdataset.h"
 #include "host/netconnection.h"
 #include "host/showavi.h"
-#include "support/moduleenvironment.h"
 
 #include <QMdiSubWindow>
 #include <QTcpServer>

@@ -1,7 +1,7 @@
 // The desktop host: what it says when the module, the configuration or the database cannot be
 // used, and the whole --screenshot run against a real application server.
 
-#include "../package/support/appserverfixture.h"
+#include "../support/appserverfixture.h"
 #include "host/dbgeral.h"
 #include "host/hostconfig.h"
 #include "host/scriptedprompter.h"

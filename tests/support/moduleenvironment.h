@@ -1,0 +1,117 @@
+#pragma once
+
+// What the module's screens need around them in a suite: a real application server on a fresh demo
+// database, reached through a recording relay; a host-like main window with an MDI area; the
+// scripted prompter; and helpers that open and close the maintenance screen as the host does.
+// Header only: the suites of several areas include it.
+
+#include "appserverfixture.h"
+#include "filter/Cli_krd00902.h"
+#include "host/abort.h"
+#include "host/dbgeral.h"
+#include "host/hostconfig.h"
+#include "host/mainwindow.h"
+#include "host/scriptedprompter.h"
+#include "maintenance/Cli_krd00900.h"
+#include "package/Pkg_krd00900.h"
+#include "package/filtesteprodunit.h"
+#include "package/testeprodunit.h"
+#include "recordingproxy.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <memory>
+
+namespace testsupport {
+
+class ModuleEnvironment
+{
+public:
+    // False, with skipReason(), when the server cannot run here.
+    bool start()
+    {
+        if (!m_server.start())
+            return false;
+        if (!m_proxy.listen(m_server.host(), m_server.port())) {
+            m_reason = QStringLiteral("o relay de teste não abriu uma porta");
+            return false;
+        }
+        m_server.configureHost();
+        host::hostConfig().webPort = m_proxy.port();
+        // Filter options go to a folder of the suite's own.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+        m_window.setCentralWidget(new QMdiArea(&m_window));
+        m_window.resize(1024, 700);
+        m_window.show();
+        host::setMainWindow(&m_window);
+        host::setPrompter(&m_prompter);
+        return true;
+    }
+
+    ~ModuleEnvironment()
+    {
+        closeScreen();
+        host::setPrompter(nullptr);
+        host::setMainWindow(nullptr);
+        host::dtmDBGeral().close();
+    }
+
+    QString skipReason() const { return m_reason.isEmpty() ? m_server.skipReason() : m_reason; }
+    AppServerFixture &server() { return m_server; }
+    RecordingProxy &proxy() { return m_proxy; }
+    host::ScriptedPrompter &prompter() { return m_prompter; }
+    QMdiArea *mdiArea() const { return qobject_cast<QMdiArea *>(m_window.centralWidget()); }
+
+    // IniProc with the filter dialog confirmed at once (or cancelled); what it raises is shown.
+    bool openScreen(bool confirmFilter = true)
+    {
+        m_prompter.queueModal([confirmFilter](QDialog *dialog) {
+            const char *name = confirmFilter ? "sbtConfirma" : "sbtCancela";
+            if (auto *button = dialog->findChild<QAbstractButton *>(QLatin1String(name)))
+                button->click();
+            if (dialog->isVisible())
+                dialog->reject();
+            return dialog->result();
+        });
+        const bool ok = host::guarded([] { IniProc(); });
+        settle();
+        return ok && Cli_krd00900::frmTesteProd;
+    }
+
+    // Closes the maintenance screen as its window's close button does and lets it go.
+    void closeScreen()
+    {
+        if (!Cli_krd00900::frmTesteProd)
+            return;
+        if (QWidget *frame = Cli_krd00900::frmTesteProd->parentWidget())
+            frame->close();
+        else
+            Cli_krd00900::frmTesteProd->close();
+        settle();
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+    }
+
+private:
+    AppServerFixture m_server;
+    RecordingProxy m_proxy;
+    host::ScriptedPrompter m_prompter;
+    QTemporaryDir m_settings;
+    QMainWindow m_window;
+    QString m_reason;
+};
+
+} // namespace testsupport
