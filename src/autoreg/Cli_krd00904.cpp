@@ -1,0 +1,197 @@
+#include "autoreg/Cli_krd00904.h"
+
+#include "autoreg/cadautoargs.h"
+#include "data/clientdataset.h"
+#include "data/rdmtesteprod.h"
+#include "filter/Cli_krd00902.h"
+#include "host/abort.h"
+#include "host/adoibquery.h"
+#include "host/btnpesquisa.h"
+#include "host/checkresultserv.h"
+#include "host/datasource.h"
+#include "host/focuscheck.h"
+#include "host/maskedit.h"
+#include "host/routines.h"
+#include "host/showavi.h"
+#include "host/validex.h"
+#include "maintenance/Cli_krd00900.h"
+#include "package/filtesteprodunit.h"
+#include "package/testeprodunit.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+TfrmCadAutoTesteProd::TfrmCadAutoTesteProd(QWidget *parent) : host::TfrmRotiGeral(parent)
+{
+    setObjectName(QStringLiteral("frmCadAutoTesteProd"));
+    setWindowTitle(QStringLiteral("Cadastramento Automático"));
+    setScreenCode(QStringLiteral("KRD00904"));
+    msgPadrao = host::TMessages{
+        {QStringLiteral("NrTeste_Inf"), QStringLiteral("Número do teste deve ser informado.")},
+        {QStringLiteral("NrTeste_Cad"),
+         QStringLiteral("Teste de produto não cadastrado ou possui teste de origem.")},
+        {QStringLiteral("PRODINI_ni"), QStringLiteral("Produto inicial deve ser informado.")},
+        {QStringLiteral("PRODFIN_ni"), QStringLiteral("Produto final deve ser informado.")},
+        {QStringLiteral("PRODINI>PRODFIN"),
+         QStringLiteral("Produto inicial deve ser menor ou igual a produto final.")},
+        {QStringLiteral("Cad_Auto"),
+         QStringLiteral("O cadastramento automático foi realizado com sucesso.")},
+    };
+    criaConsultas();
+    criaControles();
+    ligaEventos();
+}
+
+TfrmCadAutoTesteProd::~TfrmCadAutoTesteProd() = default;
+
+void TfrmCadAutoTesteProd::ligaEventos()
+{
+    connect(medCdProdIni, &host::MaskEdit::valueChanged, edtNmProdIni, &QLineEdit::clear);
+    connect(medCdProdFim, &host::MaskEdit::valueChanged, edtNmProdFim, &QLineEdit::clear);
+    host::onExit(medNrTeste, [this] { Vd_NrTeste(false); });
+    host::onExit(medCdProdIni, [this] { Vd_Produto(medCdProdIni, false); });
+    host::onExit(medCdProdFim, [this] { Vd_Produto(medCdProdFim, false); });
+    btnPesqNrTeste->OnBeforePesq = [this] { btnPesqNrTesteBeforePesq(); };
+    btnPesqNrTeste->OnAfterPesq = [this] { btnPesqNrTesteAfterPesq(); };
+    btnPesqProdIni->OnBeforePesq = [this] { btnPesqProdutoBeforePesq(); };
+    btnPesqProdIni->OnAfterPesq = [this] { btnPesqProdIniAfterPesq(); };
+    btnPesqProdFin->OnBeforePesq = [this] { btnPesqProdutoBeforePesq(); };
+    btnPesqProdFin->OnAfterPesq = [this] { btnPesqProdFinAfterPesq(); };
+}
+
+TfrmTesteProd &TfrmCadAutoTesteProd::telaTestes()
+{
+    if (!Cli_krd00900::frmTesteProd)
+        throw host::Error(QStringLiteral("A tela de Teste de Produto não está aberta."));
+    return *Cli_krd00900::frmTesteProd;
+}
+
+// ---- lifetime
+
+void TfrmCadAutoTesteProd::FormCreate()
+{
+    host::TfrmRotiGeral::FormCreate();
+    const QString picture = host::DBPict(0);
+    qryProdutoTodos->fieldByName(u"CDARVPROD").setEditMask(picture);
+    medCdProdIni->setEditMask(picture);
+    medCdProdFim->setEditMask(picture);
+}
+
+void TfrmCadAutoTesteProd::FormActivate()
+{
+    update();
+}
+
+// ---- searches
+
+void TfrmCadAutoTesteProd::carregaNrTeste()
+{
+    // The busy animation lives as long as the call's result, up to the end of the load.
+    cdsNrTeste->loadPacket(data::GetNrTeste(*telaTestes().netTesteProd, host::AviLoading).packet());
+}
+
+void TfrmCadAutoTesteProd::btnPesqNrTesteBeforePesq()
+{
+    // Every search asks again, so a model registered since the last load shows up.
+    carregaNrTeste();
+}
+
+void TfrmCadAutoTesteProd::btnPesqNrTesteAfterPesq()
+{
+    medNrTeste->setText(cdsNrTeste->fieldByName(u"NRTESTEPROD").asString());
+}
+
+void TfrmCadAutoTesteProd::btnPesqProdutoBeforePesq()
+{
+    qryProdutoTodos->close();
+    qryProdutoTodos->open();
+}
+
+void TfrmCadAutoTesteProd::btnPesqProdIniAfterPesq()
+{
+    medCdProdIni->setText(qryProdutoTodos->fieldByName(u"CDARVPROD").asString());
+    edtNmProdIni->setText(qryProdutoTodos->fieldByName(u"NMPRODUTO").asString());
+}
+
+void TfrmCadAutoTesteProd::btnPesqProdFinAfterPesq()
+{
+    medCdProdFim->setText(qryProdutoTodos->fieldByName(u"CDARVPROD").asString());
+    edtNmProdFim->setText(qryProdutoTodos->fieldByName(u"NMPRODUTO").asString());
+}
+
+// ---- checks
+
+void TfrmCadAutoTesteProd::falha(QWidget *campo, const QString &chave)
+{
+    campo->setFocus();
+    host::MensErro(msgPadrao.Msg(chave));
+}
+
+void TfrmCadAutoTesteProd::Vd_NrTeste(bool obrigatorio)
+{
+    medNrTeste->setText(host::Ajusta(medNrTeste->text(), 10));
+    const QString nrTeste = medNrTeste->text();
+    if (host::EmptyString(nrTeste)) {
+        if (obrigatorio)
+            falha(medNrTeste, QStringLiteral("NrTeste_Inf"));
+        return;
+    }
+    // Loaded once for the checks; only a search loads the list again.
+    try {
+        if (!cdsNrTeste->isActive())
+            carregaNrTeste();
+    } catch (...) {
+        medNrTeste->setFocus();
+        throw;
+    }
+    if (!cdsNrTeste->locate(QStringLiteral("NRTESTEPROD"), nrTeste))
+        falha(medNrTeste, QStringLiteral("NrTeste_Cad"));
+}
+
+void TfrmCadAutoTesteProd::Vd_Produto(host::MaskEdit *campo, bool obrigatorio)
+{
+    const bool inicial = campo == medCdProdIni;
+    QString codigo = campo->text();
+    if (host::EmptyString(codigo, campo->mask())) {
+        if (obrigatorio)
+            falha(campo, inicial ? QStringLiteral("PRODINI_ni") : QStringLiteral("PRODFIN_ni"));
+        return;
+    }
+    try {
+        host::ValidEx(dtsProdutoTodos, 0, codigo, {}, QString(), true);
+        (inicial ? edtNmProdIni : edtNmProdFim)->setText(host::Dados_Produto(codigo).value(0));
+    } catch (...) {
+        campo->setFocus();
+        throw;
+    }
+    const QString ini = medCdProdIni->text();
+    const QString fim = medCdProdFim->text();
+    if (!host::EmptyString(ini, medCdProdIni->mask()) &&
+        !host::EmptyString(fim, medCdProdFim->mask()) && ini > fim)
+        falha(medCdProdIni, QStringLiteral("PRODINI>PRODFIN"));
+}
+
+// ---- confirmation
+
+void TfrmCadAutoTesteProd::sbtConfirmaClick()
+{
+    Vd_NrTeste(true);
+    Vd_Produto(medCdProdIni, true);
+    Vd_Produto(medCdProdFim, true);
+
+    // The result, and the busy animation it holds, go at the end of the statement: the
+    // animation is off before the message, and on every way out.
+    host::CheckResultServ(data::CadAuto(*telaTestes().netTesteProd, host::AviWorking,
+                                        medNrTeste->text(), medCdProdIni->text(),
+                                        produtoFinalArg(medCdProdFim->text()),
+                                        chkAtuRend->isChecked()),
+                          true, host::ResultPlain);
+    msgPadrao.ShowMsg(QStringLiteral("Cad_Auto"), host::MessageKind::Information);
+
+    // The filter's confirmation, run hidden with its last criteria, reloads the list; its
+    // failure keeps this dialog open (the registration made stands).
+    if (!Cli_krd00902::frmFilTesteProd)
+        throw host::Error(QStringLiteral("O filtro de Teste de Produto não está aberto."));
+    Cli_krd00902::frmFilTesteProd->sbtConfirmaClick();
+    accept();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "host/tfrmrotigeral.h"
+
+class QCheckBox;
+class QLineEdit;
+class TfrmTesteProd;
+
+namespace data {
+class ClientDataSet;
+}
+namespace host {
+class DataSource;
+class MaskEdit;
+class TADOIBQuery;
+class TBtnPesquisa;
+} // namespace host
+
+// The automatic registration dialog (KRD00904): has the application server copy a model test onto
+// every product of a code range (CadAuto), then reloads the maintenance screen's list with the
+// last filter and closes. A new instance on every use, released by its base after closing.
+class TfrmCadAutoTesteProd : public host::TfrmRotiGeral
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmCadAutoTesteProd(QWidget *parent = nullptr);
+    ~TfrmCadAutoTesteProd() override;
+
+    void FormCreate() override;
+    void FormActivate() override;
+    void sbtConfirmaClick() override;
+
+    void btnPesqNrTesteBeforePesq();
+    void btnPesqNrTesteAfterPesq();
+    void btnPesqProdIniAfterPesq();
+    void btnPesqProdFinAfterPesq();
+    void btnPesqProdutoBeforePesq();
+
+    // Checks; each fails through MensErro with the focus where its rule puts it. With obrigatorio
+    // an empty field is refused, without it an empty field passes.
+    void Vd_NrTeste(bool obrigatorio);
+    void Vd_Produto(host::MaskEdit *campo, bool obrigatorio);
+
+    host::MaskEdit *medNrTeste;
+    host::TBtnPesquisa *btnPesqNrTeste;
+    host::MaskEdit *medCdProdIni;
+    host::TBtnPesquisa *btnPesqProdIni;
+    host::MaskEdit *medCdProdFim;
+    host::TBtnPesquisa *btnPesqProdFin;
+    QLineEdit *edtNmProdIni;
+    QLineEdit *edtNmProdFim;
+    QCheckBox *chkAtuRend;
+
+    data::ClientDataSet *cdsNrTeste;
+    host::DataSource *dtsNrTeste;
+    host::TADOIBQuery *qryProdutoTodos;
+    host::DataSource *dtsProdutoTodos;
+
+private:
+    void criaControles();
+    void criaConsultas();
+    void ligaEventos();
+    // Loads the tests that may serve as the model into cdsNrTeste.
+    void carregaNrTeste();
+    [[noreturn]] void falha(QWidget *campo, const QString &chave);
+    // The maintenance screen whose connection the dialog calls through.
+    static TfrmTesteProd &telaTestes();
+};

@@ -1,0 +1,9 @@
+#include "autoreg/cadautoargs.h"
+
+#include "host/routines.h"
+
+QString produtoFinalArg(const QString &textoFim)
+{
+    const QString codigo = host::AllTrim(textoFim);
+    return codigo + host::Replicate(QStringLiteral("Z"), 10 - int(codigo.size()));
+}

@@ -1,0 +1,203 @@
+// The controls and reference data of the report parameter screen: brands and tests side by side,
+// the test dates, then the product range.
+
+#include "data/clientdataset.h"
+#include "data/lookupsql.h"
+#include "data/pickerdatasets.h"
+#include "host/adoibquery.h"
+#include "host/btnpesquisa.h"
+#include "host/datasource.h"
+#include "host/dateeditplus.h"
+#include "host/hosticons.h"
+#include "host/maskedit.h"
+#include "report/Cli_krd00901.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace {
+
+template <typename W> W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// Fields the user is to fill stand out from the rest.
+void destaca(QWidget *campo)
+{
+    QPalette palette = campo->palette();
+    palette.setColor(QPalette::Base, QColor(255, 255, 210));
+    campo->setPalette(palette);
+}
+
+QLineEdit *caixaInformativa(QWidget *parent, const char *name, int width)
+{
+    auto *box = named(new QLineEdit(parent), name);
+    box->setEnabled(false);
+    box->setFocusPolicy(Qt::NoFocus);
+    if (width > 0)
+        box->setFixedWidth(width);
+    return box;
+}
+
+QToolButton *botaoLista(QWidget *parent, const char *name)
+{
+    auto *button = named(new QToolButton(parent), name);
+    button->setToolTip(QStringLiteral("Pesquisar"));
+    button->setIcon(host::hostIcon(host::HostIcon::Procurar));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setEnabled(false);
+    return button;
+}
+
+host::TBtnPesquisa *botaoProduto(QWidget *parent, const char *name, host::MaskEdit *campo,
+                                 host::DataSource *source)
+{
+    auto *button = named(new host::TBtnPesquisa(parent), name);
+    button->setToolTip(QStringLiteral("Pesquisar"));
+    button->setAssociate(campo);
+    button->Title = QStringLiteral("Produto");
+    button->setDataSource(source);
+    button->FieldNivel = QStringLiteral("CDNVPRODUTO");
+    // The code users type and see, the one the picked row puts into the field.
+    button->FieldCodigo = QStringLiteral("CDARVPROD");
+    button->FieldNome = QStringLiteral("NMPRODUTO");
+    button->PesqChave = true;
+    button->EmptyError = QStringLiteral("Não há produto cadastrado.");
+    return button;
+}
+
+void aplicaSql(host::TADOIBQuery &query, const data::LookupSql &sql)
+{
+    using Kind = wire::DatabaseUrl::Kind;
+    query.setSql(sql.text(Kind::Firebird));
+    for (Kind kind : {Kind::Sqlite, Kind::PostgreSql, Kind::Firebird})
+        query.setSql(kind, sql.text(kind));
+}
+
+} // namespace
+
+void TfrmRelTesteProd::criaControles()
+{
+    grbMarca = named(new QGroupBox(QStringLiteral("Marca"), grbDadosRel), "grbMarca");
+    rbtTodas = named(new QRadioButton(QStringLiteral("Todas"), grbMarca), "rbtTodas");
+    rbtLista = named(new QRadioButton(QStringLiteral("Lista"), grbMarca), "rbtLista");
+    sbtMarca = botaoLista(grbMarca, "sbtMarca");
+    rbtTodas->setChecked(true);
+    auto *marcas = new QHBoxLayout(grbMarca);
+    marcas->addWidget(rbtTodas);
+    marcas->addWidget(rbtLista);
+    marcas->addWidget(sbtMarca);
+    marcas->addStretch(1);
+
+    grbDataTeste =
+        named(new QGroupBox(QStringLiteral("Data do Teste"), grbDadosRel), "grbDataTeste");
+    depDInicial = named(new host::TDateEditPlus(grbDataTeste), "depDInicial");
+    depDFinal = named(new host::TDateEditPlus(grbDataTeste), "depDFinal");
+    edtDInicial = caixaInformativa(grbDataTeste, "edtDInicial", 90);
+    edtDFinal = caixaInformativa(grbDataTeste, "edtDFinal", 90);
+    auto *datas = new QHBoxLayout(grbDataTeste);
+    datas->addWidget(new QLabel(QStringLiteral("Inicial"), grbDataTeste));
+    datas->addWidget(depDInicial);
+    datas->addWidget(edtDInicial);
+    datas->addSpacing(16);
+    datas->addWidget(new QLabel(QStringLiteral("Final"), grbDataTeste));
+    datas->addWidget(depDFinal);
+    datas->addWidget(edtDFinal);
+    datas->addStretch(1);
+
+    grbProduto = named(new QGroupBox(QStringLiteral("Produto"), grbDadosRel), "grbProduto");
+    medInicial = named(new host::MaskEdit(grbProduto), "medInicial");
+    medFinal = named(new host::MaskEdit(grbProduto), "medFinal");
+    btpPInicial = botaoProduto(grbProduto, "btpPInicial", medInicial, dtsProduto);
+    btpPFinal = botaoProduto(grbProduto, "btpPFinal", medFinal, dtsProduto);
+    edtPInicial = caixaInformativa(grbProduto, "edtPInicial", 0);
+    edtPFinal = caixaInformativa(grbProduto, "edtPFinal", 0);
+    for (host::MaskEdit *campo : {medInicial, medFinal})
+        campo->setFixedWidth(100);
+    auto *produtos = new QGridLayout(grbProduto);
+    produtos->addWidget(new QLabel(QStringLiteral("Inicial"), grbProduto), 0, 0);
+    produtos->addWidget(medInicial, 0, 1);
+    produtos->addWidget(btpPInicial, 0, 2);
+    produtos->addWidget(edtPInicial, 0, 3);
+    produtos->addWidget(new QLabel(QStringLiteral("Final"), grbProduto), 1, 0);
+    produtos->addWidget(medFinal, 1, 1);
+    produtos->addWidget(btpPFinal, 1, 2);
+    produtos->addWidget(edtPFinal, 1, 3);
+    produtos->setColumnStretch(3, 1);
+    produtos->setColumnMinimumWidth(3, 260);
+
+    grbTeste = named(new QGroupBox(QStringLiteral("Teste de Produto"), grbDadosRel), "grbTeste");
+    rbtAllTeste = named(new QRadioButton(QStringLiteral("Todos"), grbTeste), "rbtAllTeste");
+    rbtLTeste = named(new QRadioButton(QStringLiteral("Lista"), grbTeste), "rbtLTeste");
+    sbtTeste = botaoLista(grbTeste, "sbtTeste");
+    rbtAllTeste->setChecked(true);
+    auto *testes = new QHBoxLayout(grbTeste);
+    testes->addWidget(rbtAllTeste);
+    testes->addWidget(rbtLTeste);
+    testes->addWidget(sbtTeste);
+    testes->addStretch(1);
+
+    for (QWidget *campo : {static_cast<QWidget *>(depDInicial), static_cast<QWidget *>(depDFinal),
+                           static_cast<QWidget *>(medInicial), static_cast<QWidget *>(medFinal)})
+        destaca(campo);
+
+    auto *layout = new QGridLayout(grbDadosRel);
+    layout->addWidget(grbMarca, 0, 0);
+    layout->addWidget(grbTeste, 0, 1);
+    layout->addWidget(grbDataTeste, 1, 0, 1, 2);
+    layout->addWidget(grbProduto, 2, 0, 1, 2);
+    layout->setRowStretch(3, 1);
+
+    // Marca, Data do Teste, Produto, Teste de Produto; each field before its display box.
+    QWidget::setTabOrder(cbbReportNames, rbtTodas);
+    QWidget::setTabOrder(rbtTodas, rbtLista);
+    QWidget::setTabOrder(rbtLista, depDInicial);
+    QWidget::setTabOrder(depDInicial, edtDInicial);
+    QWidget::setTabOrder(edtDInicial, depDFinal);
+    QWidget::setTabOrder(depDFinal, edtDFinal);
+    QWidget::setTabOrder(edtDFinal, medInicial);
+    QWidget::setTabOrder(medInicial, edtPInicial);
+    QWidget::setTabOrder(edtPInicial, medFinal);
+    QWidget::setTabOrder(medFinal, edtPFinal);
+    QWidget::setTabOrder(edtPFinal, rbtAllTeste);
+    QWidget::setTabOrder(rbtAllTeste, rbtLTeste);
+}
+
+void TfrmRelTesteProd::criaConsultas()
+{
+    using wire::FieldType;
+    qryMarca = named(new host::TADOIBQuery(this), "qryMarca");
+    aplicaSql(*qryMarca, data::lookup::qryMarcaLista);
+    qryMarca->addField({QStringLiteral("CDMARCA"), FieldType::String, 5})
+        .setDisplayLabel(QStringLiteral("Código"));
+    qryMarca->addField({QStringLiteral("NMMARCA"), FieldType::String, 40})
+        .setDisplayLabel(QStringLiteral("Nome"));
+    dtsMarca = named(new host::DataSource(qryMarca, this), "dtsMarca");
+
+    qryProduto = named(new host::TADOIBQuery(this), "qryProduto");
+    aplicaSql(*qryProduto, data::lookup::qryProdutoLista);
+    qryProduto->addField({QStringLiteral("CDARVPROD"), FieldType::String, 20})
+        .setDisplayLabel(QStringLiteral("Código"));
+    qryProduto->addField({QStringLiteral("NMPRODUTO"), FieldType::String, 50})
+        .setDisplayLabel(QStringLiteral("Nome"));
+    qryProduto->addField({QStringLiteral("CDNVPRODUTO"), FieldType::String, 1}).setVisible(false);
+    qryProduto->addField({QStringLiteral("CDPRODUTO"), FieldType::String, 10})
+        .setDisplayLabel(QStringLiteral("Código"))
+        .setDisplayWidth(12)
+        .setVisible(false);
+    dtsProduto = named(new host::DataSource(qryProduto, this), "dtsProduto");
+
+    cdsTeste = new data::ClientDataSet(this);
+    cdsTeste->setObjectName(QStringLiteral("cdsTeste"));
+    data::declareTeste(*cdsTeste);
+    dtsTeste = named(new host::DataSource(cdsTeste, this), "dtsTeste");
+}
