@@ -5,9 +5,7 @@
 
 namespace wire {
 
-namespace {
-
-QString readerErrorText(QCborError error)
+QString cborErrorText(QCborError error)
 {
     switch (error.c) {
     case QCborError::EndOfFile:
@@ -23,8 +21,6 @@ QString readerErrorText(QCborError error)
     }
 }
 
-} // namespace
-
 CborInput::CborInput(QByteArrayView bytes, const QString &errorCode, const QString &context)
     : m_bytes(bytes), m_reader(bytes.data(), bytes.size()), m_errorCode(errorCode),
       m_context(context)
@@ -36,13 +32,18 @@ CborInput::CborInput(QByteArrayView bytes, const QString &errorCode, const QStri
 
 void CborInput::fail(const QString &reason) const
 {
-    throw WireError(m_errorCode, QStringLiteral("%1: %2").arg(m_context, reason));
+    fail(m_errorCode, m_context, reason);
+}
+
+void CborInput::fail(const QString &errorCode, const QString &context, const QString &reason)
+{
+    throw WireError(errorCode, QStringLiteral("%1: %2").arg(context, reason));
 }
 
 void CborInput::check()
 {
     if (const QCborError error = m_reader.lastError(); error.c != QCborError::NoError)
-        fail(readerErrorText(error));
+        fail(cborErrorText(error));
 }
 
 void CborInput::failInvalid()
@@ -94,6 +95,9 @@ QByteArrayView CborInput::readString()
             fail(QStringLiteral("texto com UTF-8 inválido."));
         used += result.data;
     } while (result.status == QCborStreamReader::Ok);
+    // The reader has moved on to the next item: an error there (a break inside a definite-length
+    // container) would otherwise go unseen, as the reader keeps the string's type.
+    check();
     return QByteArrayView(m_buffer.constData(), used);
 }
 

@@ -7,6 +7,9 @@
 
 namespace wire {
 
+// The Portuguese reason for an error of the reader ("dados truncados.", ...).
+QString cborErrorText(QCborError error);
+
 // A QCborStreamReader over bytes from the other side, with the checks every decoder here needs:
 // reader errors and limits turned into WireError(errorCode, context + ": " + reason), strings
 // read into one reusable buffer after their declared size was checked against the bytes left.
@@ -20,6 +23,9 @@ public:
     qint64 offset() const { return m_reader.currentOffset(); }
 
     [[noreturn]] void fail(const QString &reason) const;
+    // The same error without an input: WireError(errorCode, context + ": " + reason).
+    [[noreturn]] static void fail(const QString &errorCode, const QString &context,
+                                  const QString &reason);
     // Throws when the reader met an error.
     void check();
     // For an item the reader could not make out.

@@ -2,10 +2,12 @@
 
 #include "wire/cbor.h"
 #include "wire/cborinput.h"
+#include "wire/cborscanner.h"
 #include "wire/wireerror.h"
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace wire {
 
@@ -14,7 +16,35 @@ namespace {
 const QString Context = QStringLiteral("Pacote de dados inválido");
 
 constexpr quint64 MaxInteger = quint64(std::numeric_limits<qint64>::max());
+constexpr quint8 Break = 0xff;
+constexpr quint8 IndefiniteArray = 0x9f;
+constexpr quint8 IndefiniteMap = 0xbf;
 
+enum class Major : quint8
+{
+    Unsigned,
+    Negative,
+    Bytes,
+    Text,
+    Array,
+    Map,
+    Tag,
+    Simple
+};
+
+Major majorOf(quint8 head)
+{
+    return Major(head >> 5);
+}
+
+// Whether a head of a string or an integer has a definite argument (not 28 to 31).
+bool isPlain(quint8 head)
+{
+    return (head & 0x1f) < 28;
+}
+
+// The rows, the hot part, are read with a CborScanner straight from the bytes; the packet around
+// them and any uncommon form of a value go through CborInput, item by item.
 class PacketWalker
 {
 public:
@@ -26,39 +56,65 @@ public:
     FieldList walk();
 
 private:
+    enum class Key
+    {
+        Fields,
+        Rows,
+        Other
+    };
+
+    Key readKey();
+    // Walks past the current item (a value of the top-level map), checking all of it.
+    void skipValue();
     void readFields(QByteArrayView item);
     void readRows();
     void readRow(qsizetype row);
-    void readValue(int column, qsizetype row);
+    Q_ALWAYS_INLINE void readValue(int column, qsizetype row);
+    // The forms readValue leaves: the other plain ones here, the rest through CborInput.
+    void readOtherValue(int column, qsizetype row);
+    void readOtherValue(CborInput &input, int column, qsizetype row);
+    void integer(int column, qsizetype row, quint64 value);
+    void negative(int column, qsizetype row, quint64 n);
+    void number(int column, qsizetype row, double value);
     [[noreturn]] void misfit(int column, qsizetype row);
 
-    CborInput m_input;
+    CborScanner m_input;
     PacketSink *m_sink;
     FieldList m_fields;
-    QList<FieldType> m_types;
+    std::vector<FieldType> m_types;
 };
 
 FieldList PacketWalker::walk()
 {
-    QCborStreamReader &reader = m_input.reader();
-    if (!reader.isMap())
+    const quint8 head = m_input.peek();
+    if (majorOf(head) != Major::Map)
         m_input.fail(QStringLiteral("o pacote não é um mapa."));
+    const bool indefinite = head == IndefiniteMap;
+    quint64 pairs = 0;
+    if (indefinite) {
+        m_input.advance(1);
+    } else {
+        pairs = m_input.readArgument();
+        // Every item takes at least one byte: a longer declared length cannot be true.
+        if (pairs > quint64(m_input.left()) / 2)
+            m_input.truncated();
+    }
     bool hasFields = false;
     bool hasRows = false;
-    qint64 rowsStart = -1;
-    qint64 rowsEnd = -1;
-    m_input.enter();
-    while (reader.hasNext()) {
-        QByteArrayView keyView;
-        const bool textKey = m_input.readKey(keyView);
-        if (textKey && keyView == "fields") {
+    qsizetype rowsStart = -1;
+    qsizetype rowsEnd = -1;
+    while (indefinite ? m_input.peek() != Break : pairs-- > 0) {
+        switch (readKey()) {
+        case Key::Fields: {
             if (hasFields)
                 m_input.fail(QStringLiteral("chave \"fields\" repetida."));
             hasFields = true;
-            const qint64 start = m_input.offset();
-            m_input.skip(1);
+            const qsizetype start = m_input.offset();
+            skipValue();
             readFields(m_input.bytes().sliced(start, m_input.offset() - start));
-        } else if (textKey && keyView == "rows") {
+            break;
+        }
+        case Key::Rows:
             if (hasRows)
                 m_input.fail(QStringLiteral("chave \"rows\" repetida."));
             hasRows = true;
@@ -67,15 +123,19 @@ FieldList PacketWalker::walk()
             } else {
                 // The fields come later (or are all that is wanted): read the rows afterwards.
                 rowsStart = m_input.offset();
-                m_input.skip(1);
+                skipValue();
                 rowsEnd = m_input.offset();
             }
-        } else {
-            m_input.skip(1);
+            break;
+        case Key::Other:
+            skipValue();
+            break;
         }
     }
-    m_input.leave();
-    m_input.expectEnd();
+    if (indefinite)
+        m_input.advance(1);
+    if (m_input.left() != 0)
+        m_input.fail(QStringLiteral("bytes a mais após o fim dos dados."));
     if (!hasFields)
         m_input.fail(QStringLiteral("falta a lista de campos."));
     if (!hasRows)
@@ -91,44 +151,87 @@ FieldList PacketWalker::walk()
     return m_fields;
 }
 
+PacketWalker::Key PacketWalker::readKey()
+{
+    const auto kind = [](QByteArrayView key) {
+        return key == "fields" ? Key::Fields : key == "rows" ? Key::Rows : Key::Other;
+    };
+    const quint8 head = m_input.peek();
+    if (majorOf(head) == Major::Text && isPlain(head))
+        return kind(m_input.readText());
+    // A chunked text, or a key that is no text at all (skipped with its value then).
+    CborInput input(m_input.rest(), errc::Protocol, Context);
+    QByteArrayView key;
+    const Key result = input.readKey(key) ? kind(key) : Key::Other;
+    m_input.advance(input.offset());
+    return result;
+}
+
+void PacketWalker::skipValue()
+{
+    m_input.peek(); // nothing left is truncation, not an empty message
+    CborInput input(m_input.rest(), errc::Protocol, Context);
+    input.skip(1);
+    m_input.advance(input.offset());
+}
+
 void PacketWalker::readFields(QByteArrayView item)
 {
     m_fields =
         fieldListFromCbor(decodeCbor(item, errc::Protocol, Context), errc::Protocol, Context);
     m_types.clear();
     for (const auto &field : m_fields)
-        m_types.append(field.type);
+        m_types.push_back(field.type);
     if (m_sink)
         m_sink->begin(m_fields);
 }
 
 void PacketWalker::readRows()
 {
-    QCborStreamReader &reader = m_input.reader();
-    if (!reader.isArray())
+    const quint8 head = m_input.peek();
+    if (majorOf(head) != Major::Array)
         m_input.fail(QStringLiteral("a lista de linhas não é uma lista."));
-    m_input.enter();
     qsizetype row = 0;
-    while (reader.hasNext())
+    if (head == IndefiniteArray) {
+        m_input.advance(1);
+        while (m_input.peek() != Break)
+            readRow(++row);
+        m_input.advance(1);
+        return;
+    }
+    const quint64 count = m_input.readArgument();
+    if (count > quint64(m_input.left()))
+        m_input.truncated();
+    while (row < qsizetype(count))
         readRow(++row);
-    m_input.leave();
 }
 
 void PacketWalker::readRow(qsizetype row)
 {
-    QCborStreamReader &reader = m_input.reader();
-    if (!reader.isArray())
+    const quint8 head = m_input.peek();
+    if (majorOf(head) != Major::Array)
         m_input.fail(QStringLiteral("a linha %1 não é uma lista.").arg(row));
-    const qsizetype width = m_types.size();
-    if (reader.isLengthKnown() && reader.length() != quint64(width))
+    const int width = int(m_types.size());
+    const auto wrongWidth = [&](quint64 count) {
         m_input.fail(QStringLiteral("linha %1 tem %2 valores, esperados %3.")
                          .arg(row)
-                         .arg(reader.length())
+                         .arg(count)
                          .arg(width));
-    m_input.enter();
+    };
+    if (head != IndefiniteArray) {
+        const quint64 count = m_input.readArgument();
+        if (count != quint64(width))
+            wrongWidth(count);
+        m_sink->beginRow();
+        for (int column = 0; column < width; ++column)
+            readValue(column, row);
+        m_sink->endRow();
+        return;
+    }
+    m_input.advance(1);
     m_sink->beginRow();
     int column = 0;
-    while (reader.hasNext()) {
+    while (m_input.peek() != Break) {
         if (column == width)
             m_input.fail(QStringLiteral("linha %1 tem mais valores que os %2 esperados.")
                              .arg(row)
@@ -136,63 +239,136 @@ void PacketWalker::readRow(qsizetype row)
         readValue(column, row);
         ++column;
     }
+    m_input.advance(1);
     if (column != width)
-        m_input.fail(QStringLiteral("linha %1 tem %2 valores, esperados %3.")
-                         .arg(row)
-                         .arg(column)
-                         .arg(width));
-    m_input.leave();
+        wrongWidth(quint64(column));
     m_sink->endRow();
 }
 
-void PacketWalker::readValue(int column, qsizetype row)
+inline void PacketWalker::readValue(int column, qsizetype row)
 {
-    QCborStreamReader &reader = m_input.reader();
-    const FieldType type = m_types[column];
+    // Texts, nulls and doubles make up nearly all of a list: kept small enough to inline.
+    const quint8 head = m_input.peek();
+    const FieldType type = m_types[std::size_t(column)];
+    if (majorOf(head) == Major::Text && isPlain(head)) {
+        if (type != FieldType::String)
+            misfit(column, row);
+        m_sink->utf8(column, m_input.readText());
+    } else if (head == 0xf6) {
+        m_input.advance(1);
+        m_sink->null(column);
+    } else if (head == 0xfb) {
+        number(column, row, m_input.readDouble());
+    } else {
+        readOtherValue(column, row);
+    }
+}
+
+void PacketWalker::integer(int column, qsizetype row, quint64 value)
+{
+    const FieldType type = m_types[std::size_t(column)];
+    if (type == FieldType::Integer && value <= MaxInteger)
+        m_sink->integer(column, qint64(value));
+    else if (type == FieldType::Float || type == FieldType::Date)
+        m_sink->number(column, double(value));
+    else
+        misfit(column, row);
+}
+
+void PacketWalker::negative(int column, qsizetype row, quint64 n)
+{
+    // The value is -1 - n.
+    const FieldType type = m_types[std::size_t(column)];
+    if (type == FieldType::Integer && n <= MaxInteger)
+        m_sink->integer(column, -1 - qint64(n));
+    else if (type == FieldType::Float || type == FieldType::Date)
+        m_sink->number(column, -1.0 - double(n));
+    else
+        misfit(column, row);
+}
+
+void PacketWalker::number(int column, qsizetype row, double value)
+{
+    const FieldType type = m_types[std::size_t(column)];
+    if (type == FieldType::Float || (type == FieldType::Date && std::isfinite(value)))
+        m_sink->number(column, value);
+    else
+        misfit(column, row);
+}
+
+void PacketWalker::readOtherValue(int column, qsizetype row)
+{
+    const quint8 head = m_input.peek();
+    const FieldType type = m_types[std::size_t(column)];
+    switch (majorOf(head)) {
+    case Major::Bytes:
+        if (!isPlain(head))
+            break;
+        if (type != FieldType::Blob)
+            misfit(column, row);
+        m_sink->bytes(column, m_input.take(m_input.readArgument()));
+        return;
+    case Major::Unsigned:
+        if (!isPlain(head))
+            break;
+        integer(column, row, m_input.readArgument());
+        return;
+    case Major::Negative:
+        if (!isPlain(head))
+            break;
+        negative(column, row, m_input.readArgument());
+        return;
+    case Major::Simple:
+        if (head == 0xf4 || head == 0xf5) {
+            if (type != FieldType::Boolean)
+                misfit(column, row);
+            m_input.advance(1);
+            m_sink->boolean(column, head == 0xf5);
+            return;
+        }
+        if (head == 0xfa) {
+            number(column, row, m_input.readFloat());
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    // Chunked strings, half floats, other simple values, tags, containers, malformed heads.
+    CborInput input(m_input.rest(), errc::Protocol, Context);
+    readOtherValue(input, column, row);
+    m_input.advance(input.offset());
+}
+
+void PacketWalker::readOtherValue(CborInput &input, int column, qsizetype row)
+{
+    QCborStreamReader &reader = input.reader();
+    const FieldType type = m_types[std::size_t(column)];
     switch (reader.type()) {
     case QCborStreamReader::String:
         if (type != FieldType::String)
             misfit(column, row);
-        m_sink->utf8(column, m_input.readString());
+        m_sink->utf8(column, input.readString());
         return;
     case QCborStreamReader::ByteArray:
         if (type != FieldType::Blob)
             misfit(column, row);
-        m_sink->bytes(column, m_input.readString());
+        m_sink->bytes(column, input.readString());
         return;
-    case QCborStreamReader::UnsignedInteger: {
-        const quint64 value = reader.toUnsignedInteger();
-        if (type == FieldType::Integer && value <= MaxInteger)
-            m_sink->integer(column, qint64(value));
-        else if (type == FieldType::Float || type == FieldType::Date)
-            m_sink->number(column, double(value));
-        else
-            misfit(column, row);
+    case QCborStreamReader::UnsignedInteger:
+        integer(column, row, reader.toUnsignedInteger());
         break;
-    }
-    case QCborStreamReader::NegativeInteger: {
-        // The value is -1 - n.
-        const quint64 n = quint64(reader.toNegativeInteger()) - 1;
-        if (type == FieldType::Integer && n <= MaxInteger)
-            m_sink->integer(column, -1 - qint64(n));
-        else if (type == FieldType::Float || type == FieldType::Date)
-            m_sink->number(column, -1.0 - double(n));
-        else
-            misfit(column, row);
+    case QCborStreamReader::NegativeInteger:
+        negative(column, row, quint64(reader.toNegativeInteger()) - 1);
         break;
-    }
     case QCborStreamReader::Float16:
     case QCborStreamReader::Float:
-    case QCborStreamReader::Double: {
-        const double value = reader.isDouble()  ? reader.toDouble()
-                             : reader.isFloat() ? double(reader.toFloat())
-                                                : double(reader.toFloat16());
-        if (type == FieldType::Float || (type == FieldType::Date && std::isfinite(value)))
-            m_sink->number(column, value);
-        else
-            misfit(column, row);
+    case QCborStreamReader::Double:
+        number(column, row,
+               reader.isDouble()  ? reader.toDouble()
+               : reader.isFloat() ? double(reader.toFloat())
+                                  : double(reader.toFloat16()));
         break;
-    }
     case QCborStreamReader::SimpleType:
         if (reader.isNull()) {
             m_sink->null(column);
@@ -203,12 +379,12 @@ void PacketWalker::readValue(int column, qsizetype row)
         }
         break;
     case QCborStreamReader::Invalid:
-        m_input.failInvalid();
+        input.failInvalid();
     default:
         misfit(column, row);
     }
     reader.next();
-    m_input.check();
+    input.check();
 }
 
 void PacketWalker::misfit(int column, qsizetype row)
@@ -216,7 +392,7 @@ void PacketWalker::misfit(int column, qsizetype row)
     m_input.fail(QStringLiteral("valor da coluna %1 na linha %2 não cabe num campo do tipo %3.")
                      .arg(m_fields[column].name)
                      .arg(row)
-                     .arg(typeName(m_types[column])));
+                     .arg(typeName(m_types[std::size_t(column)])));
 }
 
 } // namespace

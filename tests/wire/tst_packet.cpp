@@ -1,3 +1,4 @@
+#include "wire/cbor.h"
 #include "wire/packetreader.h"
 #include "wire/packetwriter.h"
 #include "wire/wireerror.h"
@@ -126,6 +127,8 @@ private slots:
     void malformed_data();
     void malformed();
     void everyTruncationRefused();
+    void breakInDefiniteContainer_data();
+    void breakInDefiniteContainer();
 };
 
 void TestPacket::roundTripEveryType()
@@ -432,6 +435,26 @@ void TestPacket::everyTruncationRefused()
             refused = true;
         }
         QVERIFY2(refused, qPrintable(QStringLiteral("cut at %1 accepted").arg(cut)));
+    }
+}
+
+// A break byte right after a string in a container of declared length once went unnoticed.
+void TestPacket::breakInDefiniteContainer_data()
+{
+    QTest::addColumn<QByteArray>("hex");
+    QTest::newRow("array of two") << QByteArray("826161ff");
+    QTest::newRow("map of one") << QByteArray("a16161ff");
+    QTest::newRow("nested array") << QByteArray("82826161ff01");
+}
+
+void TestPacket::breakInDefiniteContainer()
+{
+    QFETCH(QByteArray, hex);
+    try {
+        checkCbor(QByteArray::fromHex(hex), QStringLiteral("protocol"), QStringLiteral("teste"));
+        QFAIL("accepted");
+    } catch (const WireError &e) {
+        QVERIFY2(e.message().contains(u"malformados"), qPrintable(e.message()));
     }
 }
 
