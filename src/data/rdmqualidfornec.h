@@ -2,13 +2,14 @@
 
 #include "host/callresult.h"
 #include "host/netconnection.h"
+#include "wire/modulenames.h"
 
 #include <QString>
 
 namespace data {
 
 // The remote module of supplier qualification, the ServerName of netQualidFornec.
-inline const QString RdmQualidFornec = QStringLiteral("KRD.rdmQualidFornec");
+using wire::RdmQualidFornec;
 
 // The qualification parameters of a branch (FiliProc): the one-row packet for cdsParamPzn.
 // Busy animation and result as in data/rdmtesteprod.h.

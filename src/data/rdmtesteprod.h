@@ -2,6 +2,7 @@
 
 #include "host/callresult.h"
 #include "host/netconnection.h"
+#include "wire/modulenames.h"
 
 #include <QCborValue>
 #include <QString>
@@ -9,7 +10,7 @@
 namespace data {
 
 // The remote module of the product tests, the ServerName of netTesteProd.
-inline const QString RdmTesteProd = QStringLiteral("KRD00900.rdmTesteProd");
+using wire::RdmTesteProd;
 
 // One function per method of the module, the arguments in the module's order. Each shows the
 // busy animation of busyKind (host::AviCreating, AviWorking, AviLoading) for as long as its

@@ -3,12 +3,13 @@
 #include "server/appserver/packetrows.h"
 #include "server/appserver/selectlist.h"
 #include "wire/fieldlists.h"
+#include "wire/modulenames.h"
 
 namespace server {
 
 RemoteModule RdmQualidFornec::module()
 {
-    RemoteModule module(QStringLiteral("KRD.rdmQualidFornec"));
+    RemoteModule module(wire::RdmQualidFornec);
     // The branch's row of PARAMPZN; no row for a branch without parameters.
     module.add(QStringLiteral("GetParamPZN"), {{ArgSpec::Kind::Text, "filial", 5}},
                [](CallContext &context, const Arguments &args) {

@@ -11,6 +11,7 @@
 #include "server/appserver/testlist.h"
 #include "server/appserver/yieldavailability.h"
 #include "wire/fieldlists.h"
+#include "wire/modulenames.h"
 #include "wire/packetwriter.h"
 
 #include <QCborValue>
@@ -125,7 +126,7 @@ const NoteSaver::Note CostBenefit{QStringLiteral("CUSBENTEST"), QStringLiteral("
 
 RemoteModule RdmTesteProd::module()
 {
-    RemoteModule module(QStringLiteral("KRD00900.rdmTesteProd"));
+    RemoteModule module(wire::RdmTesteProd);
 
     module.add(QStringLiteral("GetTesteProd"), TesteProdFilter::argumentSpecs(),
                [](CallContext &context, const Arguments &args) {
