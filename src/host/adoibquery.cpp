@@ -172,15 +172,15 @@ DataSet::Content TADOIBQuery::loadContent()
         }
         content.fields = fields;
         QList<wire::FieldType> types;
-        for (const wire::FieldSpec &spec : std::as_const(fields))
-            types.append(spec.type);
+        for (const wire::FieldSpec &definition : std::as_const(fields))
+            types.append(definition.type);
         content.rows = ColumnStore(types);
     } else {
-        for (const wire::FieldSpec &spec : dataFieldSpecs()) {
-            const int column = record.indexOf(spec.name);
+        for (const wire::FieldSpec &definition : dataFieldSpecs()) {
+            const int column = record.indexOf(definition.name);
             if (column < 0)
                 fail(tr("O campo '%1' não está no resultado da consulta %2.")
-                         .arg(spec.name, displayName()));
+                         .arg(definition.name, displayName()));
             source.append(column);
         }
         content.rows = ColumnStore(dataFieldTypes());

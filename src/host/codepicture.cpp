@@ -2,7 +2,7 @@
 
 namespace host {
 
-CodePicture::CodePicture(const QString &spec) : m_mask(spec)
+CodePicture::CodePicture(const QString &definition) : m_mask(definition)
 {
     bool inGroup = false;
     for (int pos = 0; pos < m_mask.size(); ++pos) {

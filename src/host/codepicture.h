@@ -11,9 +11,9 @@ namespace host {
 class CodePicture
 {
 public:
-    explicit CodePicture(const QString &spec = QString());
+    explicit CodePicture(const QString &definition = QString());
 
-    QString spec() const { return m_mask.spec(); }
+    QString definition() const { return m_mask.definition(); }
     const EditMask &mask() const { return m_mask; }
     // Number of levels of the picture; 0 for an empty picture.
     int GetTtNiveis() const { return m_levels; }

@@ -49,13 +49,13 @@ void DataSet::checkClosedForFields() const
                  .arg(displayName()));
 }
 
-Field &DataSet::declare(const wire::FieldSpec &spec, bool calculated, int at)
+Field &DataSet::declare(const wire::FieldSpec &definition, bool calculated, int at)
 {
     checkClosedForFields();
-    if (spec.name.isEmpty())
+    if (definition.name.isEmpty())
         fail(tr("Campo sem nome em %1.").arg(displayName()));
-    if (findField(spec.name))
-        fail(tr("Campo '%1' declarado duas vezes em %2.").arg(spec.name, displayName()));
+    if (findField(definition.name))
+        fail(tr("Campo '%1' declarado duas vezes em %2.").arg(definition.name, displayName()));
     if (m_fieldsFromContent) {
         // Declaring fields ends the fields that the last rows brought.
         m_fields.clear();
@@ -63,28 +63,28 @@ Field &DataSet::declare(const wire::FieldSpec &spec, bool calculated, int at)
         reindexFields();
         at = 0;
     }
-    std::unique_ptr<Field> field(new Field(this, spec, calculated));
+    std::unique_ptr<Field> field(new Field(this, definition, calculated));
     Field &result = *field;
     m_fields.insert(m_fields.begin() + at, std::move(field));
     reindexFields();
     return result;
 }
 
-Field &DataSet::addField(const wire::FieldSpec &spec)
+Field &DataSet::addField(const wire::FieldSpec &definition)
 {
-    return declare(spec, false, fieldCount());
+    return declare(definition, false, fieldCount());
 }
 
 void DataSet::addFields(const wire::FieldList &fields)
 {
-    for (const wire::FieldSpec &spec : fields)
-        addField(spec);
+    for (const wire::FieldSpec &definition : fields)
+        addField(definition);
 }
 
-Field &DataSet::addCalculatedField(const wire::FieldSpec &spec, const QString &before)
+Field &DataSet::addCalculatedField(const wire::FieldSpec &definition, const QString &before)
 {
     const Field *next = before.isEmpty() ? nullptr : findField(before);
-    return declare(spec, true, next ? next->index() : fieldCount());
+    return declare(definition, true, next ? next->index() : fieldCount());
 }
 
 void DataSet::reindexFields()
@@ -106,17 +106,17 @@ void DataSet::adoptFields(const wire::FieldList &fields)
 {
     std::vector<std::unique_ptr<Field>> adopted;
     adopted.reserve(std::size_t(fields.size()));
-    for (const wire::FieldSpec &spec : fields) {
+    for (const wire::FieldSpec &definition : fields) {
         auto same = std::find_if(m_fields.begin(), m_fields.end(), [&](const auto &field) {
-            return field && field->m_name.compare(spec.name, Qt::CaseInsensitive) == 0;
+            return field && field->m_name.compare(definition.name, Qt::CaseInsensitive) == 0;
         });
         if (same != m_fields.end()) {
-            (*same)->m_name = spec.name;
-            (*same)->m_type = spec.type;
-            (*same)->m_size = spec.size;
+            (*same)->m_name = definition.name;
+            (*same)->m_type = definition.type;
+            (*same)->m_size = definition.size;
             adopted.push_back(std::move(*same));
         } else {
-            adopted.emplace_back(new Field(this, spec, false));
+            adopted.emplace_back(new Field(this, definition, false));
         }
     }
     m_fields = std::move(adopted);
@@ -139,12 +139,12 @@ Field &DataSet::fieldByName(QAnyStringView name) const
 
 wire::FieldList DataSet::dataFieldSpecs() const
 {
-    wire::FieldList specs;
+    wire::FieldList definitions;
     for (const auto &field : m_fields) {
         if (!field->m_calculated)
-            specs.append(field->spec());
+            definitions.append(field->definition());
     }
-    return specs;
+    return definitions;
 }
 
 QList<wire::FieldType> DataSet::dataFieldTypes() const

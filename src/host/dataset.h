@@ -70,10 +70,10 @@ public:
     ~DataSet() override;
 
     // Field list, declared while the dataset is closed.
-    Field &addField(const wire::FieldSpec &spec);
+    Field &addField(const wire::FieldSpec &definition);
     void addFields(const wire::FieldList &fields);
     // Inserted before the field called before (at the end when there is none).
-    Field &addCalculatedField(const wire::FieldSpec &spec, const QString &before = {});
+    Field &addCalculatedField(const wire::FieldSpec &definition, const QString &before = {});
     int fieldCount() const { return int(m_fields.size()); }
     Field *field(int index) const { return m_fields[std::size_t(index)].get(); }
     // Names compare without regard to case.
@@ -219,7 +219,7 @@ private:
     void ensureCalculated() const;
     void invalidateCalculated() const { m_calcValid = false; }
 
-    Field &declare(const wire::FieldSpec &spec, bool calculated, int at);
+    Field &declare(const wire::FieldSpec &definition, bool calculated, int at);
     void reindexFields();
     void adoptFields(const wire::FieldList &fields);
     void checkClosedForFields() const;

@@ -9,13 +9,13 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// Position of the first ';' of the spec that is not escaped by '\', or -1.
-qsizetype maskEnd(const QString &spec)
+// Position of the first ';' of the definition that is not escaped by '\', or -1.
+qsizetype maskEnd(const QString &definition)
 {
-    for (qsizetype i = 0; i < spec.size(); ++i) {
-        if (spec.at(i) == u'\\')
+    for (qsizetype i = 0; i < definition.size(); ++i) {
+        if (definition.at(i) == u'\\')
             ++i;
-        else if (spec.at(i) == u';')
+        else if (definition.at(i) == u';')
             return i;
     }
     return -1;
@@ -23,13 +23,13 @@ qsizetype maskEnd(const QString &spec)
 
 } // namespace
 
-EditMask::EditMask(const QString &spec) : m_spec(spec)
+EditMask::EditMask(const QString &definition) : m_spec(definition)
 {
-    const qsizetype end = maskEnd(spec);
-    parseMask(end < 0 ? spec : spec.left(end));
+    const qsizetype end = maskEnd(definition);
+    parseMask(end < 0 ? definition : definition.left(end));
     if (end < 0)
         return;
-    const QString rest = spec.mid(end + 1);
+    const QString rest = definition.mid(end + 1);
     const qsizetype split = rest.indexOf(u';');
     const QString save = split < 0 ? rest : rest.left(split);
     m_saveLiterals = save != u"0";

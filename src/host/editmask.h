@@ -21,11 +21,11 @@ class EditMask
 {
 public:
     EditMask() = default;
-    explicit EditMask(const QString &spec);
+    explicit EditMask(const QString &definition);
 
     // An empty mask means a plain text: no places, no formatting.
     bool isEmpty() const { return m_cells.isEmpty(); }
-    QString spec() const { return m_spec; }
+    QString definition() const { return m_spec; }
     bool saveLiterals() const { return m_saveLiterals; }
     QChar blank() const { return m_blank; }
 

@@ -105,8 +105,8 @@ std::optional<bool> parseBoolean(const QString &text)
 
 } // namespace
 
-Field::Field(DataSet *dataSet, const wire::FieldSpec &spec, bool calculated)
-    : m_dataSet(dataSet), m_name(spec.name), m_type(spec.type), m_size(spec.size),
+Field::Field(DataSet *dataSet, const wire::FieldSpec &definition, bool calculated)
+    : m_dataSet(dataSet), m_name(definition.name), m_type(definition.type), m_size(definition.size),
       m_calculated(calculated)
 {}
 

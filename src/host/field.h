@@ -39,7 +39,7 @@ public:
     const QString &fieldName() const { return m_name; }
     wire::FieldType dataType() const { return m_type; }
     int size() const { return m_size; }
-    wire::FieldSpec spec() const { return {m_name, m_type, m_size}; }
+    wire::FieldSpec definition() const { return {m_name, m_type, m_size}; }
     // Position in the dataset's field list.
     int index() const { return m_index; }
     bool isCalculated() const { return m_calculated; }
@@ -106,7 +106,7 @@ public:
 
 private:
     friend class DataSet;
-    Field(DataSet *dataSet, const wire::FieldSpec &spec, bool calculated);
+    Field(DataSet *dataSet, const wire::FieldSpec &definition, bool calculated);
 
     void store(QVariant value);
     [[noreturn]] void conversionError(const QString &text) const;

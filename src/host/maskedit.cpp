@@ -22,10 +22,10 @@ MaskEdit::MaskEdit(QWidget *parent) : QLineEdit(parent)
     });
 }
 
-void MaskEdit::setEditMask(const QString &spec)
+void MaskEdit::setEditMask(const QString &definition)
 {
     const QString stored = text();
-    m_mask = EditMask(spec);
+    m_mask = EditMask(definition);
     if (masked()) {
         m_content = m_mask.contentFromStored(stored);
         render(0);

@@ -22,8 +22,8 @@ public:
     explicit MaskEdit(QWidget *parent = nullptr);
 
     // Changing the mask keeps the stored text, shown through the new mask.
-    void setEditMask(const QString &spec);
-    QString editMask() const { return m_mask.spec(); }
+    void setEditMask(const QString &definition);
+    QString editMask() const { return m_mask.definition(); }
     const EditMask &mask() const { return m_mask; }
 
     QString text() const;

@@ -70,7 +70,7 @@ bool ValidEx(DataSource *source, int pictureKind, QString &code, ValidExOptions 
         d->post();
     const CodePicture picture = pictureKind >= 0 ? DBPictObj(pictureKind) : CodePicture();
     const EditMask &mask = picture.mask();
-    const Field *field = codeField(*d, picture.spec());
+    const Field *field = codeField(*d, picture.definition());
     const QString wanted = storedForm(mask, code);
 
     auto refuse = [&](const QString &text) {

@@ -150,16 +150,16 @@ void TestDeclarations::testeProdFields()
     ClientDataSet ds;
     data::declareTesteProd(ds);
     QStringList expected;
-    for (const wire::FieldSpec &spec : wire::testeProdFields()) {
-        if (spec.name == u"NRTESPRDORIG")
+    for (const wire::FieldSpec &definition : wire::testeProdFields()) {
+        if (definition.name == u"NRTESPRDORIG")
             expected << "TESTERAZ";
-        expected << spec.name;
+        expected << definition.name;
     }
     QCOMPARE(names(ds), expected);
     QCOMPARE(ds.fieldCount(), 34);
     const host::Field &raz = ds.fieldByName(u"TESTERAZ");
     QVERIFY(raz.isCalculated());
-    QCOMPARE(raz.spec(), (wire::FieldSpec{"TESTERAZ", FieldType::String, 255}));
+    QCOMPARE(raz.definition(), (wire::FieldSpec{"TESTERAZ", FieldType::String, 255}));
     QCOMPARE(raz.index(), ds.fieldByName(u"IDTIPREN").index() + 1);
 }
 
@@ -245,12 +245,12 @@ void TestDeclarations::testeRaz()
 
     const wire::FieldList fields = wire::testeProdFields();
     QCborArray row;
-    for (const wire::FieldSpec &spec : fields) {
-        if (spec.name == u"NRTESTEPROD")
+    for (const wire::FieldSpec &definition : fields) {
+        if (definition.name == u"NRTESTEPROD")
             row.append(number);
-        else if (spec.name == u"NMPRODUTO")
+        else if (definition.name == u"NMPRODUTO")
             row.append(product);
-        else if (spec.name == u"NMMARCA")
+        else if (definition.name == u"NMMARCA")
             row.append(brand);
         else
             row.append(nullptr);

@@ -730,7 +730,7 @@ void TestDataSet::fieldDeclaration()
     QVERIFY(!f.isVisible());
     QVERIFY(f.hasProtectionMark());
     QCOMPARE(f.providerFlags(), host::ProviderFlags());
-    QCOMPARE(f.spec(), (wire::FieldSpec{"NOME", FieldType::String, 10}));
+    QCOMPARE(f.definition(), (wire::FieldSpec{"NOME", FieldType::String, 10}));
 
     DataSet none;
     QVERIFY_THROWS_EXCEPTION(host::DataSetError, none.open());

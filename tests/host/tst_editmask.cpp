@@ -24,7 +24,7 @@ private slots:
 
 void TestEditMask::parse_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("definition");
     QTest::addColumn<int>("size");
     QTest::addColumn<bool>("saveLiterals");
     QTest::addColumn<QChar>("blank");
@@ -40,22 +40,22 @@ void TestEditMask::parse_data()
 
 void TestEditMask::parse()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, definition);
     QFETCH(int, size);
     QFETCH(bool, saveLiterals);
     QFETCH(QChar, blank);
-    const EditMask mask(spec);
+    const EditMask mask(definition);
     QCOMPARE(mask.size(), size);
     QCOMPARE(mask.isEmpty(), size == 0);
     QCOMPARE(mask.saveLiterals(), saveLiterals);
     QCOMPARE(mask.blank(), blank);
-    QCOMPARE(mask.spec(), spec);
+    QCOMPARE(mask.definition(), definition);
 }
 
 // For each mask of the system: what a field stores and what it shows, from a stored text.
 void TestEditMask::storedAndShown_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("definition");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("shown");
@@ -163,11 +163,11 @@ void TestEditMask::storedAndShown_data()
 
 void TestEditMask::storedAndShown()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, definition);
     QFETCH(QString, input);
     QFETCH(QString, stored);
     QFETCH(QString, shown);
-    const EditMask mask(spec);
+    const EditMask mask(definition);
     const QString content = mask.contentFromStored(input);
     QCOMPARE(mask.storedText(content), stored);
     QCOMPARE(mask.formatText(input), shown);
@@ -177,7 +177,7 @@ void TestEditMask::storedAndShown()
 
 void TestEditMask::accept_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("definition");
     QTest::addColumn<int>("pos");
     QTest::addColumn<QChar>("key");
     QTest::addColumn<QChar>("entered"); // null: refused
@@ -203,18 +203,18 @@ void TestEditMask::accept_data()
 
 void TestEditMask::accept()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, definition);
     QFETCH(int, pos);
     QFETCH(QChar, key);
     QFETCH(QChar, entered);
-    const auto result = EditMask(spec).accept(pos, key);
+    const auto result = EditMask(definition).accept(pos, key);
     QCOMPARE(result.value_or(QChar()), entered);
 }
 
 // Typing or pasting text at a position of the content.
 void TestEditMask::fill_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("definition");
     QTest::addColumn<QString>("before"); // shown text before
     QTest::addColumn<int>("pos");
     QTest::addColumn<QString>("text");
@@ -257,13 +257,13 @@ void TestEditMask::fill_data()
 
 void TestEditMask::fill()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, definition);
     QFETCH(QString, before);
     QFETCH(int, pos);
     QFETCH(QString, text);
     QFETCH(QString, after);
     QFETCH(int, end);
-    const EditMask mask(spec);
+    const EditMask mask(definition);
     QString content = before;
     content.replace(mask.blank(), u' ');
     QCOMPARE(mask.fill(content, pos, text), end);
@@ -272,7 +272,7 @@ void TestEditMask::fill()
 
 void TestEditMask::complete_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("definition");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("complete");
     QTest::addColumn<bool>("filled");
@@ -296,11 +296,11 @@ void TestEditMask::complete_data()
 
 void TestEditMask::complete()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, definition);
     QFETCH(QString, stored);
     QFETCH(bool, complete);
     QFETCH(bool, filled);
-    const EditMask mask(spec);
+    const EditMask mask(definition);
     const QString content = mask.contentFromStored(stored);
     QCOMPARE(mask.isComplete(content), complete);
     QCOMPARE(mask.hasFilledPlace(content), filled);

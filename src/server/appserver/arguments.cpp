@@ -14,9 +14,11 @@ namespace {
                           QStringLiteral("Argumentos inválidos para %1: %2").arg(method, reason));
 }
 
-QString position(int index, const ArgSpec &spec)
+QString position(int index, const ArgSpec &definition)
 {
-    return QStringLiteral("o argumento %1 (%2)").arg(index + 1).arg(QLatin1StringView(spec.name));
+    return QStringLiteral("o argumento %1 (%2)")
+        .arg(index + 1)
+        .arg(QLatin1StringView(definition.name));
 }
 
 // Text values longer than their field would be refused (or cut) differently by each database.
@@ -38,23 +40,23 @@ void checkLengths(const QString &method, const wire::ChangePacket &packet)
     }
 }
 
-wire::ChangePacket changePacket(const QString &method, int index, const ArgSpec &spec,
+wire::ChangePacket changePacket(const QString &method, int index, const ArgSpec &definition,
                                 const QCborValue &value)
 {
     wire::ChangePacket packet;
     try {
         packet = wire::decodeChangePacket(value);
     } catch (const wire::WireError &error) {
-        refuse(method, position(index, spec) + QStringLiteral(": ") + error.message());
+        refuse(method, position(index, definition) + QStringLiteral(": ") + error.message());
     }
-    const wire::FieldList expected = spec.fields();
+    const wire::FieldList expected = definition.fields();
     bool same = packet.fields.size() == expected.size();
     for (qsizetype i = 0; same && i < expected.size(); ++i)
         same =
             packet.fields[i].name == expected[i].name && packet.fields[i].type == expected[i].type;
     if (!same)
         refuse(method,
-               position(index, spec) +
+               position(index, definition) +
                    QStringLiteral(": os campos do pacote não são os do conjunto de dados."));
     checkLengths(method, packet);
     return packet;
@@ -62,38 +64,40 @@ wire::ChangePacket changePacket(const QString &method, int index, const ArgSpec 
 
 } // namespace
 
-Arguments::Arguments(const QString &method, const QList<ArgSpec> &specs, const QCborArray &values)
+Arguments::Arguments(const QString &method, const QList<ArgSpec> &definitions,
+                     const QCborArray &values)
     : m_values(values)
 {
-    if (values.size() != specs.size())
-        refuse(method,
-               QStringLiteral("esperados %1, recebidos %2.").arg(specs.size()).arg(values.size()));
-    m_packets.resize(specs.size());
-    for (int i = 0; i < specs.size(); ++i) {
-        const ArgSpec &spec = specs[i];
+    if (values.size() != definitions.size())
+        refuse(method, QStringLiteral("esperados %1, recebidos %2.")
+                           .arg(definitions.size())
+                           .arg(values.size()));
+    m_packets.resize(definitions.size());
+    for (int i = 0; i < definitions.size(); ++i) {
+        const ArgSpec &definition = definitions[i];
         const QCborValue value = values.at(i);
-        switch (spec.kind) {
+        switch (definition.kind) {
         case ArgSpec::Kind::Text:
             if (!value.isString())
-                refuse(method, position(i, spec) + QStringLiteral(" deve ser texto."));
-            if (value.toString().size() > spec.maxLength)
+                refuse(method, position(i, definition) + QStringLiteral(" deve ser texto."));
+            if (value.toString().size() > definition.maxLength)
                 refuse(method,
-                       position(i, spec) +
-                           QStringLiteral(" tem mais de %1 caracteres.").arg(spec.maxLength));
+                       position(i, definition) +
+                           QStringLiteral(" tem mais de %1 caracteres.").arg(definition.maxLength));
             break;
         case ArgSpec::Kind::Boolean:
             if (!value.isBool())
                 refuse(method,
-                       position(i, spec) + QStringLiteral(" deve ser verdadeiro ou falso."));
+                       position(i, definition) + QStringLiteral(" deve ser verdadeiro ou falso."));
             break;
         case ArgSpec::Kind::Days:
             if (!(value.isInteger() || (value.isDouble() && std::isfinite(value.toDouble()))))
-                refuse(method,
-                       position(i, spec) + QStringLiteral(" deve ser uma data (número de dias)."));
+                refuse(method, position(i, definition) +
+                                   QStringLiteral(" deve ser uma data (número de dias)."));
             break;
         case ArgSpec::Kind::Changes:
             if (!value.isNull())
-                m_packets[i] = changePacket(method, i, spec, value);
+                m_packets[i] = changePacket(method, i, definition, value);
             break;
         }
     }

@@ -27,13 +27,13 @@ struct ArgSpec
     wire::FieldList (*fields)() = nullptr; // Changes
 };
 
-// The arguments of one call, checked against the method's specs on construction: count, kinds,
-// lengths, and for change packets the field list (names and types, in order) and every value.
-// Throws wire::WireError("bad-args") with a Portuguese message.
+// The arguments of one call, checked against the method's definitions on construction: count,
+// kinds, lengths, and for change packets the field list (names and types, in order) and every
+// value. Throws wire::WireError("bad-args") with a Portuguese message.
 class Arguments
 {
 public:
-    Arguments(const QString &method, const QList<ArgSpec> &specs, const QCborArray &values);
+    Arguments(const QString &method, const QList<ArgSpec> &definitions, const QCborArray &values);
 
     QString text(int index) const;
     bool boolean(int index) const;
