@@ -93,11 +93,21 @@ public:
         return value;
     }
 
+    // Moves past the current item checking only its form, for an item that is checked in full
+    // by whoever reads it: definite-length strings are jumped over once their length fits the
+    // bytes left, containers, tags and chunked strings walked head by head (depth counts the
+    // containers around the item, up to MaxCborDepth). Text is not checked to be UTF-8.
+    void skip(int depth = 0);
+
     [[noreturn]] void fail(const QString &reason) const;
     [[noreturn]] void fail(QCborError error) const;
     [[noreturn]] void truncated() const;
 
 private:
+    void skipItems(quint64 count, int depth);
+    void skipIndefinite(quint8 major, int depth);
+    void checkDepth(int depth) const;
+
     // Most texts of a packet are short and plain ASCII: cheaper to see than full UTF-8 checks.
     // Short ones are read as two overlapping words.
     static bool isAscii(QByteArrayView text)

@@ -2,6 +2,7 @@
 
 #include "wire/cbor.h"
 #include "wire/cborinput.h"
+#include "wire/cborscanner.h"
 #include "wire/wireerror.h"
 
 #include <QCborMap>
@@ -94,6 +95,32 @@ void readErrorMap(const QCborValue &value, QString &code, QString &message, cons
     message = requiredText(error, QStringLiteral("message"), context);
     if (code.isEmpty())
         fail(context, QStringLiteral("erro sem código."));
+}
+
+// The next item of the reply's map, its form checked, as the bytes it takes.
+QByteArrayView nextItem(CborScanner &input)
+{
+    const qsizetype start = input.offset();
+    input.skip(1);
+    return input.bytes().sliced(start, input.offset() - start);
+}
+
+// An item of the reply's map other than the result, checked in full as one inside the map.
+void checkItem(QByteArrayView item)
+{
+    CborInput input(item, errc::Protocol, ReplyContext);
+    input.skip(1);
+    input.expectEnd();
+}
+
+// A key of the reply's map checked in full: its text, or nothing for a key that is no text.
+QString keyText(QByteArrayView item)
+{
+    CborInput input(item, errc::Protocol, ReplyContext);
+    QByteArrayView key;
+    const bool text = input.readKey(key);
+    input.expectEnd();
+    return text ? QString::fromUtf8(key) : QString();
 }
 
 QByteArray toBytes(const QCborMap &map)
@@ -224,26 +251,33 @@ QCborValue Reply::value() const
     return decodeCbor(result, errc::Protocol, ReplyContext);
 }
 
-// Walked as a stream so that a big result is sliced out, never copied into a tree.
+// The result is sliced out, never copied into a tree, and only its form is checked here: whoever
+// reads it checks it in full anyway, and for a big packet a second full walk costs more than the
+// rest of the decoding. Everything around it is checked in full.
 Reply decodeReply(QByteArrayView frame)
 {
-    CborInput input(frame, errc::Protocol, ReplyContext);
-    QCborStreamReader &reader = input.reader();
-    if (!reader.isMap())
+    CborScanner input(frame, errc::Protocol, ReplyContext);
+    const quint8 head = input.peek();
+    if (head >> 5 != 5)
         input.fail(QStringLiteral("a mensagem não é um mapa."));
+    const bool indefinite = (head & 0x1f) == 31;
+    quint64 pairs = 0;
+    if (indefinite) {
+        input.advance(1);
+    } else {
+        pairs = input.readArgument();
+        // Every item takes at least one byte: a longer declared length cannot be true.
+        if (pairs > quint64(input.left()) / 2)
+            input.truncated();
+    }
     Reply reply;
     bool hasId = false;
     bool hasResult = false;
     bool hasError = false;
     QByteArrayView errorBytes;
-    input.enter();
-    while (reader.hasNext()) {
-        QByteArrayView keyView;
-        const bool textKey = input.readKey(keyView);
-        const QString key = textKey ? QString::fromUtf8(keyView) : QString();
-        const qint64 start = input.offset();
-        input.skip(1);
-        const QByteArrayView item = frame.sliced(start, input.offset() - start);
+    for (quint64 pair = 0; indefinite ? input.peek() != 0xff : pair < pairs; ++pair) {
+        const QString key = keyText(nextItem(input));
+        const QByteArrayView item = nextItem(input);
         bool *seen = nullptr;
         if (key == QLatin1StringView("id"))
             seen = &hasId;
@@ -251,6 +285,8 @@ Reply decodeReply(QByteArrayView frame)
             seen = &hasResult;
         else if (key == QLatin1StringView("error"))
             seen = &hasError;
+        if (seen != &hasResult)
+            checkItem(item);
         if (!seen)
             continue;
         if (*seen)
@@ -263,8 +299,10 @@ Reply decodeReply(QByteArrayView frame)
         else
             errorBytes = item;
     }
-    input.leave();
-    input.expectEnd();
+    if (indefinite)
+        input.advance(1);
+    if (input.left() != 0)
+        input.fail(QStringLiteral("bytes a mais após o fim dos dados."));
     if (!hasId)
         input.fail(QStringLiteral("falta a chave \"id\"."));
     if (hasResult == hasError)
