@@ -245,4 +245,16 @@ BEGIN
     END';
 END^
 
+-- The codes of a list criterion of the application server, per transaction (other engines keep it
+-- in a connection's own temporary table, which Firebird does not have).
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'LISTACODIGO')) THEN
+    EXECUTE STATEMENT 'CREATE GLOBAL TEMPORARY TABLE LISTACODIGO (
+        TPLISTA  CHAR(1) NOT NULL,
+        CDLISTA  VARCHAR(10) NOT NULL,
+        CONSTRAINT PK_LISTACODIGO PRIMARY KEY (TPLISTA, CDLISTA)
+    ) ON COMMIT DELETE ROWS';
+END^
+
 SET TERM ; ^
