@@ -3,12 +3,14 @@
 
 #include "autoreg/Cli_krd00904.h"
 #include "data/clientdataset.h"
+#include "data/lookupqueries.h"
 #include "data/lookupsql.h"
 #include "data/pickerdatasets.h"
 #include "host/adoibquery.h"
 #include "host/btnpesquisa.h"
 #include "host/datasource.h"
 #include "host/maskedit.h"
+#include "host/screenparts.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -17,13 +19,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
+using host::botaoProduto;
+using host::named;
 
-template <typename W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+namespace {
 
 QLabel *rotulo(const QString &text, QWidget *parent, QWidget *buddy)
 {
@@ -55,27 +54,6 @@ host::TBtnPesquisa *botaoPesquisa(QWidget *parent, const char *name, host::MaskE
     button->setDataSource(source);
     button->EmptyError = emptyError;
     return button;
-}
-
-host::TBtnPesquisa *botaoProduto(QWidget *parent, const char *name, host::MaskEdit *campo,
-                                 host::DataSource *source)
-{
-    host::TBtnPesquisa *button =
-        botaoPesquisa(parent, name, campo, QStringLiteral("Produto"), source,
-                      QStringLiteral("Não há produto cadastrado."));
-    button->FieldNivel = QStringLiteral("CDNVPRODUTO");
-    button->FieldCodigo = QStringLiteral("CDARVPROD");
-    button->FieldNome = QStringLiteral("NMPRODUTO");
-    button->PesqChave = true;
-    return button;
-}
-
-void aplicaSql(host::TADOIBQuery &query, const data::LookupSql &sql)
-{
-    using Kind = wire::DatabaseUrl::Kind;
-    query.setSql(sql.text(Kind::Firebird));
-    for (Kind kind : {Kind::Sqlite, Kind::PostgreSql, Kind::Firebird})
-        query.setSql(kind, sql.text(kind));
 }
 
 } // namespace
@@ -141,7 +119,7 @@ void TfrmCadAutoTesteProd::criaConsultas()
     dtsNrTeste = named(new host::DataSource(cdsNrTeste, this), "dtsNrTeste");
 
     qryProdutoTodos = named(new host::TADOIBQuery(this), "qryProdutoTodos");
-    aplicaSql(*qryProdutoTodos, data::lookup::qryProdutoTodos);
+    data::applySql(*qryProdutoTodos, data::lookup::qryProdutoTodos);
     qryProdutoTodos->addField({QStringLiteral("CDARVPROD"), FieldType::String, 20})
         .setDisplayLabel(QStringLiteral("Código"));
     qryProdutoTodos->addField({QStringLiteral("NMPRODUTO"), FieldType::String, 50})

@@ -12,10 +12,7 @@ using wire::FieldType;
 void setTexts(host::TADOIBQuery &query, const LookupSql &sql, const char *name)
 {
     query.setObjectName(QString::fromLatin1(name));
-    // The default is the InterBase text, which Firebird runs as written.
-    query.setSql(sql.text(wire::DatabaseUrl::Kind::Firebird));
-    for (const auto kind : {wire::DatabaseUrl::Kind::Sqlite, wire::DatabaseUrl::Kind::PostgreSql})
-        query.setSql(kind, sql.text(kind));
+    applySql(query, sql);
 }
 
 host::Field &text(host::TADOIBQuery &query, const char *name, int size)
@@ -32,6 +29,13 @@ void declareSupplierFields(host::TADOIBQuery &query)
 }
 
 } // namespace
+
+void applySql(host::TADOIBQuery &query, const LookupSql &sql)
+{
+    query.setSql(sql.text(wire::DatabaseUrl::Kind::Firebird));
+    for (const auto kind : {wire::DatabaseUrl::Kind::Sqlite, wire::DatabaseUrl::Kind::PostgreSql})
+        query.setSql(kind, sql.text(kind));
+}
 
 void declareQryProduto(host::TADOIBQuery &query)
 {

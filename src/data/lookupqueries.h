@@ -6,6 +6,12 @@ class TADOIBQuery;
 
 namespace data {
 
+struct LookupSql;
+
+// Gives the query the texts of sql: the InterBase text as the default (Firebird runs it as
+// written), and the SQLite and PostgreSQL texts for those kinds.
+void applySql(host::TADOIBQuery &query, const LookupSql &sql);
+
 // The lookup queries of the maintenance screen on the shared database, each named after its
 // component: its SQL texts (data/lookupsql.h; the InterBase text is the default, the SQLite and
 // PostgreSQL texts run on those kinds) and its declared fields. The product-code mask of

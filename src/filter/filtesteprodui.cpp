@@ -2,6 +2,7 @@
 // dates across the top, numbers and brands side by side, products, then the approval row.
 
 #include "data/clientdataset.h"
+#include "data/lookupqueries.h"
 #include "data/lookupsql.h"
 #include "data/pickerdatasets.h"
 #include "filter/Cli_krd00902.h"
@@ -11,6 +12,7 @@
 #include "host/dateeditplus.h"
 #include "host/hosticons.h"
 #include "host/maskedit.h"
+#include "host/screenparts.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,60 +22,10 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-namespace {
-
-template <typename W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QLineEdit *caixaInformativa(QWidget *parent, const char *name, int width)
-{
-    auto *box = named(new QLineEdit(parent), name);
-    box->setEnabled(false);
-    box->setFocusPolicy(Qt::NoFocus);
-    if (width > 0)
-        box->setFixedWidth(width);
-    return box;
-}
-
-QToolButton *botaoLista(QWidget *parent, const char *name)
-{
-    auto *button = named(new QToolButton(parent), name);
-    button->setToolTip(QStringLiteral("Pesquisar"));
-    button->setIcon(host::hostIcon(host::HostIcon::Procurar));
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setEnabled(false);
-    return button;
-}
-
-host::TBtnPesquisa *botaoProduto(QWidget *parent, const char *name, host::MaskEdit *campo,
-                                 host::DataSource *source)
-{
-    auto *button = named(new host::TBtnPesquisa(parent), name);
-    button->setToolTip(QStringLiteral("Pesquisar"));
-    button->setAssociate(campo);
-    button->Title = QStringLiteral("Produto");
-    button->setDataSource(source);
-    button->FieldCodigo = QStringLiteral("CDARVPROD");
-    button->FieldNome = QStringLiteral("NMPRODUTO");
-    button->FieldNivel = QStringLiteral("CDNVPRODUTO");
-    button->PesqChave = true;
-    button->EmptyError = QStringLiteral("Não há produto cadastrado.");
-    return button;
-}
-
-void aplicaSql(host::TADOIBQuery &query, const data::LookupSql &sql)
-{
-    using Kind = wire::DatabaseUrl::Kind;
-    query.setSql(sql.text(Kind::Firebird));
-    for (Kind kind : {Kind::Sqlite, Kind::PostgreSql, Kind::Firebird})
-        query.setSql(kind, sql.text(kind));
-}
-
-} // namespace
+using host::botaoLista;
+using host::botaoProduto;
+using host::caixaInformativa;
+using host::named;
 
 void TfrmFilTesteProd::criaControles()
 {
@@ -172,7 +124,7 @@ void TfrmFilTesteProd::criaConsultas()
 {
     using wire::FieldType;
     qryMarca = named(new host::TADOIBQuery(this), "qryMarca");
-    aplicaSql(*qryMarca, data::lookup::qryMarcaLista);
+    data::applySql(*qryMarca, data::lookup::qryMarcaLista);
     qryMarca->addField({QStringLiteral("CDMARCA"), FieldType::String, 5})
         .setDisplayLabel(QStringLiteral("Código"));
     qryMarca->addField({QStringLiteral("NMMARCA"), FieldType::String, 20})
@@ -180,7 +132,7 @@ void TfrmFilTesteProd::criaConsultas()
     dtsMarca = named(new host::DataSource(qryMarca, this), "dtsMarca");
 
     qryProduto = named(new host::TADOIBQuery(this), "qryProduto");
-    aplicaSql(*qryProduto, data::lookup::qryProdutoLista);
+    data::applySql(*qryProduto, data::lookup::qryProdutoLista);
     qryProduto->addField({QStringLiteral("CDPRODUTO"), FieldType::String, 10})
         .setDisplayLabel(QStringLiteral("Código"))
         .setDisplayWidth(15)

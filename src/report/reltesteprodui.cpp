@@ -2,6 +2,7 @@
 // the test dates, then the product range.
 
 #include "data/clientdataset.h"
+#include "data/lookupqueries.h"
 #include "data/lookupsql.h"
 #include "data/pickerdatasets.h"
 #include "host/adoibquery.h"
@@ -10,6 +11,7 @@
 #include "host/dateeditplus.h"
 #include "host/hosticons.h"
 #include "host/maskedit.h"
+#include "host/screenparts.h"
 #include "report/Cli_krd00901.h"
 
 #include <QComboBox>
@@ -21,13 +23,12 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-namespace {
+using host::botaoLista;
+using host::botaoProduto;
+using host::caixaInformativa;
+using host::named;
 
-template <typename W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+namespace {
 
 // Fields the user is to fill stand out from the rest.
 void destaca(QWidget *campo)
@@ -35,52 +36,6 @@ void destaca(QWidget *campo)
     QPalette palette = campo->palette();
     palette.setColor(QPalette::Base, QColor(255, 255, 210));
     campo->setPalette(palette);
-}
-
-QLineEdit *caixaInformativa(QWidget *parent, const char *name, int width)
-{
-    auto *box = named(new QLineEdit(parent), name);
-    box->setEnabled(false);
-    box->setFocusPolicy(Qt::NoFocus);
-    if (width > 0)
-        box->setFixedWidth(width);
-    return box;
-}
-
-QToolButton *botaoLista(QWidget *parent, const char *name)
-{
-    auto *button = named(new QToolButton(parent), name);
-    button->setToolTip(QStringLiteral("Pesquisar"));
-    button->setIcon(host::hostIcon(host::HostIcon::Procurar));
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setEnabled(false);
-    return button;
-}
-
-host::TBtnPesquisa *botaoProduto(QWidget *parent, const char *name, host::MaskEdit *campo,
-                                 host::DataSource *source)
-{
-    auto *button = named(new host::TBtnPesquisa(parent), name);
-    button->setToolTip(QStringLiteral("Pesquisar"));
-    button->setAssociate(campo);
-    button->Title = QStringLiteral("Produto");
-    button->setDataSource(source);
-    button->FieldNivel = QStringLiteral("CDNVPRODUTO");
-    // The code users type and see, the one the picked row puts into the field.
-    button->FieldCodigo = QStringLiteral("CDARVPROD");
-    button->FieldNome = QStringLiteral("NMPRODUTO");
-    button->PesqChave = true;
-    button->EmptyError = QStringLiteral("Não há produto cadastrado.");
-    return button;
-}
-
-void aplicaSql(host::TADOIBQuery &query, const data::LookupSql &sql)
-{
-    using Kind = wire::DatabaseUrl::Kind;
-    query.setSql(sql.text(Kind::Firebird));
-    for (Kind kind : {Kind::Sqlite, Kind::PostgreSql, Kind::Firebird})
-        query.setSql(kind, sql.text(kind));
 }
 
 } // namespace
@@ -176,7 +131,7 @@ void TfrmRelTesteProd::criaConsultas()
 {
     using wire::FieldType;
     qryMarca = named(new host::TADOIBQuery(this), "qryMarca");
-    aplicaSql(*qryMarca, data::lookup::qryMarcaLista);
+    data::applySql(*qryMarca, data::lookup::qryMarcaLista);
     qryMarca->addField({QStringLiteral("CDMARCA"), FieldType::String, 5})
         .setDisplayLabel(QStringLiteral("Código"));
     qryMarca->addField({QStringLiteral("NMMARCA"), FieldType::String, 40})
@@ -184,7 +139,7 @@ void TfrmRelTesteProd::criaConsultas()
     dtsMarca = named(new host::DataSource(qryMarca, this), "dtsMarca");
 
     qryProduto = named(new host::TADOIBQuery(this), "qryProduto");
-    aplicaSql(*qryProduto, data::lookup::qryProdutoLista);
+    data::applySql(*qryProduto, data::lookup::qryProdutoLista);
     qryProduto->addField({QStringLiteral("CDARVPROD"), FieldType::String, 20})
         .setDisplayLabel(QStringLiteral("Código"));
     qryProduto->addField({QStringLiteral("NMPRODUTO"), FieldType::String, 50})
