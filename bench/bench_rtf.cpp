@@ -3,8 +3,8 @@
 // Prints: read ratio (RTF read / setHtml) and write ratio (RTF write / toHtml); 1.0 or less is
 // the goal.
 
-#include "host/rtfreader.h"
-#include "host/rtfwriter.h"
+#include "rtf/rtfreader.h"
+#include "rtf/rtfwriter.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -119,19 +119,19 @@ int main(int argc, char **argv)
     QTextDocument note;
     note.setDefaultFont(QFont("DejaVu Sans", 10));
     generate(note, 650000);
-    const QByteArray rtf = host::RtfWriter::write(note);
+    const QByteArray rtf = rtf::RtfWriter::write(note);
     const QString html = note.toHtml();
 
     const double rtfRead = bestOf(runs, [&] {
         QTextDocument doc;
-        host::RtfReader::read(rtf, &doc);
+        rtf::RtfReader::read(rtf, &doc);
     });
     const double htmlRead = bestOf(runs, [&] {
         QTextDocument doc;
         doc.setHtml(html);
     });
     QByteArray written;
-    const double rtfWrite = bestOf(runs, [&] { written = host::RtfWriter::write(note); });
+    const double rtfWrite = bestOf(runs, [&] { written = rtf::RtfWriter::write(note); });
     QString exported;
     const double htmlWrite = bestOf(runs, [&] { exported = note.toHtml(); });
 

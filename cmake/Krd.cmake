@@ -4,13 +4,18 @@ function(krd_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
-# krd_library(NAME DIR SHARED|STATIC LIBS ...): one library made of every source in DIR.
+# krd_library(NAME DIR dir... KIND SHARED|STATIC|OBJECT LIBS ...): one library made of every source
+# in the given folders.
 function(krd_library name)
-    cmake_parse_arguments(ARG "" "DIR;KIND" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "KIND" "DIR;LIBS" ${ARGN})
     if(NOT ARG_KIND)
         set(ARG_KIND SHARED)
     endif()
-    file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h ${ARG_DIR}/*.qrc)
+    set(sources)
+    foreach(dir ${ARG_DIR})
+        file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
+        list(APPEND sources ${found})
+    endforeach()
     if(NOT sources)
         return()
     endif()

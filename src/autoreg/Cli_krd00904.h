@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/tfrmrotigeral.h"
+#include "host/screens/tfrmrotigeral.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -1,6 +1,6 @@
 #include "autoreg/cadautoargs.h"
 
-#include "host/routines.h"
+#include "host/base/routines.h"
 
 QString produtoFinalArg(const QString &textoFim)
 {

@@ -6,11 +6,11 @@
 #include "data/lookupqueries.h"
 #include "data/lookupsql.h"
 #include "data/pickerdatasets.h"
-#include "host/adoibquery.h"
-#include "host/btnpesquisa.h"
-#include "host/datasource.h"
-#include "host/maskedit.h"
-#include "host/screenparts.h"
+#include "host/dataset/adoibquery.h"
+#include "host/dataset/datasource.h"
+#include "host/pickers/btnpesquisa.h"
+#include "host/screens/screenparts.h"
+#include "host/widgets/maskedit.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/changelog.h"
-#include "host/dataset.h"
+#include "host/dataset/dataset.h"
 #include "wire/changepacket.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "data/lookupqueries.h"
 
 #include "data/lookupsql.h"
-#include "host/adoibquery.h"
+#include "host/dataset/adoibquery.h"
 
 namespace data {
 

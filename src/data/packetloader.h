@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/columnstore.h"
+#include "host/dataset/columnstore.h"
 #include "wire/fieldtype.h"
 #include "wire/packetsink.h"
 

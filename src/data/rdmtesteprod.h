@@ -1,7 +1,7 @@
 #pragma once
 
-#include "host/callresult.h"
-#include "host/netconnection.h"
+#include "host/net/callresult.h"
+#include "host/net/netconnection.h"
 #include "wire/modulenames.h"
 
 #include <QCborValue>

@@ -1,7 +1,7 @@
 #include "data/remotecall.h"
 
 #include "data/clientdataset.h"
-#include "host/showavi.h"
+#include "host/base/showavi.h"
 #include "wire/changepacket.h"
 #include "wire/wireerror.h"
 

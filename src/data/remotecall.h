@@ -1,8 +1,8 @@
 #pragma once
 
-#include "host/callresult.h"
-#include "host/checkresultserv.h"
-#include "host/netconnection.h"
+#include "host/net/callresult.h"
+#include "host/net/checkresultserv.h"
+#include "host/net/netconnection.h"
 
 #include <QCborArray>
 #include <QCborValue>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "filter/filtro.h"
-#include "host/tfrmfiltropadrao.h"
+#include "host/screens/tfrmfiltropadrao.h"
 
 class QGroupBox;
 class QLineEdit;

@@ -6,13 +6,13 @@
 #include "data/lookupsql.h"
 #include "data/pickerdatasets.h"
 #include "filter/Cli_krd00902.h"
-#include "host/adoibquery.h"
-#include "host/btnpesquisa.h"
-#include "host/datasource.h"
-#include "host/dateeditplus.h"
-#include "host/hosticons.h"
-#include "host/maskedit.h"
-#include "host/screenparts.h"
+#include "host/dataset/adoibquery.h"
+#include "host/dataset/datasource.h"
+#include "host/pickers/btnpesquisa.h"
+#include "host/screens/screenparts.h"
+#include "host/widgets/dateeditplus.h"
+#include "host/widgets/hosticons.h"
+#include "host/widgets/maskedit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "filter/produtoargs.h"
 
-#include "host/routines.h"
+#include "host/base/routines.h"
 
 ProdutoArgs produtoArgs(const QString &textoIni, const QString &textoFim)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "host/closeaction.h"
-#include "host/tfrmpadrao.h"
+#include "host/screens/closeaction.h"
+#include "host/screens/tfrmpadrao.h"
 
 #include <Qt>
 

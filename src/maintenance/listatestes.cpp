@@ -1,6 +1,6 @@
 #include "maintenance/listatestes.h"
 
-#include "host/dbgrid.h"
+#include "host/widgets/dbgrid.h"
 
 #include <QFontMetrics>
 

@@ -1,6 +1,6 @@
 #include "package/Pkg_krd00900.h"
 
-#include "package/testeprodunit.h"
+#include "maintenance/testeprodunit.h"
 
 void IniProc()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/tfrmdadosgerrel.h"
+#include "host/screens/tfrmdadosgerrel.h"
 
 class QGroupBox;
 class QLineEdit;

@@ -1,7 +1,7 @@
 #include "hoststartup.h"
 
-#include "host/dbgeral.h"
-#include "host/hostconfig.h"
+#include "host/base/hostconfig.h"
+#include "host/dataset/dbgeral.h"
 #include "wire/databaseerror.h"
 #include "wire/databaseurl.h"
 

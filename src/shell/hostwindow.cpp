@@ -1,8 +1,8 @@
 #include "hostwindow.h"
 
-#include "host/hostconfig.h"
-#include "host/mainwindow.h"
-#include "host/prompter.h"
+#include "host/base/hostconfig.h"
+#include "host/base/mainwindow.h"
+#include "host/base/prompter.h"
 #include "wire/databaseerror.h"
 #include "wire/databaseurl.h"
 

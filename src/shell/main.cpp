@@ -1,9 +1,9 @@
-#include "host/abort.h"
-#include "host/busyoverlay.h"
-#include "host/hosticons.h"
+#include "host/base/abort.h"
+#include "host/widgets/hosticons.h"
 #include "hoststartup.h"
 #include "hostwindow.h"
 #include "screenshottour.h"
+#include "shell/busyoverlay.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

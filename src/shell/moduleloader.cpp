@@ -1,6 +1,6 @@
 #include "moduleloader.h"
 
-#include "host/abort.h"
+#include "host/base/abort.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/scriptedprompter.h"
+#include "host/base/scriptedprompter.h"
 
 #include <QDir>
 #include <QString>

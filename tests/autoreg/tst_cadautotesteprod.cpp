@@ -5,16 +5,16 @@
 
 #include "../support/moduleenvironment.h"
 #include "autoreg/Cli_krd00904.h"
+#include "autoreg/cadautounit.h"
 #include "data/clientdataset.h"
 #include "data/rdmtesteprod.h"
-#include "host/adoibquery.h"
-#include "host/btnpesquisa.h"
-#include "host/checkresultserv.h"
-#include "host/datasource.h" // before btnpesquisa.h, which needs it whole
-#include "host/maskedit.h"
-#include "host/routines.h"
-#include "host/showavi.h"
-#include "package/cadautounit.h"
+#include "host/base/routines.h"
+#include "host/base/showavi.h"
+#include "host/dataset/adoibquery.h"
+#include "host/dataset/datasource.h" // before btnpesquisa.h, which needs it whole
+#include "host/net/checkresultserv.h"
+#include "host/pickers/btnpesquisa.h"
+#include "host/widgets/maskedit.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

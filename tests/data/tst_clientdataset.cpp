@@ -1,6 +1,6 @@
 #include "data/clientdataset.h"
-#include "host/abort.h"
-#include "host/dataseterror.h"
+#include "host/base/abort.h"
+#include "host/dataset/dataseterror.h"
 #include "wire/changepacket.h"
 #include "wire/datetime.h"
 #include "wire/packet.h"

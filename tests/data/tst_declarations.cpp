@@ -3,7 +3,7 @@
 #include "data/lookupqueries.h"
 #include "data/pickerdatasets.h"
 #include "data/testeprod.h"
-#include "host/adoibquery.h"
+#include "host/dataset/adoibquery.h"
 #include "wire/fieldlists.h"
 #include "wire/packet.h"
 

@@ -1,6 +1,6 @@
 #include "../support/testdatabase.h"
 #include "data/lookupsql.h"
-#include "host/dbgeral.h"
+#include "host/dataset/dbgeral.h"
 #include "wire/databaseerror.h"
 
 #include <QDir>

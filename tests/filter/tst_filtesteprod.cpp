@@ -4,14 +4,14 @@
 
 #include "../support/moduleenvironment.h"
 #include "data/clientdataset.h"
-#include "host/btnpesquisa.h"
-#include "host/datasource.h" // before btnpesquisa.h, which needs it whole
-#include "host/dateeditplus.h"
-#include "host/markedlistdialog.h"
-#include "host/markedlistmodel.h"
-#include "host/maskedit.h"
-#include "host/routines.h"
-#include "host/showavi.h"
+#include "host/base/routines.h"
+#include "host/base/showavi.h"
+#include "host/dataset/datasource.h" // before btnpesquisa.h, which needs it whole
+#include "host/pickers/btnpesquisa.h"
+#include "host/pickers/markedlistdialog.h"
+#include "host/pickers/markedlistmodel.h"
+#include "host/widgets/dateeditplus.h"
+#include "host/widgets/maskedit.h"
 #include "wire/datetime.h"
 
 #include <QLineEdit>

@@ -4,8 +4,8 @@
 //  - what the reader made, written and read again, has the same text and formatting;
 //  - writing that again gives the very same bytes once the writer has written it.
 
-#include "host/rtfreader.h"
-#include "host/rtfwriter.h"
+#include "rtf/rtfreader.h"
+#include "rtf/rtfwriter.h"
 
 #include <QGuiApplication>
 #include <QTextBlock>
@@ -71,21 +71,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray input =
         QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     QTextDocument first;
-    host::RtfReader::read(input, &first);
-    const QByteArray written = host::RtfWriter::write(first);
+    rtf::RtfReader::read(input, &first);
+    const QByteArray written = rtf::RtfWriter::write(first);
 
     QTextDocument second;
-    host::RtfReader::read(written, &second);
+    rtf::RtfReader::read(written, &second);
     if (second.toPlainText() != first.toPlainText())
         fail("text changed in a round trip", first.toPlainText(), second.toPlainText());
     if (picture(second) != picture(first))
         fail("formatting changed in a round trip", picture(first), picture(second));
     // Numbering that runs on across other paragraphs has no form in the older \pn numbering,
     // so stability is asked of what the writer made.
-    const QByteArray again = host::RtfWriter::write(second);
+    const QByteArray again = rtf::RtfWriter::write(second);
     QTextDocument third;
-    host::RtfReader::read(again, &third);
-    const QByteArray stable = host::RtfWriter::write(third);
+    rtf::RtfReader::read(again, &third);
+    const QByteArray stable = rtf::RtfWriter::write(third);
     if (stable != again)
         fail("writing is not stable", QString::fromLatin1(again), QString::fromLatin1(stable));
     return 0;

@@ -1,7 +1,7 @@
-#include "host/abort.h"
-#include "host/dialogprompter.h"
-#include "host/scriptedprompter.h"
-#include "host/tmessages.h"
+#include "host/base/abort.h"
+#include "host/base/dialogprompter.h"
+#include "host/base/scriptedprompter.h"
+#include "host/base/tmessages.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
-#include "host/adoibquery.h"
-#include "host/dataseterror.h"
-#include "host/datasource.h"
-#include "host/dbgeral.h"
-#include "host/routines.h"
-#include "host/sqlparams.h"
+#include "host/base/routines.h"
+#include "host/dataset/adoibquery.h"
+#include "host/dataset/dataseterror.h"
+#include "host/dataset/datasource.h"
+#include "host/dataset/dbgeral.h"
+#include "host/dataset/sqlparams.h"
 #include "wire/datetime.h"
 
 #include <QSqlDatabase>

@@ -1,9 +1,9 @@
-#include "host/abort.h"
-#include "host/dateeditplus.h"
-#include "host/maskedit.h"
-#include "host/scriptedprompter.h"
-#include "host/tfrmfiltropadrao.h"
-#include "host/tfrmrotigeral.h"
+#include "host/base/abort.h"
+#include "host/base/scriptedprompter.h"
+#include "host/screens/tfrmfiltropadrao.h"
+#include "host/screens/tfrmrotigeral.h"
+#include "host/widgets/dateeditplus.h"
+#include "host/widgets/maskedit.h"
 #include "wire/datetime.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
-#include "host/abort.h"
-#include "host/dataset.h"
-#include "host/dataseterror.h"
-#include "host/datasource.h"
+#include "host/base/abort.h"
+#include "host/dataset/dataset.h"
+#include "host/dataset/dataseterror.h"
+#include "host/dataset/datasource.h"
 #include "widgetfixture.h"
 #include "wire/datetime.h"
 

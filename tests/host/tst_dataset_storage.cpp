@@ -1,6 +1,6 @@
-#include "host/columnstore.h"
-#include "host/podbuffer.h"
-#include "host/roworder.h"
+#include "host/dataset/columnstore.h"
+#include "host/dataset/podbuffer.h"
+#include "host/dataset/roworder.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
-#include "host/abort.h"
-#include "host/datasource.h"
-#include "host/dbgrid.h"
-#include "host/field.h"
-#include "host/maskedit.h"
-#include "host/scriptedprompter.h"
-#include "host/widgetroutines.h"
+#include "host/base/abort.h"
+#include "host/base/scriptedprompter.h"
+#include "host/dataset/datasource.h"
+#include "host/dataset/field.h"
+#include "host/widgets/dbgrid.h"
+#include "host/widgets/maskedit.h"
+#include "host/widgets/widgetroutines.h"
 #include "widgetfixture.h"
 
 #include <QAction>

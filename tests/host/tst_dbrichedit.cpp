@@ -1,11 +1,11 @@
-#include "host/abort.h"
-#include "host/datasource.h"
-#include "host/dbrichedit.h"
-#include "host/formatpanel.h"
-#include "host/rtfreader.h"
-#include "host/rtfwriter.h"
-#include "host/scriptedprompter.h"
-#include "rtfdocdump.h"
+#include "../support/rtfdocdump.h"
+#include "host/base/abort.h"
+#include "host/base/scriptedprompter.h"
+#include "host/dataset/datasource.h"
+#include "host/widgets/dbrichedit.h"
+#include "host/widgets/formatpanel.h"
+#include "rtf/rtfreader.h"
+#include "rtf/rtfwriter.h"
 #include "widgetfixture.h"
 
 #include <QApplication>
@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 
 using namespace host;
+using rtf::RtfReader;
+using rtf::RtfWriter;
 using Tool = TFormatPanel::Tool;
 
 namespace {

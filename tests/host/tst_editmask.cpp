@@ -1,4 +1,4 @@
-#include "host/editmask.h"
+#include "host/base/editmask.h"
 
 #include <QtTest>
 

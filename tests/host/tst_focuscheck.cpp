@@ -1,6 +1,6 @@
-#include "host/abort.h"
-#include "host/focuscheck.h"
-#include "host/scriptedprompter.h"
+#include "host/base/abort.h"
+#include "host/base/scriptedprompter.h"
+#include "host/widgets/focuscheck.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

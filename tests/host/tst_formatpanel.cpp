@@ -1,6 +1,6 @@
-#include "host/formatpanel.h"
-#include "host/scriptedprompter.h"
-#include "rtfdocdump.h"
+#include "../support/rtfdocdump.h"
+#include "host/base/scriptedprompter.h"
+#include "host/widgets/formatpanel.h"
 
 #include <QApplication>
 #include <QClipboard>

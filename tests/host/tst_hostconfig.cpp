@@ -1,5 +1,5 @@
-#include "host/hostconfig.h"
-#include "host/routines.h"
+#include "host/base/hostconfig.h"
+#include "host/base/routines.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "host/mainwindow.h"
+#include "host/base/mainwindow.h"
 
 #include <QDialog>
 #include <QMainWindow>

@@ -1,4 +1,4 @@
-#include "host/maskedit.h"
+#include "host/widgets/maskedit.h"
 
 #include <QClipboard>
 #include <QSignalSpy>

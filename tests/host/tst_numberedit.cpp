@@ -1,7 +1,7 @@
-#include "host/abort.h"
-#include "host/numberedit.h"
-#include "host/routines.h"
-#include "host/scriptedprompter.h"
+#include "host/base/abort.h"
+#include "host/base/routines.h"
+#include "host/base/scriptedprompter.h"
+#include "host/widgets/numberedit.h"
 
 #include <QSignalSpy>
 #include <QVBoxLayout>

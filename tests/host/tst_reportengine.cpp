@@ -2,15 +2,15 @@
 // and bound, real PDF files (checked with poppler's pdfinfo/pdftotext when installed), the missing
 // definition message and the designer.
 
-#include "host/abort.h"
-#include "host/dbgeral.h"
-#include "host/hostconfig.h"
-#include "host/reportdefinition.h"
-#include "host/reportdesigner.h"
-#include "host/reportdesignerdialog.h"
-#include "host/reportfolder.h"
-#include "host/scriptedprompter.h"
-#include "host/tfrmdadosgerrel.h"
+#include "host/base/abort.h"
+#include "host/base/hostconfig.h"
+#include "host/base/scriptedprompter.h"
+#include "host/dataset/dbgeral.h"
+#include "host/report/reportdefinition.h"
+#include "host/report/reportdesigner.h"
+#include "host/report/reportdesignerdialog.h"
+#include "host/report/reportfolder.h"
+#include "host/screens/tfrmdadosgerrel.h"
 #include "wire/databaseurl.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "host/abort.h"
-#include "host/hostconfig.h"
-#include "host/routines.h"
-#include "host/scriptedprompter.h"
+#include "host/base/abort.h"
+#include "host/base/hostconfig.h"
+#include "host/base/routines.h"
+#include "host/base/scriptedprompter.h"
 
 #include <QtTest>
 

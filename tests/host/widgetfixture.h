@@ -2,7 +2,7 @@
 
 // A small in-memory dataset for the widget suites: declared fields and rows given as values.
 
-#include "host/dataset.h"
+#include "host/dataset/dataset.h"
 
 #include <QVariantList>
 #include <functional>

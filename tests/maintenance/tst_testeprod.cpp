@@ -2,11 +2,11 @@
 
 #include "../support/moduleenvironment.h"
 #include "data/clientdataset.h"
-#include "host/dbgrid.h"
-#include "host/dbtext.h"
-#include "host/field.h"
-#include "host/pagecontrol.h"
-#include "host/routines.h"
+#include "host/base/routines.h"
+#include "host/dataset/field.h"
+#include "host/widgets/dbgrid.h"
+#include "host/widgets/dbtext.h"
+#include "host/widgets/pagecontrol.h"
 #include "maintenance/listatestes.h"
 
 #include <QFontMetrics>

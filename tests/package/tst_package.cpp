@@ -2,8 +2,8 @@
 
 #include "../support/moduleenvironment.h"
 #include "data/clientdataset.h"
-#include "host/netconnection.h"
-#include "host/showavi.h"
+#include "host/base/showavi.h"
+#include "host/net/netconnection.h"
 
 #include <QMdiSubWindow>
 #include <QTcpServer>

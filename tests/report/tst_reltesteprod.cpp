@@ -4,17 +4,17 @@
 
 #include "../support/moduleenvironment.h"
 #include "data/clientdataset.h"
-#include "host/adoibquery.h"
-#include "host/btnpesquisa.h"
-#include "host/datasource.h" // before btnpesquisa.h, which needs it whole
-#include "host/dateeditplus.h"
-#include "host/markedlistdialog.h"
-#include "host/markedlistmodel.h"
-#include "host/maskedit.h"
-#include "host/reportdesignerdialog.h"
-#include "host/routines.h"
-#include "package/reltesteprodunit.h"
+#include "host/base/routines.h"
+#include "host/dataset/adoibquery.h"
+#include "host/dataset/datasource.h" // before btnpesquisa.h, which needs it whole
+#include "host/pickers/btnpesquisa.h"
+#include "host/pickers/markedlistdialog.h"
+#include "host/pickers/markedlistmodel.h"
+#include "host/report/reportdesignerdialog.h"
+#include "host/widgets/dateeditplus.h"
+#include "host/widgets/maskedit.h"
 #include "report/Cli_krd00901.h"
+#include "report/reltesteprodunit.h"
 
 #include <QComboBox>
 #include <QInputDialog>

@@ -2,9 +2,9 @@
 // used, and the whole --screenshot run against a real application server.
 
 #include "../support/appserverfixture.h"
-#include "host/dbgeral.h"
-#include "host/hostconfig.h"
-#include "host/scriptedprompter.h"
+#include "host/base/hostconfig.h"
+#include "host/base/scriptedprompter.h"
+#include "host/dataset/dbgeral.h"
 #include "hoststartup.h"
 #include "hostwindow.h"
 #include "moduleloader.h"

@@ -5,8 +5,8 @@
 // port with a token, both taken from KRD_BIN_DIR. The host configuration and the shared
 // connection dtmDBGeral are pointed at them. Header only: the suites of several areas include it.
 
-#include "host/dbgeral.h"
-#include "host/hostconfig.h"
+#include "host/base/hostconfig.h"
+#include "host/dataset/dbgeral.h"
 #include "wire/databaseerror.h"
 #include "wire/databaseurl.h"
 

@@ -7,15 +7,15 @@
 
 #include "appserverfixture.h"
 #include "filter/Cli_krd00902.h"
-#include "host/abort.h"
-#include "host/dbgeral.h"
-#include "host/hostconfig.h"
-#include "host/mainwindow.h"
-#include "host/scriptedprompter.h"
+#include "filter/filtesteprodunit.h"
+#include "host/base/abort.h"
+#include "host/base/hostconfig.h"
+#include "host/base/mainwindow.h"
+#include "host/base/scriptedprompter.h"
+#include "host/dataset/dbgeral.h"
 #include "maintenance/Cli_krd00900.h"
+#include "maintenance/testeprodunit.h"
 #include "package/Pkg_krd00900.h"
-#include "package/filtesteprodunit.h"
-#include "package/testeprodunit.h"
 #include "recordingproxy.h"
 
 #include <QAbstractButton>

@@ -1,0 +1,41 @@
+#include "host/base/prompter.h"
+
+#include "host/base/dialogprompter.h"
+
+namespace host {
+
+namespace {
+
+Prompter *installed = nullptr;
+
+Prompter &dialogPrompter()
+{
+    static DialogPrompter instance;
+    return instance;
+}
+
+} // namespace
+
+Prompter::~Prompter() = default;
+
+Prompter &prompter()
+{
+    return installed ? *installed : dialogPrompter();
+}
+
+void setPrompter(Prompter *prompter)
+{
+    installed = prompter;
+}
+
+ScopedPrompter::ScopedPrompter(Prompter &prompter) : m_previous(installed)
+{
+    setPrompter(&prompter);
+}
+
+ScopedPrompter::~ScopedPrompter()
+{
+    setPrompter(m_previous);
+}
+
+} // namespace host

@@ -1,0 +1,844 @@
+#include "host/dataset/dataset.h"
+
+#include "host/dataset/dataseterror.h"
+#include "host/dataset/datasource.h"
+
+#include <algorithm>
+
+namespace host {
+
+namespace {
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    const bool nullA = !a.isValid();
+    const bool nullB = !b.isValid();
+    if (nullA || nullB)
+        return nullA == nullB;
+    return a == b;
+}
+
+} // namespace
+
+DataSet::DataSet(QObject *parent) : QObject(parent) {}
+
+DataSet::~DataSet()
+{
+    for (const QPointer<DataSource> &source : std::as_const(m_sources)) {
+        if (source)
+            source->m_dataSet = nullptr;
+    }
+}
+
+// ---- fields
+
+QString DataSet::displayName() const
+{
+    return objectName().isEmpty() ? QStringLiteral("sem nome") : objectName();
+}
+
+void DataSet::fail(const QString &message) const
+{
+    throw DataSetError(message);
+}
+
+void DataSet::checkClosedForFields() const
+{
+    if (isActive())
+        fail(tr("Os campos de %1 só podem ser definidos com o conjunto de dados fechado.")
+                 .arg(displayName()));
+}
+
+Field &DataSet::declare(const wire::FieldSpec &definition, bool calculated, int at)
+{
+    checkClosedForFields();
+    if (definition.name.isEmpty())
+        fail(tr("Campo sem nome em %1.").arg(displayName()));
+    if (findField(definition.name))
+        fail(tr("Campo '%1' declarado duas vezes em %2.").arg(definition.name, displayName()));
+    if (m_fieldsFromContent) {
+        // Declaring fields ends the fields that the last rows brought.
+        m_fields.clear();
+        m_fieldsFromContent = false;
+        reindexFields();
+        at = 0;
+    }
+    std::unique_ptr<Field> field(new Field(this, definition, calculated));
+    Field &result = *field;
+    m_fields.insert(m_fields.begin() + at, std::move(field));
+    reindexFields();
+    return result;
+}
+
+Field &DataSet::addField(const wire::FieldSpec &definition)
+{
+    return declare(definition, false, fieldCount());
+}
+
+void DataSet::addFields(const wire::FieldList &fields)
+{
+    for (const wire::FieldSpec &definition : fields)
+        addField(definition);
+}
+
+Field &DataSet::addCalculatedField(const wire::FieldSpec &definition, const QString &before)
+{
+    const Field *next = before.isEmpty() ? nullptr : findField(before);
+    return declare(definition, true, next ? next->index() : fieldCount());
+}
+
+void DataSet::reindexFields()
+{
+    m_byName.clear();
+    m_dataCount = 0;
+    m_calcCount = 0;
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        Field &field = *m_fields[i];
+        field.m_index = int(i);
+        field.m_slot = field.m_calculated ? m_calcCount++ : m_dataCount++;
+        m_byName.insert(field.m_name.toUpper(), &field);
+    }
+    m_calcValues.assign(std::size_t(m_calcCount), QVariant());
+    invalidateCalculated();
+}
+
+void DataSet::adoptFields(const wire::FieldList &fields)
+{
+    std::vector<std::unique_ptr<Field>> adopted;
+    adopted.reserve(std::size_t(fields.size()));
+    for (const wire::FieldSpec &definition : fields) {
+        auto same = std::find_if(m_fields.begin(), m_fields.end(), [&](const auto &field) {
+            return field && field->m_name.compare(definition.name, Qt::CaseInsensitive) == 0;
+        });
+        if (same != m_fields.end()) {
+            (*same)->m_name = definition.name;
+            (*same)->m_type = definition.type;
+            (*same)->m_size = definition.size;
+            adopted.push_back(std::move(*same));
+        } else {
+            adopted.emplace_back(new Field(this, definition, false));
+        }
+    }
+    m_fields = std::move(adopted);
+    m_fieldsFromContent = true;
+    reindexFields();
+}
+
+Field *DataSet::findField(QAnyStringView name) const
+{
+    return m_byName.value(name.toString().toUpper());
+}
+
+Field &DataSet::fieldByName(QAnyStringView name) const
+{
+    Field *field = findField(name);
+    if (!field)
+        fail(tr("Campo '%1' não encontrado em %2.").arg(name.toString(), displayName()));
+    return *field;
+}
+
+wire::FieldList DataSet::dataFieldSpecs() const
+{
+    wire::FieldList definitions;
+    for (const auto &field : m_fields) {
+        if (!field->m_calculated)
+            definitions.append(field->definition());
+    }
+    return definitions;
+}
+
+QList<wire::FieldType> DataSet::dataFieldTypes() const
+{
+    QList<wire::FieldType> types;
+    for (const auto &field : m_fields) {
+        if (!field->m_calculated)
+            types.append(field->m_type);
+    }
+    return types;
+}
+
+// ---- reading and writing values
+
+DataSet::PeekGuard::PeekGuard(const DataSet &dataSet, int row)
+    : m_dataSet(dataSet), m_saved(dataSet.m_peek)
+{
+    m_dataSet.m_peek = row;
+    m_dataSet.invalidateCalculated();
+}
+
+DataSet::PeekGuard::~PeekGuard()
+{
+    m_dataSet.m_peek = m_saved;
+    m_dataSet.invalidateCalculated();
+}
+
+DataSet::ReadTarget DataSet::readTarget() const
+{
+    ReadTarget target;
+    if (!isActive())
+        return target;
+    if (m_peek >= 0) {
+        const qint64 row = m_peek;
+        if (m_state == DataSetState::Insert) {
+            if (row == m_current)
+                target.buffer = true;
+            else
+                target.position = row < m_current ? row : row - 1;
+        } else {
+            target.buffer = m_state == DataSetState::Edit && row == m_current;
+            target.position = row;
+        }
+        if (!target.buffer && (target.position < 0 || target.position >= m_order.count()))
+            target.position = -1;
+        return target;
+    }
+    if (isEditing())
+        target.buffer = true;
+    else if (m_order.count() > 0)
+        target.position = m_current;
+    return target;
+}
+
+QVariant DataSet::readValue(const Field &field) const
+{
+    if (field.m_calculated) {
+        if (!isActive())
+            return {};
+        ensureCalculated();
+        return m_calcValues[std::size_t(field.m_slot)];
+    }
+    const ReadTarget target = readTarget();
+    if (target.buffer)
+        return m_buffer[std::size_t(field.m_slot)];
+    if (target.position < 0)
+        return {};
+    return m_rows.valueAt(field.m_slot, m_order.rowAt(quint32(target.position)));
+}
+
+void DataSet::ensureCalculated() const
+{
+    if (m_inCalc > 0 || m_calcCount == 0)
+        return;
+    const ReadTarget target = readTarget();
+    const qint64 row = target.position < 0 ? -1 : qint64(m_order.rowAt(quint32(target.position)));
+    if (m_calcValid && m_calcBuffer == target.buffer && m_calcPosition == row)
+        return;
+    std::fill(m_calcValues.begin(), m_calcValues.end(), QVariant());
+    m_calcBuffer = target.buffer;
+    m_calcPosition = row;
+    if (!target.buffer && row < 0) {
+        m_calcValid = true;
+        return;
+    }
+    if (OnCalcFields) {
+        ++m_inCalc;
+        try {
+            OnCalcFields(const_cast<DataSet &>(*this));
+        } catch (...) {
+            --m_inCalc;
+            m_calcValid = false;
+            throw;
+        }
+        --m_inCalc;
+    }
+    m_calcValid = true;
+}
+
+void DataSet::writeValue(Field &field, QVariant value)
+{
+    if (field.m_calculated) {
+        if (m_inCalc == 0)
+            fail(tr("O campo calculado '%1' só recebe valor no cálculo de %2.")
+                     .arg(field.m_name, displayName()));
+        m_calcValues[std::size_t(field.m_slot)] = std::move(value);
+        return;
+    }
+    if (m_inCalc > 0)
+        fail(tr("O campo '%1' não pode ser alterado no cálculo de %2.")
+                 .arg(field.m_name, displayName()));
+    checkActive();
+    if (!isEditing())
+        fail(tr("O conjunto de dados %1 não está em modo de edição ou inclusão.")
+                 .arg(displayName()));
+    if (m_peek >= 0 && m_peek != currentDisplayRow())
+        fail(tr("Só o registro corrente de %1 pode ser alterado.").arg(displayName()));
+    if (field.m_readOnly)
+        fail(tr("O campo '%1' não pode ser modificado.").arg(field.m_name));
+
+    QVariant &slot = m_buffer[std::size_t(field.m_slot)];
+    QVariant old = std::exchange(slot, std::move(value));
+    invalidateCalculated();
+    if (field.OnValidate) {
+        try {
+            field.OnValidate(field);
+        } catch (...) {
+            m_buffer[std::size_t(field.m_slot)] = std::move(old);
+            invalidateCalculated();
+            throw;
+        }
+    }
+    m_modified = true;
+    if (field.OnChange) {
+        try {
+            field.OnChange(field);
+        } catch (...) {
+            // The value stays written: the controls must still show it.
+            notifyField(&field);
+            throw;
+        }
+    }
+    notifyField(&field);
+}
+
+// ---- opening and closing
+
+DataSet::Content DataSet::emptyContent() const
+{
+    if (m_dataCount == 0)
+        fail(tr("O conjunto de dados %1 não tem campos definidos.").arg(displayName()));
+    return Content{ColumnStore(dataFieldTypes()), std::nullopt};
+}
+
+DataSet::Content DataSet::loadContent()
+{
+    return emptyContent();
+}
+
+void DataSet::open()
+{
+    if (isActive())
+        return;
+    openWith([this] { return loadContent(); });
+}
+
+void DataSet::openWith(const std::function<Content()> &load)
+{
+    fire(BeforeOpen);
+    Content content = load();
+    if (content.fields)
+        adoptFields(*content.fields);
+    m_rows = std::move(content.rows);
+    m_rows.squeeze();
+    m_order.reset(m_rows.rowCount());
+    m_buffer.clear();
+    m_modified = false;
+    m_current = 0;
+    m_bof = true;
+    m_eof = m_order.count() == 0;
+    m_state = DataSetState::Browse;
+    invalidateCalculated();
+    rowsReplaced();
+    // Also when it was open already: new rows are news to the state handlers, as a close and
+    // an open would be (commands that depend on having rows follow them).
+    notifyState();
+    notifyRows();
+    fire(AfterOpen);
+    fire(AfterScroll);
+}
+
+void DataSet::close()
+{
+    if (!isActive())
+        return;
+    m_rows = ColumnStore(dataFieldTypes());
+    m_order.reset(0);
+    m_buffer.clear();
+    m_modified = false;
+    m_current = 0;
+    m_bof = m_eof = true;
+    m_state = DataSetState::Inactive;
+    invalidateCalculated();
+    rowsReplaced();
+    notifyState();
+    notifyRows();
+}
+
+void DataSet::setActive(bool active)
+{
+    if (active)
+        open();
+    else
+        close();
+}
+
+void DataSet::checkActive() const
+{
+    if (!isActive())
+        fail(tr("O conjunto de dados %1 está fechado.").arg(displayName()));
+}
+
+void DataSet::checkCanModify() const
+{
+    if (!canModify())
+        fail(tr("O conjunto de dados %1 é somente leitura.").arg(displayName()));
+}
+
+void DataSet::checkBrowseMode()
+{
+    if (isEditing())
+        post();
+}
+
+// ---- navigation
+
+bool DataSet::isEmpty() const
+{
+    return m_order.count() == 0 && m_state != DataSetState::Insert;
+}
+
+int DataSet::recNo() const
+{
+    if (m_state == DataSetState::Insert)
+        return int(m_current) + 1;
+    return m_order.count() == 0 ? 0 : int(m_current) + 1;
+}
+
+void DataSet::moveTo(quint32 position, bool bof, bool eof)
+{
+    if (position != m_current) {
+        fire(BeforeScroll);
+        m_current = position;
+        m_bof = bof;
+        m_eof = eof;
+        invalidateCalculated();
+        notifyScroll();
+        fire(AfterScroll);
+    } else {
+        m_bof = bof;
+        m_eof = eof;
+    }
+}
+
+int DataSet::moveBy(int distance)
+{
+    checkActive();
+    checkBrowseMode();
+    const qint64 count = m_order.count();
+    if (count == 0) {
+        m_bof = m_eof = true;
+        return 0;
+    }
+    const qint64 wanted = qint64(m_current) + distance;
+    const qint64 target = std::clamp<qint64>(wanted, 0, count - 1);
+    const int moved = int(target - m_current);
+    moveTo(quint32(target), wanted < 0, wanted >= count);
+    return moved;
+}
+
+void DataSet::first()
+{
+    checkActive();
+    checkBrowseMode();
+    if (m_order.count() == 0) {
+        m_bof = m_eof = true;
+        return;
+    }
+    moveTo(0, true, false);
+}
+
+void DataSet::last()
+{
+    checkActive();
+    checkBrowseMode();
+    if (m_order.count() == 0) {
+        m_bof = m_eof = true;
+        return;
+    }
+    moveTo(m_order.count() - 1, false, true);
+}
+
+void DataSet::next()
+{
+    moveBy(1);
+}
+
+void DataSet::prior()
+{
+    moveBy(-1);
+}
+
+void DataSet::setRecNo(int recNo)
+{
+    checkActive();
+    checkBrowseMode();
+    if (recNo < 1 || recNo > recordCount())
+        return;
+    moveTo(quint32(recNo - 1), false, false);
+}
+
+bool DataSet::matches(quint32 position, const QList<Field *> &fields, const QVariantList &values,
+                      LocateOptions options) const
+{
+    const PeekGuard guard(*this, int(position));
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const Field &field = *fields[i];
+        const QVariant &wanted = values[i];
+        const QVariant have = field.value();
+        const bool wantNull = !wanted.isValid() || wanted.isNull();
+        if (wantNull || !have.isValid()) {
+            if (wantNull != !have.isValid())
+                return false;
+            continue;
+        }
+        if (field.dataType() == wire::FieldType::String) {
+            const QString text = have.toString();
+            const QString key = wanted.toString();
+            const Qt::CaseSensitivity cs =
+                options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+            if (options.partialKey ? !text.startsWith(key, cs) : text.compare(key, cs) != 0)
+                return false;
+        } else if (field.dataType() == wire::FieldType::Blob) {
+            if (have.toByteArray() != wanted.toByteArray())
+                return false;
+        } else if (field.dataType() == wire::FieldType::Boolean) {
+            if (have.toBool() != wanted.toBool())
+                return false;
+        } else {
+            bool ok = false;
+            const double number = wanted.toDouble(&ok);
+            if (!ok || have.toDouble() != number)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool DataSet::locate(const QString &fieldNames, const QVariantList &values, LocateOptions options)
+{
+    checkActive();
+    QList<Field *> fields;
+    for (const QString &name : fieldNames.split(u';', Qt::SkipEmptyParts))
+        fields.append(&fieldByName(name.trimmed()));
+    if (fields.isEmpty() || fields.size() != values.size())
+        fail(tr("Busca em %1 com campos e valores que não correspondem.").arg(displayName()));
+    checkBrowseMode();
+    for (quint32 position = 0; position < m_order.count(); ++position) {
+        if (matches(position, fields, values, options)) {
+            moveTo(position, false, false);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DataSet::locate(const QString &fieldName, const QVariant &value, LocateOptions options)
+{
+    return locate(fieldName, QVariantList{value}, options);
+}
+
+// ---- editing
+
+void DataSet::beginInsert(quint32 position)
+{
+    m_buffer.assign(std::size_t(m_dataCount), QVariant());
+    m_current = position;
+    m_modified = false;
+    m_bof = m_eof = false;
+    setState(DataSetState::Insert);
+    notifyRows();
+    fire(AfterInsert);
+    fire(AfterScroll);
+}
+
+void DataSet::insert()
+{
+    checkActive();
+    checkCanModify();
+    checkBrowseMode();
+    fire(BeforeInsert);
+    fire(BeforeScroll);
+    beginInsert(m_order.count() == 0 ? 0 : m_current);
+}
+
+void DataSet::append()
+{
+    checkActive();
+    checkCanModify();
+    checkBrowseMode();
+    fire(BeforeInsert);
+    fire(BeforeScroll);
+    beginInsert(m_order.count());
+}
+
+void DataSet::edit()
+{
+    checkActive();
+    if (isEditing())
+        return;
+    if (m_order.count() == 0) {
+        insert();
+        return;
+    }
+    checkCanModify();
+    fire(BeforeEdit);
+    const quint32 row = m_order.rowAt(m_current);
+    std::vector<QVariant> buffer(static_cast<std::size_t>(m_dataCount));
+    for (int column = 0; column < m_dataCount; ++column)
+        buffer[std::size_t(column)] = m_rows.valueAt(column, row);
+    m_buffer = std::move(buffer);
+    m_modified = false;
+    setState(DataSetState::Edit);
+    fire(AfterEdit);
+}
+
+bool DataSet::bufferMatches(quint32 row) const
+{
+    for (int column = 0; column < m_dataCount; ++column) {
+        if (!sameValue(m_buffer[std::size_t(column)], m_rows.valueAt(column, row)))
+            return false;
+    }
+    return true;
+}
+
+void DataSet::storeBuffer()
+{
+    const bool inserting = m_state == DataSetState::Insert;
+    const quint32 oldRow = inserting ? 0 : m_order.rowAt(m_current);
+    if (!inserting && bufferMatches(oldRow))
+        return;
+    const quint32 newRow = m_rows.rowCount();
+    try {
+        for (int column = 0; column < m_dataCount; ++column)
+            m_rows.appendValue(column, m_buffer[std::size_t(column)]);
+        m_rows.endRow();
+        if (inserting) {
+            m_order.insert(m_current, newRow);
+            try {
+                rowInserted(newRow);
+            } catch (...) {
+                m_order.remove(m_current);
+                throw;
+            }
+        } else {
+            m_order.replace(m_current, newRow);
+            try {
+                rowUpdated(oldRow, newRow);
+            } catch (...) {
+                m_order.replace(m_current, oldRow);
+                throw;
+            }
+        }
+    } catch (...) {
+        m_rows.truncate(newRow);
+        throw;
+    }
+}
+
+void DataSet::post()
+{
+    checkActive();
+    if (!isEditing())
+        return;
+    requestEditorData();
+    fire(BeforePost);
+    storeBuffer();
+    m_buffer.clear();
+    m_modified = false;
+    invalidateCalculated();
+    setState(DataSetState::Browse);
+    notifyRows();
+    fire(AfterPost);
+}
+
+void DataSet::cancel()
+{
+    if (!isEditing())
+        return;
+    fire(BeforeCancel);
+    const bool inserting = m_state == DataSetState::Insert;
+    if (inserting)
+        fire(BeforeScroll);
+    m_buffer.clear();
+    m_modified = false;
+    if (inserting) {
+        const quint32 count = m_order.count();
+        m_current = count == 0 ? 0 : std::min(m_current, count - 1);
+        m_bof = count == 0;
+        m_eof = count == 0;
+    }
+    invalidateCalculated();
+    setState(DataSetState::Browse);
+    if (inserting)
+        notifyRows();
+    else
+        notifyRecord();
+    fire(AfterCancel);
+    if (inserting)
+        fire(AfterScroll);
+}
+
+void DataSet::deleteRecord()
+{
+    checkActive();
+    if (m_state == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    if (m_order.count() == 0)
+        fail(tr("O conjunto de dados %1 está vazio.").arg(displayName()));
+    checkCanModify();
+    fire(BeforeDelete);
+    fire(BeforeScroll);
+    const quint32 row = m_order.rowAt(m_current);
+    m_order.remove(m_current);
+    try {
+        rowDeleted(row);
+    } catch (...) {
+        m_order.insert(m_current, row);
+        throw;
+    }
+    m_buffer.clear();
+    m_modified = false;
+    const quint32 count = m_order.count();
+    if (m_current >= count)
+        m_current = count == 0 ? 0 : count - 1;
+    m_bof = count == 0;
+    m_eof = count == 0;
+    invalidateCalculated();
+    if (m_state != DataSetState::Browse)
+        setState(DataSetState::Browse);
+    notifyRows();
+    fire(AfterDelete);
+    fire(AfterScroll);
+}
+
+void DataSet::compactRows()
+{
+    if (unusedRows() == 0)
+        return;
+    ColumnStore compact(dataFieldTypes());
+    for (quint32 position = 0; position < m_order.count(); ++position)
+        compact.appendRowFrom(m_rows, m_order.rowAt(position));
+    compact.squeeze();
+    m_rows = std::move(compact);
+    m_order.reset(m_rows.rowCount());
+    invalidateCalculated();
+}
+
+// ---- grids
+
+int DataSet::displayCount() const
+{
+    return int(m_order.count()) + (m_state == DataSetState::Insert ? 1 : 0);
+}
+
+int DataSet::currentDisplayRow() const
+{
+    if (!isActive() || displayCount() == 0)
+        return -1;
+    return int(m_current);
+}
+
+std::size_t DataSet::storageBytes() const
+{
+    return m_rows.storageBytes() + m_order.storageBytes();
+}
+
+// ---- notices to data sources
+
+void DataSet::setState(DataSetState state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    notifyState();
+}
+
+void DataSet::disableControls()
+{
+    ++m_disableCount;
+}
+
+void DataSet::enableControls()
+{
+    if (m_disableCount == 0)
+        return;
+    if (--m_disableCount == 0 && m_missedNotice) {
+        m_missedNotice = false;
+        notifyRows();
+    }
+}
+
+void DataSet::notifyState()
+{
+    const QList<QPointer<DataSource>> sources = m_sources;
+    for (const QPointer<DataSource> &source : sources) {
+        if (source)
+            source->handleStateChange();
+    }
+}
+
+void DataSet::notifyField(Field *field)
+{
+    if (m_disableCount > 0) {
+        m_missedNotice = true;
+        return;
+    }
+    const QList<QPointer<DataSource>> sources = m_sources;
+    for (const QPointer<DataSource> &source : sources) {
+        if (source)
+            source->handleDataChange(field);
+    }
+}
+
+void DataSet::notifyFieldDescription(Field *field)
+{
+    const QList<QPointer<DataSource>> sources = m_sources;
+    for (const QPointer<DataSource> &source : sources) {
+        if (source)
+            source->handleFieldDescriptionChange(field);
+    }
+}
+
+void DataSet::notifyRecord()
+{
+    notifyField(nullptr);
+}
+
+void DataSet::notifyScroll()
+{
+    if (m_disableCount > 0) {
+        m_missedNotice = true;
+        return;
+    }
+    const QList<QPointer<DataSource>> sources = m_sources;
+    for (const QPointer<DataSource> &source : sources) {
+        if (source)
+            source->handleScroll();
+    }
+}
+
+void DataSet::notifyRows()
+{
+    if (m_disableCount > 0) {
+        m_missedNotice = true;
+        return;
+    }
+    const QList<QPointer<DataSource>> sources = m_sources;
+    for (const QPointer<DataSource> &source : sources) {
+        if (source)
+            source->handleRowsChange();
+    }
+}
+
+void DataSet::requestEditorData()
+{
+    const QList<QPointer<DataSource>> sources = m_sources;
+    for (const QPointer<DataSource> &source : sources) {
+        if (source)
+            source->updateEditors();
+    }
+}
+
+void DataSet::attach(DataSource *source)
+{
+    if (!m_sources.contains(source))
+        m_sources.append(source);
+}
+
+void DataSet::detach(DataSource *source)
+{
+    m_sources.removeAll(source);
+}
+
+} // namespace host

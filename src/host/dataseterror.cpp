@@ -1,7 +1,0 @@
-#include "host/dataseterror.h"
-
-namespace host {
-
-DataSetError::DataSetError(const QString &message) : Error(message) {}
-
-} // namespace host

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "host/net/callarg.h"
+#include "host/net/callresult.h"
+#include "wire/frame.h"
+
+#include <QCborArray>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QTcpSocket;
+
+namespace host {
+
+// The connection to one remote module of the application server. ServerName names the module
+// ("KRD00900.rdmTesteProd") and goes in the greeting with the user's name and the token.
+//
+// Calls are late-bound by name and synchronous for the caller, but the window keeps painting
+// and timers keep running while one waits: the wait is a local event loop that leaves user
+// input queued until the answer is in. A call on a closed connection opens it first. A lost
+// connection, a refused greeting, a timeout or a garbled answer throws host::Error with a
+// Portuguese message saying what failed and where; after any of these the connection is closed
+// (the stream can no longer be trusted) and the next call opens a new one. An error the server
+// answers with is no failure of the connection: it comes back as an error CallResult, for
+// CheckResultServ.
+class TNetConnection : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString ServerName READ serverName WRITE setServerName)
+    Q_PROPERTY(QString Host READ host WRITE setHost)
+    Q_PROPERTY(int Port READ port WRITE setPort)
+    Q_PROPERTY(bool Connected READ connected WRITE setConnected NOTIFY connectedChanged)
+
+public:
+    using ConnectHandler = std::function<void(TNetConnection &)>;
+
+    static constexpr int DefaultTimeout = 120 * 1000;
+    static constexpr int DefaultConnectTimeout = 30 * 1000;
+    // Answers may be much larger than what the server takes in: a whole test list.
+    static constexpr qint64 DefaultMaxAnswer = qint64(1) << 30;
+
+    explicit TNetConnection(QObject *parent = nullptr);
+    ~TNetConnection() override;
+
+    QString serverName() const { return m_serverName; }
+    void setServerName(const QString &name) { m_serverName = name; }
+    // The server's address: a host name or IP address (a URL is taken for its host).
+    QString host() const { return m_host; }
+    void setHost(const QString &host) { m_host = host; }
+    int port() const { return m_port; }
+    void setPort(int port) { m_port = port; }
+    QString address() const; // HOST:PORT, for messages
+
+    // The user named in the greeting; empty means the host configuration's user.
+    QString userName() const { return m_userName; }
+    void setUserName(const QString &name) { m_userName = name; }
+    // The file whose first line is the token; empty means the host configuration's token file.
+    // Read on every opening; the token itself is never kept, logged or shown.
+    QString tokenFile() const { return m_tokenFile; }
+    void setTokenFile(const QString &path) { m_tokenFile = path; }
+
+    // Milliseconds a call waits for its answer, and the opening for the server's welcome.
+    int timeout() const { return m_timeout; }
+    void setTimeout(int ms) { m_timeout = ms; }
+    int connectTimeout() const { return m_connectTimeout; }
+    void setConnectTimeout(int ms) { m_connectTimeout = ms; }
+    qint64 maxAnswerSize() const { return m_maxAnswer; }
+    void setMaxAnswerSize(qint64 bytes) { m_maxAnswer = bytes; }
+
+    // Runs just before each opening, before the address is read: where the screens set Host
+    // and Port from the host configuration (WebURL, WebPort). What it throws stops the opening.
+    void setBeforeConnect(ConnectHandler handler) { m_beforeConnect = std::move(handler); }
+    // Sets Host and Port from the host configuration.
+    void useConfiguredServer();
+
+    bool connected() const;
+    void setConnected(bool connected);
+    void Open();
+    void Close();
+
+    // Calls a method of the module with its arguments; see the class comment for what throws.
+    CallResult call(const QString &method, const QCborArray &args = {});
+    // The same with the arguments converted by callArg.
+    template <typename... Args> CallResult callWith(const QString &method, const Args &...args)
+    {
+        return call(method, QCborArray{callArg(args)...});
+    }
+
+signals:
+    void connectedChanged(bool connected);
+
+private:
+    struct Waiter;
+    enum class Phase
+    {
+        Closed,
+        Connecting,
+        Greeting,
+        Open
+    };
+
+    bool wait(Waiter &waiter, int ms);
+    void failAll(const QString &reason, bool closedByUs = false);
+    void dropSocket(bool notify = true);
+    void onConnected();
+    void onReadyRead();
+    void onSocketError();
+    void onGreetingAnswer(const QByteArray &frame);
+    void onReply(const QByteArray &frame);
+    QString readToken() const;
+
+    QString m_serverName;
+    QString m_host;
+    int m_port = 0;
+    QString m_userName;
+    QString m_tokenFile;
+    int m_timeout = DefaultTimeout;
+    int m_connectTimeout = DefaultConnectTimeout;
+    qint64 m_maxAnswer = DefaultMaxAnswer;
+    ConnectHandler m_beforeConnect;
+
+    QTcpSocket *m_socket = nullptr;
+    Phase m_phase = Phase::Closed;
+    wire::FrameReader m_reader;
+    QByteArray m_greetingFrame;
+    Waiter *m_opening = nullptr;
+    QMap<qint64, Waiter *> m_pending; // by id, so the oldest call comes first
+    qint64 m_nextId = 1;
+};
+
+} // namespace host

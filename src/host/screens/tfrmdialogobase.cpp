@@ -1,0 +1,129 @@
+#include "host/screens/tfrmdialogobase.h"
+
+#include "host/base/abort.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace host {
+
+TfrmDialogoBase::TfrmDialogoBase(const QString &groupName, CloseAction closeAction, QWidget *parent)
+    : QDialog(parent), m_closeAction(closeAction)
+{
+    m_group = new QGroupBox(this);
+    m_group->setObjectName(groupName);
+
+    sbtConfirma = makeCommandButton(this, QStringLiteral("sbtConfirma"), tr("&Confirmar"),
+                                    HostIcon::Confirmar);
+    connect(sbtConfirma, &QToolButton::clicked, this,
+            [this] { guarded([this] { sbtConfirmaClick(); }); });
+
+    lblCodigo = new QLabel(this);
+    lblCodigo->setObjectName(QStringLiteral("lblCodigo"));
+    lblCodigo->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    lblCodigo->setEnabled(false);
+
+    auto *panel = new QFrame(this);
+    panel->setFrameShape(QFrame::StyledPanel);
+    m_buttons = new QVBoxLayout(panel);
+    m_buttons->setContentsMargins(4, 4, 4, 4);
+    m_buttons->addWidget(sbtConfirma);
+    m_buttons->addStretch(1);
+    m_buttons->addWidget(lblCodigo);
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(m_group, 0, 0);
+    layout->addWidget(panel, 0, 1);
+    layout->setColumnStretch(0, 1);
+}
+
+int TfrmDialogoBase::panelInsertIndex() const
+{
+    return m_buttons->count() - 2;
+}
+
+QToolButton *TfrmDialogoBase::addPanelButton(const QString &name, const QString &text,
+                                             HostIcon icon)
+{
+    QToolButton *button = makeCommandButton(this, name, text, icon);
+    m_buttons->insertWidget(panelInsertIndex(), button);
+    return button;
+}
+
+void TfrmDialogoBase::addPanelSpacing(int size)
+{
+    m_buttons->insertSpacing(panelInsertIndex(), size);
+}
+
+void TfrmDialogoBase::initialize()
+{
+    if (m_created)
+        return;
+    m_created = true;
+    FormCreate();
+}
+
+QString TfrmDialogoBase::screenCode() const
+{
+    return lblCodigo->text();
+}
+
+void TfrmDialogoBase::setScreenCode(const QString &code)
+{
+    lblCodigo->setText(code);
+}
+
+void TfrmDialogoBase::FormCreate() {}
+
+void TfrmDialogoBase::FormActivate() {}
+
+void TfrmDialogoBase::FormClose(CloseAction &) {}
+
+void TfrmDialogoBase::sbtConfirmaClick()
+{
+    accept();
+}
+
+bool TfrmDialogoBase::runClose()
+{
+    if (!m_closePending)
+        return true;
+    CloseAction action = m_closeAction;
+    if (!guarded([&] { FormClose(action); }) || action == CloseAction::None)
+        return false;
+    m_closePending = false;
+    if (action == CloseAction::Free)
+        deleteLater();
+    return true;
+}
+
+void TfrmDialogoBase::done(int result)
+{
+    if (!runClose())
+        return;
+    QDialog::done(result);
+}
+
+void TfrmDialogoBase::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    m_closePending = true;
+    guarded([this] { FormActivate(); });
+}
+
+void TfrmDialogoBase::hideEvent(QHideEvent *event)
+{
+    // Hidden without done() (by whoever ran it): the close handling still runs.
+    if (!event->spontaneous())
+        runClose();
+    QDialog::hideEvent(event);
+}
+
+} // namespace host

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "host/widgets/fieldlink.h"
+
+#include <QLabel>
+
+namespace host {
+
+class DataSource;
+
+// The data-bound label: shows the display text of a field of the current record.
+class TDBText : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit TDBText(QWidget *parent = nullptr);
+
+    DataSource *dataSource() const { return m_link.dataSource(); }
+    void setDataSource(DataSource *source);
+    QString dataField() const { return m_link.fieldName(); }
+    void setDataField(const QString &fieldName);
+
+private:
+    void refresh();
+
+    FieldLink m_link;
+};
+
+} // namespace host

@@ -1,0 +1,48 @@
+#include "maintenance/testeprodunit.h"
+
+#include "filter/filtesteprodunit.h"
+#include "host/base/mainwindow.h"
+#include "maintenance/Cli_krd00900.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <memory>
+
+namespace Cli_krd00900 {
+
+QPointer<TfrmTesteProd> frmTesteProd;
+bool boIdCriado = false;
+
+namespace {
+
+// Creates the screen and puts it in the host's MDI area (without a host, it is a window of its
+// own). What its creation raises (no server, no parameters) goes on to the caller with nothing
+// left behind.
+TfrmTesteProd *criaTela()
+{
+    auto screen = std::make_unique<TfrmTesteProd>();
+    screen->initialize();
+    if (QMdiArea *area = host::mdiArea()) {
+        QMdiSubWindow *frame = area->addSubWindow(screen.get());
+        frame->resize(screen->size());
+        frame->show();
+    } else {
+        screen->show();
+    }
+    return screen.release();
+}
+
+} // namespace
+
+void CriaTesteProd()
+{
+    if (!boIdCriado) {
+        frmTesteProd = criaTela();
+        boIdCriado = true;
+        Cli_krd00902::CriaFilTesteProd();
+    }
+    frmTesteProd->applyWindowState();
+    frmTesteProd->bringToFront();
+}
+
+} // namespace Cli_krd00900

@@ -1,0 +1,493 @@
+#include "rtf/rtfwriter.h"
+
+#include "rtf/rtfcodepage.h"
+#include "rtf/rtfliststyle.h"
+
+#include <QColor>
+#include <QHash>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <optional>
+#include <vector>
+
+namespace rtf {
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15.0; // at 96 dots per inch
+constexpr int kTwipsPerListLevel = 720;
+constexpr int kListHanging = 360;
+
+// The character formatting of a run as RTF states it.
+struct RunState
+{
+    int font = 0;
+    int halfPoints = 24;
+    int fg = 0; // colour table index; 0 is "auto"
+    int bg = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    qint8 vertical = 0;
+
+    bool operator==(const RunState &) const = default;
+};
+
+struct Bullet
+{
+    const char *font;
+    int charset;
+    const char *text; // as RTF text in that font
+};
+
+Bullet bulletFor(RtfListStyle style)
+{
+    switch (style) {
+    case RtfListStyle::Circle:
+        return {"Courier New", 0, "o"};
+    case RtfListStyle::Square:
+        return {"Wingdings", 2, "\\'a7"};
+    default:
+        return {"Symbol", 2, "\\'b7"};
+    }
+}
+
+const char *pnStyleWord(RtfListStyle style)
+{
+    switch (style) {
+    case RtfListStyle::LowerAlpha:
+        return "pnlcltr";
+    case RtfListStyle::UpperAlpha:
+        return "pnucltr";
+    case RtfListStyle::LowerRoman:
+        return "pnlcrm";
+    case RtfListStyle::UpperRoman:
+        return "pnucrm";
+    default:
+        return "pndec";
+    }
+}
+
+int halfPointsOf(const QFont &font)
+{
+    if (font.pointSizeF() > 0)
+        return qRound(font.pointSizeF() * 2);
+    if (font.pixelSize() > 0)
+        return qRound(font.pixelSize() * 72.0 / 96.0 * 2);
+    return 24;
+}
+
+bool isBold(int weight)
+{
+    return weight >= QFont::DemiBold;
+}
+
+// Appends a literal without measuring it.
+template <std::size_t N> void put(QByteArray &out, const char (&text)[N])
+{
+    out.append(text, static_cast<qsizetype>(N - 1));
+}
+
+void putNumber(QByteArray &out, int value)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end - digits);
+}
+
+class Writer
+{
+public:
+    explicit Writer(const QTextDocument &document)
+        : m_doc(document), m_defaultFont(document.defaultFont())
+    {
+        m_defaultHalfPoints = halfPointsOf(m_defaultFont);
+        fontIndex(m_defaultFont.family(), 0);
+    }
+
+    QByteArray write();
+
+private:
+    void paragraph(const QTextBlock &block);
+    void listItem(const QTextBlock &block, QTextList *list);
+    void blockFormat(const QTextBlock &block, bool inList);
+    void runState(const RunState &state);
+    const RunState &stateOf(int formatIndex, const QTextCharFormat &format);
+    RunState computeState(const QTextCharFormat &format);
+    int fontIndex(const QString &family, int charset);
+    int colorIndex(const QBrush &brush);
+
+    void controlWord(const char *word);
+    void controlWord(const char *word, int value);
+    void text(QStringView text);
+    void escaped(QByteArray &out, QStringView text) const;
+
+    const QTextDocument &m_doc;
+    const QFont m_defaultFont;
+    int m_defaultHalfPoints = 24;
+    QByteArray m_body;
+    bool m_needDelimiter = false;
+
+    QByteArray m_fontTable;
+    QHash<QString, int> m_fonts;
+    QByteArray m_colorTable;
+    QHash<QRgb, int> m_colors;
+    std::vector<std::optional<RunState>> m_states;
+    std::optional<RunState> m_current;
+    // The list last written at each indent, for the \pnstart of a list's first item.
+    std::array<QTextList *, 10> m_lastLists{};
+};
+
+QByteArray Writer::write()
+{
+    m_body.reserve(m_doc.characterCount() * 2 + 256);
+    for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next())
+        paragraph(block);
+
+    QByteArray out;
+    out.reserve(m_body.size() + m_fontTable.size() + m_colorTable.size() + 128);
+    out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1046{\\fonttbl";
+    out += m_fontTable;
+    out += "}\r\n{\\colortbl ;";
+    out += m_colorTable;
+    out += "}\r\n\\viewkind4\\uc1\r\n";
+    out += m_body;
+    out += "}\r\n";
+    return out;
+}
+
+void Writer::paragraph(const QTextBlock &block)
+{
+    controlWord("pard");
+    QTextList *list = block.textList();
+    if (list)
+        listItem(block, list);
+    else
+        m_lastLists.fill(nullptr);
+    blockFormat(block, list != nullptr);
+
+    bool empty = true;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid())
+            continue;
+        runState(stateOf(fragment.charFormatIndex(), fragment.charFormat()));
+        text(fragment.text());
+        empty = false;
+    }
+    if (empty) // the paragraph mark's format keeps the height of an empty line
+        runState(computeState(block.charFormat()));
+    controlWord("par");
+    m_body += "\r\n";
+    m_needDelimiter = false;
+}
+
+void Writer::listItem(const QTextBlock &block, QTextList *list)
+{
+    const QTextListFormat format = list->format();
+    const RtfListStyle style = fromQtListStyle(format.style());
+    const auto level = static_cast<std::size_t>(std::clamp(format.indent() - 1, 0, 9));
+    const bool firstItem = m_lastLists[level] != list;
+    m_lastLists[level] = list;
+    std::fill(m_lastLists.begin() + level + 1, m_lastLists.end(), nullptr);
+    m_body += "{\\pntext";
+    if (isBulletStyle(style)) {
+        const Bullet bullet = bulletFor(style);
+        const int font = fontIndex(QString::fromLatin1(bullet.font), bullet.charset);
+        controlWord("f", font);
+        m_body += ' ';
+        m_body += bullet.text;
+        controlWord("tab");
+        m_body += "}{\\*\\pn\\pnlvlblt";
+        controlWord("pnf", font);
+        m_body += "\\pnindent0{\\pntxtb ";
+        m_body += bullet.text;
+        m_body += "}}";
+    } else {
+        controlWord("f", 0);
+        text(list->itemText(block));
+        controlWord("tab");
+        m_body += "}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0";
+        if (firstItem)
+            m_body += "\\pnstart1";
+        m_body += '\\';
+        m_body += pnStyleWord(style);
+        const QString prefix = format.numberPrefix();
+        const QString suffix = format.hasProperty(QTextFormat::ListNumberSuffix)
+                                   ? format.numberSuffix()
+                                   : QStringLiteral(".");
+        if (!prefix.isEmpty()) {
+            m_body += "{\\pntxtb ";
+            escaped(m_body, prefix);
+            m_body += '}';
+        }
+        if (!suffix.isEmpty()) {
+            m_body += "{\\pntxta ";
+            escaped(m_body, suffix);
+            m_body += '}';
+        }
+        m_body += '}';
+    }
+    m_needDelimiter = false;
+    controlWord("fi", -kListHanging);
+    controlWord("li", kTwipsPerListLevel * std::max(format.indent(), 1));
+}
+
+void Writer::blockFormat(const QTextBlock &block, bool inList)
+{
+    const QTextBlockFormat format = block.blockFormat();
+    if (format.hasProperty(QTextFormat::BlockAlignment)) {
+        const Qt::Alignment align = format.alignment() & Qt::AlignHorizontal_Mask;
+        if (align & Qt::AlignHCenter)
+            controlWord("qc");
+        else if (align & (Qt::AlignRight | Qt::AlignTrailing))
+            controlWord("qr");
+        else if (align & Qt::AlignJustify)
+            controlWord("qj");
+        else
+            controlWord("ql");
+    }
+    const auto twips = [](qreal pixels) { return qRound(pixels * kTwipsPerPixel); };
+    if (!inList) {
+        const qreal left = format.leftMargin() + format.indent() * m_doc.indentWidth();
+        if (const int li = twips(left))
+            controlWord("li", li);
+        if (const int fi = twips(format.textIndent()))
+            controlWord("fi", fi);
+    }
+    if (const int ri = twips(format.rightMargin()))
+        controlWord("ri", ri);
+    if (const int sb = twips(format.topMargin()))
+        controlWord("sb", sb);
+    if (const int sa = twips(format.bottomMargin()))
+        controlWord("sa", sa);
+    const QList<QTextOption::Tab> tabs = format.tabPositions();
+    for (const QTextOption::Tab &tab : tabs) {
+        if (tab.type == QTextOption::RightTab)
+            controlWord("tqr");
+        else if (tab.type == QTextOption::CenterTab)
+            controlWord("tqc");
+        else if (tab.type == QTextOption::DelimiterTab)
+            controlWord("tqdec");
+        controlWord("tx", twips(tab.position));
+    }
+}
+
+// Writes only what changed since the last run, as editors do; a paragraph keeps the character
+// state of the one before it.
+void Writer::runState(const RunState &s)
+{
+    const bool all = !m_current.has_value();
+    const RunState &c = all ? s : *m_current;
+    if (all || s.font != c.font)
+        controlWord("f", s.font);
+    if (all || s.halfPoints != c.halfPoints)
+        controlWord("fs", s.halfPoints);
+    if (all || s.bold != c.bold)
+        s.bold ? controlWord("b") : controlWord("b", 0);
+    if (all || s.italic != c.italic)
+        s.italic ? controlWord("i") : controlWord("i", 0);
+    if (all || s.underline != c.underline)
+        controlWord(s.underline ? "ul" : "ulnone");
+    if (all || s.strike != c.strike)
+        s.strike ? controlWord("strike") : controlWord("strike", 0);
+    if (all || s.fg != c.fg)
+        controlWord("cf", s.fg);
+    if (all || s.bg != c.bg)
+        controlWord("highlight", s.bg);
+    if (all || s.vertical != c.vertical)
+        controlWord(s.vertical > 0 ? "super" : s.vertical < 0 ? "sub" : "nosupersub");
+    m_current = s;
+}
+
+const RunState &Writer::stateOf(int formatIndex, const QTextCharFormat &format)
+{
+    if (formatIndex < 0) {
+        m_states.emplace_back(computeState(format));
+        return *m_states.back();
+    }
+    const auto index = static_cast<std::size_t>(formatIndex);
+    if (index >= m_states.size())
+        m_states.resize(index + 1);
+    if (!m_states[index])
+        m_states[index] = computeState(format);
+    return *m_states[index];
+}
+
+RunState Writer::computeState(const QTextCharFormat &format)
+{
+    RunState s;
+    QString family;
+    if (format.hasProperty(QTextFormat::FontFamilies))
+        family = format.fontFamilies().toStringList().value(0);
+    if (family.isEmpty())
+        family = m_defaultFont.family();
+    s.font = fontIndex(family, 0);
+    if (format.hasProperty(QTextFormat::FontPointSize))
+        s.halfPoints = qRound(format.fontPointSize() * 2);
+    else if (format.hasProperty(QTextFormat::FontPixelSize))
+        s.halfPoints = qRound(format.intProperty(QTextFormat::FontPixelSize) * 72.0 / 96.0 * 2);
+    else
+        s.halfPoints = m_defaultHalfPoints;
+    s.halfPoints = std::max(s.halfPoints, 1);
+    s.bold = isBold(format.hasProperty(QTextFormat::FontWeight) ? format.fontWeight()
+                                                                : m_defaultFont.weight());
+    s.italic =
+        format.hasProperty(QTextFormat::FontItalic) ? format.fontItalic() : m_defaultFont.italic();
+    s.underline = format.fontUnderline();
+    s.strike = format.fontStrikeOut();
+    s.fg = colorIndex(format.foreground());
+    s.bg = colorIndex(format.background());
+    switch (format.verticalAlignment()) {
+    case QTextCharFormat::AlignSuperScript:
+        s.vertical = 1;
+        break;
+    case QTextCharFormat::AlignSubScript:
+        s.vertical = -1;
+        break;
+    default:
+        break;
+    }
+    return s;
+}
+
+int Writer::fontIndex(const QString &family, int charset)
+{
+    const auto found = m_fonts.constFind(family);
+    if (found != m_fonts.constEnd())
+        return *found;
+    const int index = static_cast<int>(m_fonts.size());
+    m_fonts.insert(family, index);
+    m_fontTable +=
+        "{\\f" + QByteArray::number(index) + "\\fnil\\fcharset" + QByteArray::number(charset) + ' ';
+    // A semicolon ends the name for every reader, escaped or not.
+    escaped(m_fontTable, QString(family).replace(u';', u' '));
+    m_fontTable += ";}";
+    return index;
+}
+
+int Writer::colorIndex(const QBrush &brush)
+{
+    if (brush.style() == Qt::NoBrush || !brush.color().isValid())
+        return 0;
+    const QRgb rgb = brush.color().rgb();
+    const auto found = m_colors.constFind(rgb);
+    if (found != m_colors.constEnd())
+        return *found;
+    const int index = static_cast<int>(m_colors.size()) + 1;
+    m_colors.insert(rgb, index);
+    m_colorTable += "\\red" + QByteArray::number(qRed(rgb)) + "\\green" +
+                    QByteArray::number(qGreen(rgb)) + "\\blue" + QByteArray::number(qBlue(rgb)) +
+                    ';';
+    return index;
+}
+
+void Writer::controlWord(const char *word)
+{
+    m_body += '\\';
+    m_body += word;
+    m_needDelimiter = true;
+}
+
+void Writer::controlWord(const char *word, int value)
+{
+    m_body += '\\';
+    m_body += word;
+    putNumber(m_body, value);
+    m_needDelimiter = true;
+}
+
+void Writer::text(QStringView text)
+{
+    if (text.isEmpty())
+        return;
+    if (m_needDelimiter) {
+        // A space ends the control word before; it is part of the word, not of the text.
+        m_body += ' ';
+        m_needDelimiter = false;
+    }
+    escaped(m_body, text);
+}
+
+// RTF text of the characters: 7-bit, structure characters escaped, tabs and line breaks as
+// control words, Windows-1252 characters as \'hh, anything else as \uN with "?" for readers
+// that know no Unicode.
+void Writer::escaped(QByteArray &out, QStringView text) const
+{
+    const char16_t *p = text.utf16();
+    const char16_t *end = p + text.size();
+    static constexpr char kHex[] = "0123456789abcdef";
+    while (p < end) {
+        const char16_t *plain = p;
+        while (p < end && *p >= 0x20 && *p < 0x80 && *p != '\\' && *p != '{' && *p != '}')
+            ++p;
+        if (p > plain) {
+            const qsizetype n = p - plain;
+            const qsizetype at = out.size();
+            out.resize(at + n);
+            char *dst = out.data() + at;
+            for (qsizetype i = 0; i < n; ++i)
+                dst[i] = static_cast<char>(plain[i]);
+        }
+        if (p >= end)
+            break;
+        const char16_t c = *p++;
+        switch (c) {
+        case '\\':
+            put(out, "\\\\");
+            continue;
+        case '{':
+            put(out, "\\{");
+            continue;
+        case '}':
+            put(out, "\\}");
+            continue;
+        case '\t':
+            put(out, "\\tab ");
+            continue;
+        case 0x2028: // a line break inside the paragraph
+        case 0x2029:
+            put(out, "\\line ");
+            continue;
+        case 0x00A0:
+            put(out, "\\~");
+            continue;
+        case 0x00AD:
+            put(out, "\\-");
+            continue;
+        case 0x2011:
+            put(out, "\\_");
+            continue;
+        case 0xFFFC: // an embedded object, which a note does not keep
+        case 0xFDD0:
+        case 0xFDD1:
+            continue;
+        default:
+            break;
+        }
+        if (c < 0x20)
+            continue;
+        if (const int byte = RtfCodePage::toWindows1252(c); byte >= 0x80) {
+            const char hex[4] = {'\\', '\'', kHex[byte >> 4], kHex[byte & 0xF]};
+            out.append(hex, 4);
+            continue;
+        }
+        put(out, "\\u");
+        out += QByteArray::number(static_cast<qint16>(c));
+        out += '?';
+    }
+}
+
+} // namespace
+
+QByteArray RtfWriter::write(const QTextDocument &document)
+{
+    return Writer(document).write();
+}
+
+} // namespace rtf

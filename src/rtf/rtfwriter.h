@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+
+class QTextDocument;
+
+namespace rtf {
+
+// Writes a QTextDocument as plain, widely readable RTF: 7-bit text with Windows-1252 characters
+// as \'hh and the rest as \uN?, one \pard paragraph per block, the character formats as runs
+// (font, size, bold, italic, underline, strike-out, super/subscript, colours, highlight) and
+// bulleted or numbered paragraphs in the \pn form every RTF reader knows.
+class RtfWriter
+{
+public:
+    static QByteArray write(const QTextDocument &document);
+};
+
+} // namespace rtf
