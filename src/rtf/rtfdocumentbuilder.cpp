@@ -97,6 +97,9 @@ void RtfDocumentBuilder::attachList(const ListItem &item, int ilvl)
     const qint64 lsKey = (qint64(item.ls) << 8) | ilvl;
     if (item.ls > 0) {
         m_pnLists.fill(PnList());
+        // An item ends the lists below its level: the next deeper item numbers from the start.
+        for (int deeper = ilvl + 1; deeper <= kMaxListLevel; ++deeper)
+            m_lsLists.remove((qint64(item.ls) << 8) | deeper);
         QTextList *list = m_lsLists.value(lsKey);
         if (list && list->count() < kMaxListItems) {
             list->add(m_cursor.block());

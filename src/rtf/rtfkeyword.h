@@ -46,22 +46,28 @@ enum class RtfKeyword : quint8
     Listname,
     Listoverridetable,
     Listoverride,
-    // tables
+    // font and colour tables
     F,
     Fcharset,
     Red,
     Green,
     Blue,
+    // list tables
     Listid,
     Levelnfc,
-    // special characters and breaks
+    Ls,
+    Ilvl,
+    // tables
+    Intbl,
+    Cell,
+    Row,
+    // breaks
     Par,
     Line,
     Tab,
     Sect,
     Page,
-    Cell,
-    Row,
+    // special characters
     Emdash,
     Endash,
     Bullet,
@@ -91,6 +97,8 @@ enum class RtfKeyword : quint8
     Super,
     Sub,
     Nosupersub,
+    Up,
+    Dn,
     V,
     // paragraph formatting
     Pard,
@@ -107,8 +115,6 @@ enum class RtfKeyword : quint8
     Tqr,
     Tqc,
     Tqdec,
-    Ls,
-    Ilvl,
     // paragraph numbering
     Pnlvl,
     Pnlvlblt,
@@ -120,6 +126,39 @@ enum class RtfKeyword : quint8
     Pnucrm,
     Pnlcrm,
 };
+
+// What a control word acts on, so the parser hands it to the part that keeps that state.
+enum class RtfKeywordGroup : quint8
+{
+    Document,    // code pages, Unicode, binary data
+    Destination, // the word starts a destination
+    HeaderTable, // font and colour table entries
+    ListTable,   // list definitions, overrides and a paragraph's list
+    Table,       // table cells and rows
+    Text,        // breaks and special characters
+    Character,   // character formatting
+    Paragraph,   // paragraph formatting and the older numbering
+};
+
+constexpr RtfKeywordGroup rtfKeywordGroup(RtfKeyword kw)
+{
+    using K = RtfKeyword;
+    if (kw >= K::Pard)
+        return RtfKeywordGroup::Paragraph;
+    if (kw >= K::Plain)
+        return RtfKeywordGroup::Character;
+    if (kw >= K::Par)
+        return RtfKeywordGroup::Text;
+    if (kw >= K::Intbl)
+        return RtfKeywordGroup::Table;
+    if (kw >= K::Listid)
+        return RtfKeywordGroup::ListTable;
+    if (kw >= K::F)
+        return RtfKeywordGroup::HeaderTable;
+    if (kw >= K::Fonttbl)
+        return RtfKeywordGroup::Destination;
+    return RtfKeywordGroup::Document;
+}
 
 RtfKeyword rtfKeyword(std::string_view word);
 

@@ -70,6 +70,7 @@ struct ParaState
     qint32 ls = 0;
     quint8 ilvl = 0;
     Align align = Align::Unset;
+    bool inTable = false; // \intbl: the paragraph is a table cell's
     quint8 tabCount = 0;
     QTextOption::TabType nextTabType = QTextOption::LeftTab;
     PnState pn;

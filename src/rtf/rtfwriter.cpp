@@ -1,7 +1,8 @@
 #include "rtf/rtfwriter.h"
 
-#include "rtf/rtfcodepage.h"
+#include "rtf/rtfescape.h"
 #include "rtf/rtfliststyle.h"
+#include "rtf/rtflisttablewriter.h"
 
 #include <QColor>
 #include <QHash>
@@ -9,7 +10,6 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <optional>
 #include <vector>
@@ -18,9 +18,9 @@ namespace rtf {
 
 namespace {
 
+using namespace detail;
+
 constexpr double kTwipsPerPixel = 15.0; // at 96 dots per inch
-constexpr int kTwipsPerListLevel = 720;
-constexpr int kListHanging = 360;
 
 // The character formatting of a run as RTF states it.
 struct RunState
@@ -57,22 +57,6 @@ Bullet bulletFor(RtfListStyle style)
     }
 }
 
-const char *pnStyleWord(RtfListStyle style)
-{
-    switch (style) {
-    case RtfListStyle::LowerAlpha:
-        return "pnlcltr";
-    case RtfListStyle::UpperAlpha:
-        return "pnucltr";
-    case RtfListStyle::LowerRoman:
-        return "pnlcrm";
-    case RtfListStyle::UpperRoman:
-        return "pnucrm";
-    default:
-        return "pndec";
-    }
-}
-
 int halfPointsOf(const QFont &font)
 {
     if (font.pointSizeF() > 0)
@@ -85,12 +69,6 @@ int halfPointsOf(const QFont &font)
 bool isBold(int weight)
 {
     return weight >= QFont::DemiBold;
-}
-
-// Appends a literal without measuring it.
-template <std::size_t N> void put(QByteArray &out, const char (&text)[N])
-{
-    out.append(text, static_cast<qsizetype>(N - 1));
 }
 
 void putNumber(QByteArray &out, int value)
@@ -125,7 +103,6 @@ private:
     void controlWord(const char *word);
     void controlWord(const char *word, int value);
     void text(QStringView text);
-    void escaped(QByteArray &out, QStringView text) const;
 
     const QTextDocument &m_doc;
     const QFont m_defaultFont;
@@ -139,8 +116,7 @@ private:
     QHash<QRgb, int> m_colors;
     std::vector<std::optional<RunState>> m_states;
     std::optional<RunState> m_current;
-    // The list last written at each indent, for the \pnstart of a list's first item.
-    std::array<QTextList *, 10> m_lastLists{};
+    ListTableWriter m_listTables;
 };
 
 QByteArray Writer::write()
@@ -155,7 +131,9 @@ QByteArray Writer::write()
     out += m_fontTable;
     out += "}\r\n{\\colortbl ;";
     out += m_colorTable;
-    out += "}\r\n\\viewkind4\\uc1\r\n";
+    out += "}\r\n";
+    out += m_listTables.tables();
+    out += "\\viewkind4\\uc1\r\n";
     out += m_body;
     out += "}\r\n";
     return out;
@@ -167,8 +145,6 @@ void Writer::paragraph(const QTextBlock &block)
     QTextList *list = block.textList();
     if (list)
         listItem(block, list);
-    else
-        m_lastLists.fill(nullptr);
     blockFormat(block, list != nullptr);
 
     bool empty = true;
@@ -187,55 +163,28 @@ void Writer::paragraph(const QTextBlock &block)
     m_needDelimiter = false;
 }
 
+// The list table form, with the number or bullet as \listtext for readers without lists.
 void Writer::listItem(const QTextBlock &block, QTextList *list)
 {
-    const QTextListFormat format = list->format();
-    const RtfListStyle style = fromQtListStyle(format.style());
-    const auto level = static_cast<std::size_t>(std::clamp(format.indent() - 1, 0, 9));
-    const bool firstItem = m_lastLists[level] != list;
-    m_lastLists[level] = list;
-    std::fill(m_lastLists.begin() + level + 1, m_lastLists.end(), nullptr);
-    m_body += "{\\pntext";
+    const RtfListStyle style = fromQtListStyle(list->format().style());
+    m_body += "{\\listtext";
     if (isBulletStyle(style)) {
         const Bullet bullet = bulletFor(style);
-        const int font = fontIndex(QString::fromLatin1(bullet.font), bullet.charset);
-        controlWord("f", font);
+        controlWord("f", fontIndex(QString::fromLatin1(bullet.font), bullet.charset));
         m_body += ' ';
         m_body += bullet.text;
-        controlWord("tab");
-        m_body += "}{\\*\\pn\\pnlvlblt";
-        controlWord("pnf", font);
-        m_body += "\\pnindent0{\\pntxtb ";
-        m_body += bullet.text;
-        m_body += "}}";
     } else {
         controlWord("f", 0);
         text(list->itemText(block));
-        controlWord("tab");
-        m_body += "}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0";
-        if (firstItem)
-            m_body += "\\pnstart1";
-        m_body += '\\';
-        m_body += pnStyleWord(style);
-        const QString prefix = format.numberPrefix();
-        const QString suffix = format.hasProperty(QTextFormat::ListNumberSuffix)
-                                   ? format.numberSuffix()
-                                   : QStringLiteral(".");
-        if (!prefix.isEmpty()) {
-            m_body += "{\\pntxtb ";
-            escaped(m_body, prefix);
-            m_body += '}';
-        }
-        if (!suffix.isEmpty()) {
-            m_body += "{\\pntxta ";
-            escaped(m_body, suffix);
-            m_body += '}';
-        }
-        m_body += '}';
     }
+    controlWord("tab");
+    m_body += '}';
     m_needDelimiter = false;
+    const int level = ListTableWriter::levelOf(list);
+    controlWord("ls", m_listTables.lsFor(list));
+    controlWord("ilvl", level);
     controlWord("fi", -kListHanging);
-    controlWord("li", kTwipsPerListLevel * std::max(format.indent(), 1));
+    controlWord("li", kTwipsPerListLevel * (level + 1));
 }
 
 void Writer::blockFormat(const QTextBlock &block, bool inList)
@@ -366,7 +315,7 @@ int Writer::fontIndex(const QString &family, int charset)
     m_fontTable +=
         "{\\f" + QByteArray::number(index) + "\\fnil\\fcharset" + QByteArray::number(charset) + ' ';
     // A semicolon ends the name for every reader, escaped or not.
-    escaped(m_fontTable, QString(family).replace(u';', u' '));
+    appendEscaped(m_fontTable, QString(family).replace(u';', u' '));
     m_fontTable += ";}";
     return index;
 }
@@ -411,76 +360,7 @@ void Writer::text(QStringView text)
         m_body += ' ';
         m_needDelimiter = false;
     }
-    escaped(m_body, text);
-}
-
-// RTF text of the characters: 7-bit, structure characters escaped, tabs and line breaks as
-// control words, Windows-1252 characters as \'hh, anything else as \uN with "?" for readers
-// that know no Unicode.
-void Writer::escaped(QByteArray &out, QStringView text) const
-{
-    const char16_t *p = text.utf16();
-    const char16_t *end = p + text.size();
-    static constexpr char kHex[] = "0123456789abcdef";
-    while (p < end) {
-        const char16_t *plain = p;
-        while (p < end && *p >= 0x20 && *p < 0x80 && *p != '\\' && *p != '{' && *p != '}')
-            ++p;
-        if (p > plain) {
-            const qsizetype n = p - plain;
-            const qsizetype at = out.size();
-            out.resize(at + n);
-            char *dst = out.data() + at;
-            for (qsizetype i = 0; i < n; ++i)
-                dst[i] = static_cast<char>(plain[i]);
-        }
-        if (p >= end)
-            break;
-        const char16_t c = *p++;
-        switch (c) {
-        case '\\':
-            put(out, "\\\\");
-            continue;
-        case '{':
-            put(out, "\\{");
-            continue;
-        case '}':
-            put(out, "\\}");
-            continue;
-        case '\t':
-            put(out, "\\tab ");
-            continue;
-        case 0x2028: // a line break inside the paragraph
-        case 0x2029:
-            put(out, "\\line ");
-            continue;
-        case 0x00A0:
-            put(out, "\\~");
-            continue;
-        case 0x00AD:
-            put(out, "\\-");
-            continue;
-        case 0x2011:
-            put(out, "\\_");
-            continue;
-        case 0xFFFC: // an embedded object, which a note does not keep
-        case 0xFDD0:
-        case 0xFDD1:
-            continue;
-        default:
-            break;
-        }
-        if (c < 0x20)
-            continue;
-        if (const int byte = RtfCodePage::toWindows1252(c); byte >= 0x80) {
-            const char hex[4] = {'\\', '\'', kHex[byte >> 4], kHex[byte & 0xF]};
-            out.append(hex, 4);
-            continue;
-        }
-        put(out, "\\u");
-        out += QByteArray::number(static_cast<qint16>(c));
-        out += '?';
-    }
+    appendEscaped(m_body, text);
 }
 
 } // namespace

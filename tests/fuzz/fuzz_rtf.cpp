@@ -29,22 +29,30 @@ QString picture(const QTextDocument &doc)
                    .arg(int(bf.alignment()))
                    .arg(block.textList() ? int(block.textList()->format().style()) : 0)
                    .arg(block.textList() ? block.textList()->format().indent() : 0);
+        // Runs that look the same are one run: an unset size and the same size given
+        // explicitly are two fragments on reading and one after writing.
+        QString previous;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat f = it.fragment().charFormat();
             QString family = f.fontFamilies().toStringList().value(0);
             if (family.isEmpty())
                 family = base.family();
             const qreal size = f.fontPointSize() > 0 ? f.fontPointSize() : base.pointSizeF();
-            out += QStringLiteral("<%1,%2,%3,%4,%5,%6,%7>")
-                       .arg(f.fontWeight() >= QFont::DemiBold)
-                       .arg(f.fontItalic())
-                       .arg(f.fontUnderline())
-                       .arg(size)
-                       .arg(family)
-                       .arg(f.foreground().style() == Qt::NoBrush ? QString()
-                                                                  : f.foreground().color().name())
-                       .arg(f.background().style() == Qt::NoBrush ? QString()
-                                                                  : f.background().color().name());
+            const QString attributes =
+                QStringLiteral("<%1,%2,%3,%4,%5,%6,%7,%8>")
+                    .arg(f.fontWeight() >= QFont::DemiBold)
+                    .arg(f.fontItalic())
+                    .arg(f.fontUnderline())
+                    .arg(size)
+                    .arg(family)
+                    .arg(f.foreground().style() == Qt::NoBrush ? QString()
+                                                               : f.foreground().color().name())
+                    .arg(f.background().style() == Qt::NoBrush ? QString()
+                                                               : f.background().color().name())
+                    .arg(int(f.verticalAlignment()));
+            if (attributes != previous)
+                out += attributes;
+            previous = attributes;
             out += it.fragment().text();
         }
     }
@@ -80,8 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fail("text changed in a round trip", first.toPlainText(), second.toPlainText());
     if (picture(second) != picture(first))
         fail("formatting changed in a round trip", picture(first), picture(second));
-    // Numbering that runs on across other paragraphs has no form in the older \pn numbering,
-    // so stability is asked of what the writer made.
+    // Writing what the reader made can still change it (a list's other levels, number texts
+    // cut to length), so stability is asked of what the writer made.
     const QByteArray again = rtf::RtfWriter::write(second);
     QTextDocument third;
     rtf::RtfReader::read(again, &third);

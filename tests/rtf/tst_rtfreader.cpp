@@ -29,6 +29,7 @@ private slots:
     void malformed_data();
     void malformed();
     void endlessListGoesOnInParts();
+    void deeperListsRestart();
     void plainText_data();
     void plainText();
     void loadReplacesContent();
@@ -195,6 +196,20 @@ void TestRtfReader::formatting_data()
         << QByteArray(
                R"({\rtf1\trowd\cellx1000\cellx2000\pard\intbl A\cell B\cell\row\pard fim\par})")
         << QString("A\\tB\nfim");
+    QTest::newRow("empty cells are one tab each")
+        << QByteArray(R"({\rtf1\trowd\cellx1\cellx2\cellx3\pard\intbl A\cell\cell C\cell\row)"
+                      R"(\trowd\cellx1\cellx2\cellx3\pard\intbl\cell B\cell\cell\row})")
+        << QString("A\\t\\tC\n\\tB\\t");
+    QTest::newRow("par before cell")
+        << QByteArray(R"({\rtf1{\trowd\cellx1\cellx2\intbl{{\pard\intbl A\par}\cell}{\cell})"
+                      R"({{\pard\intbl\b C\par}\cell}\intbl\row}{\pard fim\par}})")
+        << QString("A\\t\\t<b>C\nfim");
+    QTest::newRow("paragraphs inside a cell")
+        << QByteArray(R"({\rtf1\pard\intbl a\par\pard\intbl b\par\cell c\cell\row})")
+        << QString("a\\nb\\tc");
+    QTest::newRow("raised and lowered text")
+        << QByteArray(R"({\rtf1 x{\*\updnprop8000}\up8 2\up0 y\dn2 i\dn0 z\dn w\plain v})")
+        << QString("x<sup>2<>y<sub>i<>z<sub>w<>v");
     QTest::newRow("pn numbering")
         << QByteArray(
                R"({\rtf1{\pntext\f0 1.\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart1\pndec{\pntxta.}})"
@@ -251,6 +266,10 @@ void TestRtfReader::malformed_data()
         << QString("xy");
     QTest::newRow("deep nesting never closed")
         << QByteArray("{\\rtf1 ") + QByteArray("{\\b ").repeated(50000) + "x" << QString("<b>x");
+    QTest::newRow("formatting inside groups beyond the depth limit")
+        << QByteArray("{\\rtf1 a") + QByteArray(300, '{') + "\\b x{\\i y}" + QByteArray(300, '}') +
+               "z}"
+        << QString("a<b>x<b,i>y<>z");
     QTest::newRow("star not at group start")
         << QByteArray("{\\rtf1 \\*\\*\\*ok{\\*}b}") << QString("okb");
     QTest::newRow("nul and control bytes") << QByteArray("{\\rtf1 a\0b\x01\x1f"
@@ -303,6 +322,26 @@ void TestRtfReader::endlessListGoesOnInParts()
     }
     QCOMPARE(lists.size(), 3);
     QCOMPARE(lists.first()->count(), 1000);
+}
+
+// In the list table form an item ends the lists below its level, as word processors number
+// them: a nested list under the next item starts again; its own level goes on.
+void TestRtfReader::deeperListsRestart()
+{
+    QTextDocument doc;
+    RtfReader::read(R"({\rtf1{\*\listtable{\list{\listlevel\levelnfc0{\leveltext\'02\'00.;}})"
+                    R"({\listlevel\levelnfc4{\leveltext\'02\'01);}}\listid5}})"
+                    R"({\*\listoverridetable{\listoverride\listid5\ls1}})"
+                    R"(\ls1 a\par\ilvl1 b\par\ilvl0 c\par\ilvl1 d\par e\par\ilvl0 f})",
+                    &doc);
+    QCOMPARE(dump(doc), QString("{decimal:1}a\n{alpha:2:#)}b\n{decimal:1}c\n{alpha:2:#)}d\n"
+                                "{alpha:2:#)}e\n{decimal:1}f"));
+    const auto list = [&](int n) { return doc.findBlockByNumber(n).textList(); };
+    QCOMPARE(list(0), list(2));
+    QCOMPARE(list(2), list(5));
+    QVERIFY(list(1) != list(3));
+    QCOMPARE(list(3), list(4));
+    QCOMPARE(list(3)->itemNumber(doc.findBlockByNumber(3)), 0);
 }
 
 void TestRtfReader::plainText_data()

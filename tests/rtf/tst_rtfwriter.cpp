@@ -294,6 +294,7 @@ void TestRtfWriter::formatsInOutput()
     newBlock(c, Qt::AlignRight);
     c.insertText("r");
     addList(c, QTextListFormat::ListDisc, 1, {"item"});
+    addList(c, QTextListFormat::ListLowerAlpha, 2, {"sub"}, ")");
     const QByteArray out = write(doc);
 
     QVERIFY2(
@@ -306,10 +307,27 @@ void TestRtfWriter::formatsInOutput()
              out.constData());
     QVERIFY2(out.contains("\\pard\\qc c\\par"), out.constData());
     QVERIFY2(out.contains("\\pard\\qr r\\par"), out.constData());
-    QVERIFY2(out.contains("{\\pntext\\f2 \\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf2\\pnindent0{\\pntxtb "
-                          "\\'b7}}\\fi-360\\li720 item\\par"),
-             out.constData());
     QVERIFY2(out.contains("{\\f2\\fnil\\fcharset2 Symbol;}"), out.constData());
+    // Lists in the list table form, one list and override each, the marker as \listtext.
+    QVERIFY2(out.contains("\\pard{\\listtext\\f2 \\'b7\\tab}\\ls1\\ilvl0\\fi-360\\li720 item\\par"),
+             out.constData());
+    QVERIFY2(out.contains("\\pard{\\listtext\\f0 a)\\tab}\\ls2\\ilvl1\\fi-360\\li1440 sub\\par"),
+             out.constData());
+    QVERIFY2(out.contains(
+                 "{\\*\\listtable\r\n{\\list\\listtemplateid1{\\listlevel\\levelnfc23\\levelnfcn23"
+                 "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat1{\\leveltext\\'01\\u8226 ?;}"
+                 "{\\levelnumbers;}\\fi-360\\li720\\lin720}"),
+             out.constData());
+    QVERIFY2(out.contains(
+                 "{\\listlevel\\levelnfc4\\levelnfcn4\\leveljc0\\leveljcn0\\levelfollow0"
+                 "\\levelstartat1{\\leveltext\\'02\\'01);}{\\levelnumbers\\'01;}\\fi-360\\li1440"
+                 "\\lin1440}"),
+             out.constData());
+    QVERIFY2(
+        out.contains("{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}"
+                     "{\\listoverride\\listid2\\listoverridecount0\\ls2}}"),
+        out.constData());
+    QVERIFY(!out.contains("\\pn"));
 }
 
 void TestRtfWriter::sevenBitAndHeader()

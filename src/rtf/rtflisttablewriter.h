@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+
+class QTextList;
+
+namespace rtf::detail {
+
+constexpr int kTwipsPerListLevel = 720;
+constexpr int kListHanging = 360;
+
+// The list table of a note being written: one list definition and one override (\ls) per list
+// of the document, so each list keeps its own numbering, also across the paragraphs between
+// its items. Each definition gives all nine levels the list's style, its number prefix and
+// suffix at the list's own level.
+class ListTableWriter
+{
+public:
+    // The \ls number of list, defined on its first use; the paragraph's \ilvl is levelOf(list).
+    int lsFor(const QTextList *list);
+    static int levelOf(const QTextList *list);
+    // \listtable and \listoverridetable, for the header; empty when the note has no list.
+    QByteArray tables() const;
+
+private:
+    QHash<const QTextList *, int> m_ls;
+    QByteArray m_lists;
+    QByteArray m_overrides;
+};
+
+} // namespace rtf::detail
