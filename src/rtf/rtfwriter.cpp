@@ -86,6 +86,7 @@ public:
     {
         m_defaultHalfPoints = halfPointsOf(m_defaultFont);
         fontIndex(m_defaultFont.family(), 0);
+        m_base = computeState(QTextCharFormat());
     }
 
     QByteArray write();
@@ -94,7 +95,8 @@ private:
     void paragraph(const QTextBlock &block);
     void listItem(const QTextBlock &block, QTextList *list);
     void blockFormat(const QTextBlock &block, bool inList);
-    void runState(const RunState &state);
+    void stateWords(const RunState &state, const RunState &from);
+    void run(const RunState &state, QStringView text);
     const RunState &stateOf(int formatIndex, const QTextCharFormat &format);
     RunState computeState(const QTextCharFormat &format);
     int fontIndex(const QString &family, int charset);
@@ -115,13 +117,18 @@ private:
     QByteArray m_colorTable;
     QHash<QRgb, int> m_colors;
     std::vector<std::optional<RunState>> m_states;
-    std::optional<RunState> m_current;
+    RunState m_base; // the state of unformatted text, set once at the start of the body
     ListTableWriter m_listTables;
 };
 
 QByteArray Writer::write()
 {
     m_body.reserve(m_doc.characterCount() * 2 + 256);
+    RunState plain; // what \plain gives, at 12 points
+    plain.halfPoints = 24;
+    stateWords(m_base, plain);
+    m_body += "\r\n";
+    m_needDelimiter = false;
     for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next())
         paragraph(block);
 
@@ -152,13 +159,18 @@ void Writer::paragraph(const QTextBlock &block)
         const QTextFragment fragment = it.fragment();
         if (!fragment.isValid())
             continue;
-        runState(stateOf(fragment.charFormatIndex(), fragment.charFormat()));
-        text(fragment.text());
+        run(stateOf(fragment.charFormatIndex(), fragment.charFormat()), fragment.text());
         empty = false;
     }
-    if (empty) // the paragraph mark's format keeps the height of an empty line
-        runState(computeState(block.charFormat()));
-    controlWord("par");
+    const RunState mark = computeState(block.charFormat());
+    if (empty && !(mark == m_base)) { // the mark's format keeps the height of an empty line
+        m_body += '{';
+        stateWords(mark, m_base);
+        controlWord("par");
+        m_body += '}';
+    } else {
+        controlWord("par");
+    }
     m_body += "\r\n";
     m_needDelimiter = false;
 }
@@ -227,31 +239,43 @@ void Writer::blockFormat(const QTextBlock &block, bool inList)
     }
 }
 
-// Writes only what changed since the last run, as editors do; a paragraph keeps the character
-// state of the one before it.
-void Writer::runState(const RunState &s)
+// A formatted run is a group of its own, so that no reader carries its formatting on: some
+// do not know every word that turns a format off (\nosupersub, \highlight0).
+void Writer::run(const RunState &state, QStringView text)
 {
-    const bool all = !m_current.has_value();
-    const RunState &c = all ? s : *m_current;
-    if (all || s.font != c.font)
+    if (state == m_base) {
+        this->text(text);
+        return;
+    }
+    m_body += '{';
+    m_needDelimiter = false;
+    stateWords(state, m_base);
+    this->text(text);
+    m_body += '}';
+    m_needDelimiter = false;
+}
+
+// The words that take the character state from one state to another.
+void Writer::stateWords(const RunState &s, const RunState &from)
+{
+    if (s.font != from.font)
         controlWord("f", s.font);
-    if (all || s.halfPoints != c.halfPoints)
+    if (s.halfPoints != from.halfPoints)
         controlWord("fs", s.halfPoints);
-    if (all || s.bold != c.bold)
+    if (s.bold != from.bold)
         s.bold ? controlWord("b") : controlWord("b", 0);
-    if (all || s.italic != c.italic)
+    if (s.italic != from.italic)
         s.italic ? controlWord("i") : controlWord("i", 0);
-    if (all || s.underline != c.underline)
+    if (s.underline != from.underline)
         controlWord(s.underline ? "ul" : "ulnone");
-    if (all || s.strike != c.strike)
+    if (s.strike != from.strike)
         s.strike ? controlWord("strike") : controlWord("strike", 0);
-    if (all || s.fg != c.fg)
+    if (s.fg != from.fg)
         controlWord("cf", s.fg);
-    if (all || s.bg != c.bg)
+    if (s.bg != from.bg)
         controlWord("highlight", s.bg);
-    if (all || s.vertical != c.vertical)
+    if (s.vertical != from.vertical)
         controlWord(s.vertical > 0 ? "super" : s.vertical < 0 ? "sub" : "nosupersub");
-    m_current = s;
 }
 
 const RunState &Writer::stateOf(int formatIndex, const QTextCharFormat &format)

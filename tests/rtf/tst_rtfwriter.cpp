@@ -302,8 +302,8 @@ void TestRtfWriter::formatsInOutput()
             "{\\fonttbl{\\f0\\fnil\\fcharset0 DejaVu Sans;}{\\f1\\fnil\\fcharset0 DejaVu Serif;}"),
         out.constData());
     QVERIFY2(out.contains("{\\colortbl ;\\red255\\green0\\blue0;}"), out.constData());
-    QVERIFY2(out.contains("\\f1\\fs28\\b\\i0\\ulnone\\strike0\\cf1\\highlight0\\nosupersub "
-                          "x\\f0\\fs20\\b0\\cf0 y\\par"),
+    // Each formatted run is a group with what sets it apart from unformatted text.
+    QVERIFY2(out.contains("\\viewkind4\\uc1\r\n\\fs20\r\n\\pard{\\f1\\fs28\\b\\cf1 x}y\\par"),
              out.constData());
     QVERIFY2(out.contains("\\pard\\qc c\\par"), out.constData());
     QVERIFY2(out.contains("\\pard\\qr r\\par"), out.constData());
@@ -358,7 +358,7 @@ void TestRtfWriter::pastedPixelSizes()
     QTextDocument doc;
     doc.setHtml("<span style='font-size:16px'>web</span>");
     const QByteArray out = write(doc);
-    QVERIFY2(out.contains("\\fs24\\"), out.constData());
+    QVERIFY2(out.contains("{\\fs24 web}"), out.constData());
 }
 
 QTEST_MAIN(TestRtfWriter)
