@@ -14,11 +14,23 @@ template <std::size_t N> void put(QByteArray &out, const char (&text)[N])
 
 } // namespace
 
+void appendHexByte(QByteArray &out, int byte)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    const char hex[4] = {'\\', '\'', kHex[(byte >> 4) & 0xF], kHex[byte & 0xF]};
+    out.append(hex, 4);
+}
+
+// Controls but tab, and embedded objects and frame marks, which a note does not keep.
+bool escapesToNothing(char16_t c)
+{
+    return (c < 0x20 && c != '\t') || c == 0xFFFC || c == 0xFDD0 || c == 0xFDD1;
+}
+
 void appendEscaped(QByteArray &out, QStringView text)
 {
     const char16_t *p = text.utf16();
     const char16_t *end = p + text.size();
-    static constexpr char kHex[] = "0123456789abcdef";
     while (p < end) {
         const char16_t *plain = p;
         while (p < end && *p >= 0x20 && *p < 0x80 && *p != '\\' && *p != '{' && *p != '}')
@@ -34,6 +46,8 @@ void appendEscaped(QByteArray &out, QStringView text)
         if (p >= end)
             break;
         const char16_t c = *p++;
+        if (escapesToNothing(c))
+            continue;
         switch (c) {
         case '\\':
             put(out, "\\\\");
@@ -60,18 +74,11 @@ void appendEscaped(QByteArray &out, QStringView text)
         case 0x2011:
             put(out, "\\_");
             continue;
-        case 0xFFFC: // an embedded object, which a note does not keep
-        case 0xFDD0:
-        case 0xFDD1:
-            continue;
         default:
             break;
         }
-        if (c < 0x20)
-            continue;
         if (const int byte = RtfCodePage::toWindows1252(c); byte >= 0x80) {
-            const char hex[4] = {'\\', '\'', kHex[byte >> 4], kHex[byte & 0xF]};
-            out.append(hex, 4);
+            appendHexByte(out, byte);
             continue;
         }
         put(out, "\\u");

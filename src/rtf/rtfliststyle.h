@@ -5,6 +5,9 @@
 
 namespace rtf {
 
+// The indent of a list level: half an inch, in twips, as word processors give it.
+constexpr int kTwipsPerListLevel = 720;
+
 // The list styles a note keeps, between RTF's numbering words and Qt's list formats.
 enum class RtfListStyle : quint8
 {

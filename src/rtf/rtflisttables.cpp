@@ -118,8 +118,8 @@ ListItem ListTables::pnItem(const ParaState &p) const
     item.style = p.pn.style;
     if (p.pn.level >= 0)
         item.level = p.pn.level;
-    else // writers of the older form give the depth only as the indent, half an inch a level
-        item.level = std::clamp(qRound(p.li / 720.0) - 1, 0, kMaxListLevel);
+    else // writers of the older form give the depth only as the indent
+        item.level = std::clamp(qRound(double(p.li) / kTwipsPerListLevel) - 1, 0, kMaxListLevel);
     if (isBulletStyle(item.style)) {
         item.style = bulletStyleForChar(m_pnBefore.isEmpty() ? QChar() : m_pnBefore.at(0));
     } else {

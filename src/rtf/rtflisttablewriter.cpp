@@ -47,18 +47,8 @@ const char *bulletText(RtfListStyle style)
 // A prefix or suffix as the level text holds it: only characters that come out as one each.
 QString affix(QString text)
 {
-    text.removeIf([](QChar c) {
-        const char16_t u = c.unicode();
-        return (u < 0x20 && u != '\t') || u == 0xFFFC || u == 0xFDD0 || u == 0xFDD1;
-    });
+    text.removeIf([](QChar c) { return escapesToNothing(c.unicode()); });
     return text.left(kMaxAffix);
-}
-
-void hexByte(QByteArray &out, int value)
-{
-    static constexpr char kHex[] = "0123456789abcdef";
-    const char hex[4] = {'\\', '\'', kHex[(value >> 4) & 0xF], kHex[value & 0xF]};
-    out.append(hex, 4);
 }
 
 } // namespace
@@ -91,12 +81,12 @@ int ListTableWriter::lsFor(const QTextList *list)
             m_lists += bulletText(style);
             m_lists += ";}{\\levelnumbers;}";
         } else {
-            hexByte(m_lists, static_cast<int>(prefix.size() + 1 + suffix.size()));
+            appendHexByte(m_lists, static_cast<int>(prefix.size() + 1 + suffix.size()));
             appendEscaped(m_lists, prefix);
-            hexByte(m_lists, level);
+            appendHexByte(m_lists, level);
             appendEscaped(m_lists, suffix);
             m_lists += ";}{\\levelnumbers";
-            hexByte(m_lists, static_cast<int>(prefix.size() + 1));
+            appendHexByte(m_lists, static_cast<int>(prefix.size() + 1));
             m_lists += ";}";
         }
         const QByteArray indent = QByteArray::number(kTwipsPerListLevel * (level + 1));

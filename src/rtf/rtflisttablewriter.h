@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rtf/rtfliststyle.h"
+
 #include <QByteArray>
 #include <QHash>
 
@@ -7,8 +9,7 @@ class QTextList;
 
 namespace rtf::detail {
 
-constexpr int kTwipsPerListLevel = 720;
-constexpr int kListHanging = 360;
+constexpr int kListHanging = 360; // twips the number hangs left of the item's text
 
 // The list table of a note being written: one list definition and one override (\ls) per list
 // of the document, so each list keeps its own numbering, also across the paragraphs between

@@ -78,6 +78,49 @@ void putNumber(QByteArray &out, int value)
     out.append(digits, end - digits);
 }
 
+void appendWord(QByteArray &out, const char *word)
+{
+    out += '\\';
+    out += word;
+}
+
+void appendWord(QByteArray &out, const char *word, int value)
+{
+    appendWord(out, word);
+    putNumber(out, value);
+}
+
+// The words that take the character state from one state to another.
+void appendStateWords(QByteArray &out, const RunState &s, const RunState &from)
+{
+    if (s.font != from.font)
+        appendWord(out, "f", s.font);
+    if (s.halfPoints != from.halfPoints)
+        appendWord(out, "fs", s.halfPoints);
+    if (s.bold != from.bold)
+        s.bold ? appendWord(out, "b") : appendWord(out, "b", 0);
+    if (s.italic != from.italic)
+        s.italic ? appendWord(out, "i") : appendWord(out, "i", 0);
+    if (s.underline != from.underline)
+        appendWord(out, s.underline ? "ul" : "ulnone");
+    if (s.strike != from.strike)
+        s.strike ? appendWord(out, "strike") : appendWord(out, "strike", 0);
+    if (s.fg != from.fg)
+        appendWord(out, "cf", s.fg);
+    if (s.bg != from.bg)
+        appendWord(out, "highlight", s.bg);
+    if (s.vertical != from.vertical)
+        appendWord(out, s.vertical > 0 ? "super" : s.vertical < 0 ? "sub" : "nosupersub");
+}
+
+// A run's formatting as the note writes it: the words that set it apart from unformatted text,
+// made once per format of the document.
+struct RunWords
+{
+    RunState state;
+    QByteArray words; // empty for unformatted text
+};
+
 class Writer
 {
 public:
@@ -96,8 +139,8 @@ private:
     void listItem(const QTextBlock &block, QTextList *list);
     void blockFormat(const QTextBlock &block, bool inList);
     void stateWords(const RunState &state, const RunState &from);
-    void run(const RunState &state, QStringView text);
-    const RunState &stateOf(int formatIndex, const QTextCharFormat &format);
+    void run(const RunWords &words, QStringView text);
+    const RunWords &runOf(int formatIndex, const QTextCharFormat &format);
     RunState computeState(const QTextCharFormat &format);
     int fontIndex(const QString &family, int charset);
     int colorIndex(const QBrush &brush);
@@ -116,7 +159,7 @@ private:
     QHash<QString, int> m_fonts;
     QByteArray m_colorTable;
     QHash<QRgb, int> m_colors;
-    std::vector<std::optional<RunState>> m_states;
+    std::vector<std::optional<RunWords>> m_runs;
     RunState m_base; // the state of unformatted text, set once at the start of the body
     ListTableWriter m_listTables;
 };
@@ -159,7 +202,7 @@ void Writer::paragraph(const QTextBlock &block)
         const QTextFragment fragment = it.fragment();
         if (!fragment.isValid())
             continue;
-        run(stateOf(fragment.charFormatIndex(), fragment.charFormat()), fragment.text());
+        run(runOf(fragment.charFormatIndex(), fragment.charFormat()), fragment.text());
         empty = false;
     }
     const RunState mark = computeState(block.charFormat());
@@ -241,55 +284,37 @@ void Writer::blockFormat(const QTextBlock &block, bool inList)
 
 // A formatted run is a group of its own, so that no reader carries its formatting on: some
 // do not know every word that turns a format off (\nosupersub, \highlight0).
-void Writer::run(const RunState &state, QStringView text)
+void Writer::run(const RunWords &run, QStringView text)
 {
-    if (state == m_base) {
+    if (run.words.isEmpty()) {
         this->text(text);
         return;
     }
     m_body += '{';
-    m_needDelimiter = false;
-    stateWords(state, m_base);
+    m_body += run.words;
+    m_needDelimiter = true;
     this->text(text);
     m_body += '}';
     m_needDelimiter = false;
 }
 
-// The words that take the character state from one state to another.
-void Writer::stateWords(const RunState &s, const RunState &from)
+void Writer::stateWords(const RunState &state, const RunState &from)
 {
-    if (s.font != from.font)
-        controlWord("f", s.font);
-    if (s.halfPoints != from.halfPoints)
-        controlWord("fs", s.halfPoints);
-    if (s.bold != from.bold)
-        s.bold ? controlWord("b") : controlWord("b", 0);
-    if (s.italic != from.italic)
-        s.italic ? controlWord("i") : controlWord("i", 0);
-    if (s.underline != from.underline)
-        controlWord(s.underline ? "ul" : "ulnone");
-    if (s.strike != from.strike)
-        s.strike ? controlWord("strike") : controlWord("strike", 0);
-    if (s.fg != from.fg)
-        controlWord("cf", s.fg);
-    if (s.bg != from.bg)
-        controlWord("highlight", s.bg);
-    if (s.vertical != from.vertical)
-        controlWord(s.vertical > 0 ? "super" : s.vertical < 0 ? "sub" : "nosupersub");
+    appendStateWords(m_body, state, from);
+    m_needDelimiter = true;
 }
 
-const RunState &Writer::stateOf(int formatIndex, const QTextCharFormat &format)
+const RunWords &Writer::runOf(int formatIndex, const QTextCharFormat &format)
 {
-    if (formatIndex < 0) {
-        m_states.emplace_back(computeState(format));
-        return *m_states.back();
+    const auto index = static_cast<std::size_t>(std::max(formatIndex, 0));
+    if (index >= m_runs.size())
+        m_runs.resize(index + 1);
+    std::optional<RunWords> &cached = m_runs[index];
+    if (!cached) {
+        cached = RunWords{computeState(format), QByteArray()};
+        appendStateWords(cached->words, cached->state, m_base);
     }
-    const auto index = static_cast<std::size_t>(formatIndex);
-    if (index >= m_states.size())
-        m_states.resize(index + 1);
-    if (!m_states[index])
-        m_states[index] = computeState(format);
-    return *m_states[index];
+    return *cached;
 }
 
 RunState Writer::computeState(const QTextCharFormat &format)
