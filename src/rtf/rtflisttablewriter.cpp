@@ -73,9 +73,11 @@ int ListTableWriter::lsFor(const QTextList *list)
                                                                 : QStringLiteral("."));
     const QByteArray nfc = QByteArray::number(nfcOf(style));
     m_lists += "{\\list\\listtemplateid" + QByteArray::number(ls);
-    for (int level = 0; level <= kMaxListLevel; ++level) {
-        m_lists += "{\\listlevel\\levelnfc" + nfc + "\\levelnfcn" + nfc +
-                   "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat1{\\leveltext";
+    // Levels are found by position, so the ones above the list's own are written too; the
+    // ones below it are left to the reader's defaults.
+    for (int level = 0; level <= levelOf(list); ++level) {
+        m_lists +=
+            "{\\listlevel\\levelnfc" + nfc + "\\leveljc0\\levelfollow0\\levelstartat1{\\leveltext";
         if (isBulletStyle(style)) {
             m_lists += "\\'01";
             m_lists += bulletText(style);
@@ -90,8 +92,7 @@ int ListTableWriter::lsFor(const QTextList *list)
             m_lists += ";}";
         }
         const QByteArray indent = QByteArray::number(kTwipsPerListLevel * (level + 1));
-        m_lists +=
-            "\\fi-" + QByteArray::number(kListHanging) + "\\li" + indent + "\\lin" + indent + '}';
+        m_lists += "\\fi-" + QByteArray::number(kListHanging) + "\\li" + indent + '}';
     }
     m_lists += "{\\listname ;}\\listid" + QByteArray::number(ls) + "}\r\n";
     m_overrides += "{\\listoverride\\listid" + QByteArray::number(ls) + "\\listoverridecount0\\ls" +

@@ -13,8 +13,8 @@ constexpr int kListHanging = 360; // twips the number hangs left of the item's t
 
 // The list table of a note being written: one list definition and one override (\ls) per list
 // of the document, so each list keeps its own numbering, also across the paragraphs between
-// its items. Each definition gives all nine levels the list's style, its number prefix and
-// suffix at the list's own level.
+// its items. Each definition gives its levels, up to the list's own, the list's style and its
+// number prefix and suffix.
 class ListTableWriter
 {
 public:

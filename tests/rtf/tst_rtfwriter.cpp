@@ -313,15 +313,16 @@ void TestRtfWriter::formatsInOutput()
              out.constData());
     QVERIFY2(out.contains("\\pard{\\listtext\\f0 a)\\tab}\\ls2\\ilvl1\\fi-360\\li1440 sub\\par"),
              out.constData());
-    QVERIFY2(out.contains(
-                 "{\\*\\listtable\r\n{\\list\\listtemplateid1{\\listlevel\\levelnfc23\\levelnfcn23"
-                 "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat1{\\leveltext\\'01\\u8226 ?;}"
-                 "{\\levelnumbers;}\\fi-360\\li720\\lin720}"),
+    QVERIFY2(out.contains("{\\*\\listtable\r\n{\\list\\listtemplateid1{\\listlevel\\levelnfc23"
+                          "\\leveljc0\\levelfollow0\\levelstartat1{\\leveltext\\'01\\u8226 ?;}"
+                          "{\\levelnumbers;}\\fi-360\\li720}{\\listname ;}\\listid1}"),
              out.constData());
-    QVERIFY2(out.contains(
-                 "{\\listlevel\\levelnfc4\\levelnfcn4\\leveljc0\\leveljcn0\\levelfollow0"
-                 "\\levelstartat1{\\leveltext\\'02\\'01);}{\\levelnumbers\\'01;}\\fi-360\\li1440"
-                 "\\lin1440}"),
+    // A nested list's definition has the levels above its own, all in its style.
+    QVERIFY2(out.contains("{\\list\\listtemplateid2{\\listlevel\\levelnfc4\\leveljc0\\levelfollow0"
+                          "\\levelstartat1{\\leveltext\\'02\\'00);}{\\levelnumbers\\'01;}\\fi-360"
+                          "\\li720}{\\listlevel\\levelnfc4\\leveljc0\\levelfollow0\\levelstartat1"
+                          "{\\leveltext\\'02\\'01);}{\\levelnumbers\\'01;}\\fi-360\\li1440}"
+                          "{\\listname ;}\\listid2}"),
              out.constData());
     QVERIFY2(
         out.contains("{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}"
