@@ -60,6 +60,7 @@ enum class RtfKeyword : quint8
     // tables
     Intbl,
     Cell,
+    Nestcell,
     Row,
     // breaks
     Par,

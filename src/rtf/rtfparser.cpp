@@ -257,8 +257,8 @@ void Parser::tableWord(K kw)
     }
     if (s.dest != Dest::Text)
         return;
-    if (kw == K::Cell) {
-        m_row.cellEnd(s.ch);
+    if (kw == K::Cell || kw == K::Nestcell) {
+        m_row.cellEnd(s.ch, kw == K::Nestcell);
         return;
     }
     // \row: the row's paragraph ends, with a tab for each empty cell at its end.

@@ -16,8 +16,13 @@ public:
     bool isOpen() const { return m_cells > 0; }
     void paragraphMark() { m_breakPending = m_cellHasText; }
     // A cell ends; the tab after it takes the formatting at its end, not that of the next cell.
-    void cellEnd(const CharState &state)
+    // A nested table's cells join the row too; the outer cell that ends right after one adds
+    // no cell of its own.
+    void cellEnd(const CharState &state, bool nested)
     {
+        if (!nested && m_nestedCellLast)
+            return;
+        m_nestedCellLast = nested;
         if (m_tabs == m_cells)
             m_tabState = state;
         ++m_cells;
@@ -29,6 +34,7 @@ public:
     QString beforeText()
     {
         m_cellHasText = true;
+        m_nestedCellLast = false;
         QString separators;
         if (m_tabs < m_cells) {
             separators = QString(m_cells - m_tabs, u'\t');
@@ -54,6 +60,7 @@ private:
     int m_tabs = 0;  // tabs written into its paragraph
     bool m_cellHasText = false;
     bool m_breakPending = false;
+    bool m_nestedCellLast = false; // a nested cell ended, and no text came since
     CharState m_tabState;
 };
 

@@ -207,6 +207,11 @@ void TestRtfReader::formatting_data()
     QTest::newRow("paragraphs inside a cell")
         << QByteArray(R"({\rtf1\pard\intbl a\par\pard\intbl b\par\cell c\cell\row})")
         << QString("a\\nb\\tc");
+    QTest::newRow("nested table cells join the row")
+        << QByteArray(
+               R"({\rtf1\pard\intbl a\cell\pard\intbl\itap2 b\nestcell c\nestcell)"
+               R"({\*\nesttableprops\trowd\cellx1\nestrow}{\nonesttables b c\par}\cell\row})")
+        << QString("a\\tb\\tc");
     QTest::newRow("raised and lowered text")
         << QByteArray(R"({\rtf1 x{\*\updnprop8000}\up8 2\up0 y\dn2 i\dn0 z\dn w\plain v})")
         << QString("x<sup>2<>y<sub>i<>z<sub>w<>v");
