@@ -205,14 +205,14 @@ void Writer::paragraph(const QTextBlock &block)
         run(runOf(fragment.charFormatIndex(), fragment.charFormat()), fragment.text());
         empty = false;
     }
-    const RunState mark = computeState(block.charFormat());
-    if (empty && !(mark == m_base)) { // the mark's format keeps the height of an empty line
+    // The mark's format keeps the height of an empty line.
+    if (const RunState mark = empty ? computeState(block.charFormat()) : m_base; mark == m_base) {
+        controlWord("par");
+    } else {
         m_body += '{';
         stateWords(mark, m_base);
         controlWord("par");
         m_body += '}';
-    } else {
-        controlWord("par");
     }
     m_body += "\r\n";
     m_needDelimiter = false;
