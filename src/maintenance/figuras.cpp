@@ -20,26 +20,43 @@ QImage novaImagem()
 
 } // namespace
 
+// The hand, thumb up, one character a pixel: k black, y yellow, w white, c cyan, '.' olive.
+const char *const kMao[16] = {
+    "................", //
+    "......kk........", //
+    ".....kwyk.......", //
+    ".....kwyk.......", //
+    ".....kwyk.......", //
+    "....kwyyk.......", //
+    "kkkkkwyyykkkkk..", //
+    "kcckwwwwwwyyyyk.", //
+    "kcckyyyyyykkkkk.", //
+    "kcckwyyyyyyyyyk.", //
+    "kcckyyyyyykkkk..", //
+    "kcckyyyyyyyyyk..", //
+    "kcckyyyyyykkkk..", //
+    "kcckyyyyyyyyk...", //
+    "kkkkkkkkkkkkk...", //
+    "................", //
+};
+
 QPixmap polegar(bool paraCima)
 {
     QImage image = novaImagem();
     {
         QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(Qt::black);
-        // The cuff at the wrist.
-        p.setBrush(Qt::cyan);
-        p.drawRect(1, 7, 3, 7);
-        // The fist with its folded fingers, and the thumb raised above it.
-        p.setBrush(Qt::yellow);
-        p.drawRect(4, 7, 9, 7);
-        p.drawRect(6, 1, 3, 6);
-        p.drawLine(9, 9, 13, 9);
-        p.drawLine(9, 11, 13, 11);
-        // Highlights along the thumb and the top of the fist.
-        p.setPen(Qt::white);
-        p.drawLine(7, 2, 7, 5);
-        p.drawLine(5, 8, 8, 8);
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const char c = kMao[y][x];
+                if (c == '.')
+                    continue;
+                p.setPen(c == 'k'   ? QColor(Qt::black)
+                         : c == 'w' ? QColor(Qt::white)
+                         : c == 'c' ? QColor(Qt::cyan)
+                                    : QColor(Qt::yellow));
+                p.drawPoint(x, y);
+            }
+        }
     }
     if (!paraCima)
         image = image.mirrored(false, true);
