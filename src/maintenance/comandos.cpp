@@ -80,9 +80,9 @@ void TfrmTesteProd::sbtProcurarClick()
 void TfrmTesteProd::sbtVerificarClick()
 {
     if (!paginaCriterio()) {
+        // The reloaded list makes a test current, which also reloads the observation while its
+        // page is shown.
         reexecutaFiltro();
-        if (pgcPadrao->activePage() == tshObservacao)
-            carregaObservacao();
         return;
     }
     const QString nrTeste = cdsTesteProd->FieldByName(u"NRTESTEPROD").asString();

@@ -71,11 +71,11 @@ QString TestControlaBotoes::habilitados()
 {
     TfrmTesteProd &t = tela();
     const std::tuple<char, QAction *, QToolButton *> comandos[] = {
-        {'I', t.mnuIncluir, t.sbtIncluir},       {'A', t.mnuAlterar, t.sbtAlterar},
-        {'E', t.mnuExcluir, t.sbtExcluir},       {'P', t.mnuProcurar, t.sbtProcurar},
-        {'V', t.mnuVerificar, t.sbtVerificar},   {'C', t.mnuConfirmar, t.sbtConfirmar},
-        {'N', t.mnuCancelar, t.sbtCancelar},     {'U', t.mnuCadAutomatico, t.sbtCadAuto},
-        {'F', t.mnuFiltrar, t.sbtFiltrar},       {'R', t.mnuDispolRend, t.sbtDispolRend},
+        {'I', t.mnuIncluir, t.sbtIncluir},     {'A', t.mnuAlterar, t.sbtAlterar},
+        {'E', t.mnuExcluir, t.sbtExcluir},     {'P', t.mnuProcurar, t.sbtProcurar},
+        {'V', t.mnuVerificar, t.sbtVerificar}, {'C', t.mnuConfirmar, t.sbtConfirmar},
+        {'N', t.mnuCancelar, t.sbtCancelar},   {'U', t.mnuCadAutomatico, t.sbtCadAuto},
+        {'F', t.mnuFiltrar, t.sbtFiltrar},     {'R', t.mnuDispolRend, t.sbtDispolRend},
     };
     QString letras;
     for (const auto &[letra, item, botao] : comandos) {
@@ -232,8 +232,10 @@ void TestControlaBotoes::paginasEMenus()
     QCOMPARE(m_env.prompter().errors(), QStringList());
 
     const std::pair<QWidget *, QAction *> itens[] = {
-        {t.tshFolhaDados, t.mnuFolhaDados}, {t.tshFormulario, t.mnuFormulario},
-        {t.tshProduto, t.mnuProduto},       {t.tshObservacao, t.mnuObservacao},
+        {t.tshFolhaDados, t.mnuFolhaDados},
+        {t.tshFormulario, t.mnuFormulario},
+        {t.tshProduto, t.mnuProduto},
+        {t.tshObservacao, t.mnuObservacao},
         {t.tshRendimento, t.mnuCriterio->menuAction()},
     };
     for (const auto &[pagina, item] : itens) {
