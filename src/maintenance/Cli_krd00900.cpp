@@ -72,6 +72,8 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     // The navigator bar names the current test and carries no hints.
     dbtNome->setDataField(QStringLiteral("TESTERAZ"));
     dbnPadrao->setShowHints(false);
+    // In a 640-pixel window the caption gives up width before the toolbar's buttons do.
+    dbtNome->setMinimumWidth(40);
 
     criaPaginaDados();
     criaPaginaProduto();

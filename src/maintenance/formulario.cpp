@@ -47,7 +47,7 @@ host::TDBEdit *nome(QWidget *parent, const char *name, host::DataSource *source,
     edit->setDataField(QLatin1String(field));
     edit->setEnabled(false);
     edit->setFocusPolicy(Qt::NoFocus);
-    edit->setMinimumWidth(largura(edit, 20));
+    edit->setMinimumWidth(largura(edit, 8));
     return edit;
 }
 

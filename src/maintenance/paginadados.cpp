@@ -203,7 +203,7 @@ QWidget *TfrmTesteProd::criaGrupoEspecificacoes()
     grid->addWidget(dbeNrInsc, 3, 1);
     grid->addWidget(btpFornecedor, 3, 2);
     grid->addWidget(dbeRazSoc, 3, 3);
-    grid->addWidget(DBRadioGroup1, 0, 4, 3, 1, Qt::AlignTop);
+    grid->addWidget(DBRadioGroup1, 4, 1, 1, 3, Qt::AlignLeft);
     grid->setColumnStretch(3, 1);
     return grbMarca;
 }

@@ -99,7 +99,8 @@ void TfrmTesteProd::criaPaginaObservacao()
 void TfrmTesteProd::criaPaginaCriterio()
 {
     tshRendimento = addPage(QStringLiteral("tshRendimento"), QStringLiteral("Critério de Análise"));
-    pgcRendimento = named(new host::TPageControl(tshRendimento), "pgcRendimento");
+    auto *conteudo = new QWidget;
+    pgcRendimento = named(new host::TPageControl(conteudo), "pgcRendimento");
     tshTipoPrat = named(new QWidget(pgcRendimento), "tshTipoPrat");
     tshMarcRef = named(new QWidget(pgcRendimento), "tshMarcRef");
     pgcRendimento->addTab(tshTipoPrat, QStringLiteral("Tipo de Prato"));
@@ -117,7 +118,7 @@ void TfrmTesteProd::criaPaginaCriterio()
     }
 
     grbCustoBen =
-        named(new QGroupBox(QStringLiteral("Custo x Benefício"), tshRendimento), "grbCustoBen");
+        named(new QGroupBox(QStringLiteral("Custo x Benefício"), conteudo), "grbCustoBen");
     fpnCustoBen = named(new host::TFormatPanel(grbCustoBen), "fpnCustoBen");
     dreCustoBen = notaRica(grbCustoBen, "dreCustoBen", dtsCustoBen, "DSCUSBENTEST");
     fpnCustoBen->setEditor(dreCustoBen);
@@ -125,8 +126,9 @@ void TfrmTesteProd::criaPaginaCriterio()
     nota->addWidget(fpnCustoBen);
     nota->addWidget(dreCustoBen, 1);
 
-    auto *layout = new QHBoxLayout(tshRendimento);
+    auto *layout = new QHBoxLayout(conteudo);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(pgcRendimento, 2);
     layout->addWidget(grbCustoBen, 3);
+    rolagem(tshRendimento)->setWidget(conteudo);
 }

@@ -8,8 +8,8 @@
 
 #include "host/base/hostconfig.h"
 #include "host/dataset/dbgeral.h"
-#include "wire/databaseerror.h"
 #include "testdatabase.h"
+#include "wire/databaseerror.h"
 #include "wire/databaseurl.h"
 
 #include <QFile>
