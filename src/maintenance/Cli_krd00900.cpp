@@ -6,8 +6,6 @@
 #include "data/rdmtesteprod.h"
 #include "data/remotecall.h"
 #include "data/testeprod.h"
-#include "filter/Cli_krd00902.h"
-#include "filter/filtesteprodunit.h"
 #include "host/base/abort.h"
 #include "host/base/hostconfig.h"
 #include "host/base/routines.h"
@@ -200,8 +198,7 @@ void TfrmTesteProd::defineMascaras()
 void TfrmTesteProd::FormClose(host::CloseAction &action)
 {
     Cli_krd00900::boIdCriado = false;
-    delete Cli_krd00902::frmFilTesteProd.data();
-    Cli_krd00902::frmFilTesteProd = nullptr;
+    liberaFiltro();
     if (netQualidFornec->connected())
         netQualidFornec->setConnected(false);
     if (netTesteProd->connected())

@@ -241,6 +241,7 @@ private:
     void habilitaAlteracao();
     void desligaInclusaoCopiado();
     void reexecutaFiltro();
+    static void liberaFiltro();
     void gravaPagina();
     void marcaRendimento(const QString &chave, const QString &marca);
 

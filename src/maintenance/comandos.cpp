@@ -5,7 +5,6 @@
 #include "data/clientdataset.h"
 #include "data/rdmtesteprod.h"
 #include "data/remotecall.h"
-#include "filter/Cli_krd00902.h"
 #include "filter/filtesteprodunit.h"
 #include "host/base/abort.h"
 #include "host/base/prompter.h"
@@ -157,14 +156,6 @@ void TfrmTesteProd::sbtCadAutoClick()
 void TfrmTesteProd::sbtImprimirClick()
 {
     Cli_krd00901::CriaRelTesteProd();
-}
-
-// The hidden filter dialog confirms again with the criteria it holds and reloads the list.
-void TfrmTesteProd::reexecutaFiltro()
-{
-    if (!Cli_krd00902::frmFilTesteProd)
-        throw host::Error(QStringLiteral("O filtro de Teste de Produto não está aberto."));
-    Cli_krd00902::frmFilTesteProd->sbtConfirmaClick();
 }
 
 void TfrmTesteProd::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
