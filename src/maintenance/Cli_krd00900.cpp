@@ -86,7 +86,7 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
 
 TfrmTesteProd::~TfrmTesteProd()
 {
-    // The detail sources outlive nothing of the screen's: no handler runs while it goes.
+    // No state change of a detail dataset reaches the screen while it is being destroyed.
     for (host::DataSource *ds : {dtsObservacao, dtsTipoPrat, dtsMarcRef, dtsCustoBen})
         ds->OnStateChange = nullptr;
 }

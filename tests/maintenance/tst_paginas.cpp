@@ -41,6 +41,8 @@ private slots:
     void perdaMostradaSemEdicao();
     void verificarReexecutaOFiltro();
     void ctrlEnterNaGrade();
+    void notasAlterarECancelar_data();
+    void notasAlterarECancelar();
 
 private:
     // Turns the page as a user does, with a click on its tab.
@@ -297,6 +299,54 @@ void TestPaginas::ctrlEnterNaGrade()
     QTest::keyClick(t.dbgTipoPrato, Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(t.cdsTipoPrato->state(), host::DataSetState::Browse);
     QCOMPARE(t.cdsTipoPrato->recordCount(), antes + 1);
+    QCOMPARE(m_env.prompter().errors(), QStringList());
+}
+
+void TestPaginas::notasAlterarECancelar_data()
+{
+    QTest::addColumn<bool>("custoBen");
+    QTest::addColumn<bool>("vazia");
+    QTest::newRow("observação") << false << false;
+    QTest::newRow("observação vazia") << false << true;
+    QTest::newRow("custo x benefício") << true << false;
+    QTest::newRow("custo x benefício vazio") << true << true;
+}
+
+void TestPaginas::notasAlterarECancelar()
+{
+    QFETCH(bool, custoBen);
+    QFETCH(bool, vazia);
+    TfrmTesteProd &t = tela();
+    QVERIFY(vaiPara(TesteManual));
+    if (custoBen)
+        t.mnuTipoPrato->trigger();
+    else
+        t.mnuObservacao->trigger();
+    data::ClientDataSet &nota = custoBen ? *t.cdsCustoBen : *t.cdsObservacao;
+    QVERIFY(!nota.isEmpty());
+    if (vazia)
+        nota.createDataSet();
+    // The note's commands come with the focus in it.
+    if (custoBen) {
+        QApplication::setActiveWindow(t.window());
+        t.dreCustoBen->setFocus();
+        QTRY_VERIFY(t.dreCustoBen->hasFocus());
+    }
+    // Alterar starts an insert on a test without a note, an edit otherwise.
+    QVERIFY(t.sbtAlterar->isEnabled());
+    QVERIFY(!t.sbtIncluir->isEnabled() || !custoBen);
+    t.sbtAlterar->click();
+    QCOMPARE(nota.state(), vazia ? host::DataSetState::Insert : host::DataSetState::Edit);
+    QVERIFY(t.sbtConfirmar->isEnabled());
+    QVERIFY(t.sbtCancelar->isEnabled());
+    // Cancelar asks first; No keeps the edit, Yes drops it.
+    m_env.prompter().queueNo();
+    t.sbtCancelar->click();
+    QVERIFY(nota.isEditing());
+    m_env.prompter().queueYes();
+    t.sbtCancelar->click();
+    QCOMPARE(nota.state(), host::DataSetState::Browse);
+    QCOMPARE(m_env.prompter().texts(host::ScriptedPrompter::Kind::Confirmation).size(), 2);
     QCOMPARE(m_env.prompter().errors(), QStringList());
 }
 
