@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -89,6 +90,21 @@ void TfrmTesteProd::criaPaginaDados()
     layout->addWidget(criaGrupoEspecificacoes());
     layout->addStretch(1);
     rolagem(tshFormulario)->setWidget(conteudo);
+
+    // The tab order follows the layout: down the left, then the validity and the approval, the
+    // yield (the loss box last) and the specifications.
+    QWidget *const ordem[] = {dbeResp,     dbeCdProd,    dbdData,       dbeCdMarca,
+                              dbdValidade, drgAprovado,  nedPorcen,     nedDiluido,
+                              dbeRenda,    chbPerda,     dbeFabricante, dbeTipoEmb,
+                              dbeRegistro, drgRotulagem, dbeNrInsc,     DBRadioGroup1};
+    QWidget *anterior = nullptr;
+    for (QWidget *w : ordem) {
+        auto *grupo = qobject_cast<host::TDBRadioGroup *>(w);
+        QWidget *proximo = grupo ? grupo->button(0) : w;
+        if (anterior)
+            QWidget::setTabOrder(anterior, proximo);
+        anterior = grupo ? grupo->button(grupo->items().size() - 1) : proximo;
+    }
 }
 
 QWidget *TfrmTesteProd::criaGrupoProduto()
@@ -161,9 +177,6 @@ QWidget *TfrmTesteProd::criaGrupoRendimento()
     layout->addWidget(nedDiluido);
     layout->addWidget(dbeRenda);
     layout->addStretch(1);
-    QWidget::setTabOrder(nedPorcen, nedDiluido);
-    QWidget::setTabOrder(nedDiluido, dbeRenda);
-    QWidget::setTabOrder(dbeRenda, chbPerda);
     return grbRendPerda;
 }
 

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -41,6 +42,7 @@ private slots:
     void perdaMostradaSemEdicao();
     void verificarReexecutaOFiltro();
     void ctrlEnterNaGrade();
+    void ordemDeTabulacao();
     void notasAlterarECancelar_data();
     void notasAlterarECancelar();
 
@@ -300,6 +302,30 @@ void TestPaginas::ctrlEnterNaGrade()
     QCOMPARE(t.cdsTipoPrato->state(), host::DataSetState::Browse);
     QCOMPARE(t.cdsTipoPrato->recordCount(), antes + 1);
     QCOMPARE(m_env.prompter().errors(), QStringList());
+}
+
+void TestPaginas::ordemDeTabulacao()
+{
+    TfrmTesteProd &t = tela();
+    QVERIFY(vaiPara(TesteManual));
+    clicaAba(t.tshFormulario);
+    QApplication::setActiveWindow(t.window());
+    t.dbeResp->setFocus();
+    QTRY_VERIFY(t.dbeResp->hasFocus());
+    QStringList visitados;
+    for (int i = 0; i < 13; ++i) {
+        QWidget *foco = QApplication::focusWidget();
+        QVERIFY(foco);
+        // A radio button stands for its group.
+        visitados << (qobject_cast<QRadioButton *>(foco) ? foco->parentWidget()->objectName()
+                                                         : foco->objectName());
+        QTest::keyClick(foco, Qt::Key_Tab);
+    }
+    // Browsing a stored test with a percentage: product, brand and dilution are off.
+    QCOMPARE(visitados,
+             (QStringList{"dbeResp", "dbdData", "dbdValidade", "drgAprovado", "nedPorcen",
+                          "dbeRenda", "chbPerda", "dbeFabricante", "dbeTipoEmb", "dbeRegistro",
+                          "drgRotulagem", "dbeNrInsc", "DBRadioGroup1"}));
 }
 
 void TestPaginas::notasAlterarECancelar_data()
