@@ -39,9 +39,11 @@ class TPageControl;
 // The product-test maintenance screen (KRD00900), an MDI child of the host's main window. It owns
 // the test list cdsTesteProd (filled by the filter dialog through frmTesteProd), the detail
 // datasets of the current test and the two server connections every screen of the module calls
-// through. Its parts live in files of their own: pages (paginadados, paginasanalise), menus and
-// toolbar (menus), enabling and page change (estado), commands (comandos), deletion (exclusao),
-// yield availability (rendimento), list pictures (figuraslista).
+// through. Its parts live in files of their own: pages (paginadados, paginasanalise, with the
+// control builders of formulario), menus and toolbar (menus), enabling, page change and the
+// loads of detail data (estado, with the rules of regrascomandos), the yield entries
+// (entradarendimento), commands (comandos, filtro), deletion (exclusao), yield availability
+// (rendimento), list pictures (figuraslista, figuras).
 class TfrmTesteProd : public host::TfrmPadrao
 {
     Q_OBJECT
