@@ -2,6 +2,7 @@
 // what entering a page loads, that turning the page keeps an edit in progress, Verificar and
 // Ctrl+Enter in a criteria grid.
 
+#include "host/base/showavi.h"
 #include "host/dataset/datasource.h"
 #include "host/widgets/dbcheckbox.h"
 #include "host/widgets/dbdateeditplus.h"
@@ -45,6 +46,8 @@ private slots:
     void ordemDeTabulacao();
     void notasAlterarECancelar_data();
     void notasAlterarECancelar();
+    // Last: it cuts the screen's connection.
+    void cargaQueFalha();
 
 private:
     // Turns the page as a user does, with a click on its tab.
@@ -374,6 +377,26 @@ void TestPaginas::notasAlterarECancelar()
     QCOMPARE(nota.state(), host::DataSetState::Browse);
     QCOMPARE(m_env.prompter().texts(host::ScriptedPrompter::Kind::Confirmation).size(), 2);
     QCOMPARE(m_env.prompter().errors(), QStringList());
+}
+
+void TestPaginas::cargaQueFalha()
+{
+    TfrmTesteProd &t = tela();
+    QVERIFY(vaiPara(TesteManual));
+    t.mnuTipoPrato->trigger();
+    const int tipos = t.cdsTipoPrato->recordCount();
+    QVERIFY(tipos > 0);
+    clicaAba(t.tshFolhaDados);
+    QVERIFY(vaiPara(QStringLiteral("0000000003")));
+    m_env.proxy().cutCalls(QStringLiteral("GetCustoBen"));
+    clicaAba(t.tshRendimento);
+    m_env.proxy().cutCalls(QString());
+    // The user is told; the animation is gone and the page keeps what it showed.
+    QCOMPARE(m_env.prompter().errors().size(), 1);
+    QCOMPARE(host::busyDepth(), 0);
+    QCOMPARE(t.pgcPadrao->activePage(), t.tshRendimento);
+    QCOMPARE(t.cdsTipoPrato->recordCount(), tipos);
+    QCOMPARE(t.cdsTipoPrato->FieldByName(u"NRTESTEPROD").asString(), TesteManual);
 }
 
 int main(int argc, char **argv)
