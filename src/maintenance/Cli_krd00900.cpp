@@ -6,8 +6,6 @@
 #include "data/rdmtesteprod.h"
 #include "data/remotecall.h"
 #include "data/testeprod.h"
-#include "filter/Cli_krd00902.h"
-#include "filter/filtesteprodunit.h"
 #include "host/base/abort.h"
 #include "host/base/hostconfig.h"
 #include "host/base/routines.h"
@@ -18,7 +16,6 @@
 #include "host/widgets/dbnavigator.h"
 #include "host/widgets/dbtext.h"
 #include "host/widgets/pagecontrol.h"
-#include "maintenance/listatestes.h"
 #include "maintenance/testeprodunit.h"
 
 #include <QAction>
@@ -28,20 +25,36 @@
 
 TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     : host::TfrmPadrao(parent), cdsTesteProd(new data::ClientDataSet(this)),
-      cdsParamPzn(new data::ClientDataSet(this)), netTesteProd(new host::TNetConnection(this)),
+      cdsParamPzn(new data::ClientDataSet(this)), cdsObservacao(new data::ClientDataSet(this)),
+      cdsTipoPrato(new data::ClientDataSet(this)), cdsMarcTest(new data::ClientDataSet(this)),
+      cdsCustoBen(new data::ClientDataSet(this)), dtsObservacao(new host::DataSource(this)),
+      dtsTipoPrat(new host::DataSource(this)), dtsMarcRef(new host::DataSource(this)),
+      dtsCustoBen(new host::DataSource(this)), netTesteProd(new host::TNetConnection(this)),
       netQualidFornec(new host::TNetConnection(this))
 {
     setObjectName(QStringLiteral("frmTesteProd"));
     setWindowTitle(QStringLiteral("Teste de Produto"));
     setScreenCode(QStringLiteral("KRD00900"));
     setHelpContext(12500900);
-    msgPadrao.add(QStringLiteral("Sim"), QStringLiteral("Sim"));
-    msgPadrao.add(QStringLiteral("Não"), QStringLiteral("Não"));
+    msgPadrao = host::TMessages{
+        {QStringLiteral("Sim"), QStringLiteral("Sim")},
+        {QStringLiteral("Não"), QStringLiteral("Não")},
+        {QStringLiteral("Excl"), QStringLiteral("Confirma exclusão?")},
+        {QStringLiteral("Excl_Child"),
+         QStringLiteral("Todos os testes originados deste serão excluídos.\r\nConfirma exclusão?")},
+        {QStringLiteral("EXCLUI_PZN"),
+         QStringLiteral("Deseja excluir a qualificação para este produto?")},
+        {QStringLiteral("EXCLUI_MARCA"),
+         QStringLiteral("Deseja excluir a marca cadastrada para este produto'?")},
+        {QStringLiteral("Conf_DispRend"),
+         QStringLiteral("Tem certeza que deseja disponibilizar o rendimento para ser utilizado "
+                        "no cálculo do preço econômico para testes filtrados?")},
+        {QStringLiteral("Conf_NDispRend"),
+         QStringLiteral("Tem certeza que não deseja disponibilizar o rendimento para ser "
+                        "utilizado no cálculo do preço econômico para testes filtrados?")},
+    };
 
-    data::declareTesteProd(*cdsTesteProd);
-    data::declareParamPzn(*cdsParamPzn);
-    dtsPadrao->setDataSet(cdsTesteProd);
-
+    criaDatasets();
     netTesteProd->setObjectName(QStringLiteral("netTesteProd"));
     netTesteProd->setServerName(data::RdmTesteProd);
     netQualidFornec->setObjectName(QStringLiteral("netQualidFornec"));
@@ -57,11 +70,54 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     // The navigator bar names the current test and carries no hints.
     dbtNome->setDataField(QStringLiteral("TESTERAZ"));
     dbnPadrao->setShowHints(false);
+    // In a 640-pixel window the caption gives up width before the toolbar's buttons do.
+    dbtNome->setMinimumWidth(40);
+
+    criaPaginaDados();
+    criaPaginaProduto();
+    criaPaginaObservacao();
+    criaPaginaCriterio();
+    criaMenus();
+    criaFiguras();
     criaListaTestes();
-    resize(960, 560);
+    ligaEventos();
+    resize(1000, 600);
 }
 
-TfrmTesteProd::~TfrmTesteProd() = default;
+TfrmTesteProd::~TfrmTesteProd()
+{
+    // No state change of a detail dataset reaches the screen while it is being destroyed.
+    for (host::DataSource *ds : {dtsObservacao, dtsTipoPrat, dtsMarcRef, dtsCustoBen})
+        ds->OnStateChange = nullptr;
+}
+
+void TfrmTesteProd::criaDatasets()
+{
+    data::declareTesteProd(*cdsTesteProd);
+    data::declareParamPzn(*cdsParamPzn);
+    data::declareObservacao(*cdsObservacao);
+    data::declareTipoPrato(*cdsTipoPrato);
+    data::declareMarcTest(*cdsMarcTest);
+    data::declareCustoBen(*cdsCustoBen);
+    dtsPadrao->setDataSet(cdsTesteProd);
+    const std::pair<data::ClientDataSet *, const char *> datasets[] = {
+        {cdsTesteProd, "cdsTesteProd"},   {cdsParamPzn, "cdsParamPzn"},
+        {cdsObservacao, "cdsObservacao"}, {cdsTipoPrato, "cdsTipoPrato"},
+        {cdsMarcTest, "cdsMarcTest"},     {cdsCustoBen, "cdsCustoBen"},
+    };
+    for (const auto &[dataSet, name] : datasets)
+        dataSet->setObjectName(QLatin1String(name));
+    const std::tuple<host::DataSource *, data::ClientDataSet *, const char *> sources[] = {
+        {dtsObservacao, cdsObservacao, "dtsObservacao"},
+        {dtsTipoPrat, cdsTipoPrato, "dtsTipoPrat"},
+        {dtsMarcRef, cdsMarcTest, "dtsMarcRef"},
+        {dtsCustoBen, cdsCustoBen, "dtsCustoBen"},
+    };
+    for (const auto &[source, dataSet, name] : sources) {
+        source->setObjectName(QLatin1String(name));
+        source->setDataSet(dataSet);
+    }
+}
 
 Qt::WindowState TfrmTesteProd::windowStateFor(int displayHeight)
 {
@@ -95,21 +151,6 @@ void TfrmTesteProd::bringToFront()
         raise();
         activateWindow();
     }
-}
-
-void TfrmTesteProd::criaListaTestes()
-{
-    montaListaTestes(*dbgPadrao);
-    cdsTesteProd->fieldByName(u"IDDISPREND").OnGetText = [this](host::Field &field, bool display) {
-        return cdsTesteProdIDDISPRENDGetText(field, display);
-    };
-}
-
-QString TfrmTesteProd::cdsTesteProdIDDISPRENDGetText(host::Field &field, bool)
-{
-    if (cdsTesteProd->isEmpty())
-        return QString();
-    return msgPadrao.Msg(field.asString() == u"S" ? QStringLiteral("Sim") : QStringLiteral("Não"));
 }
 
 void TfrmTesteProd::FormCreate()
@@ -149,16 +190,15 @@ void TfrmTesteProd::FormActivate()
 void TfrmTesteProd::defineMascaras()
 {
     const bool hasRow = cdsTesteProd->isActive() && !cdsTesteProd->isEmpty();
-    const QString tipo = hasRow ? cdsTesteProd->fieldByName(u"IDTPIJURFORN").asString() : QString();
-    cdsTesteProd->fieldByName(u"NRINSJURFORN").setEditMask(host::PictPess(tipo));
-    cdsTesteProd->fieldByName(u"CDARVPROD").setEditMask(host::DBPict(0));
+    const QString tipo = hasRow ? cdsTesteProd->FieldByName(u"IDTPIJURFORN").asString() : QString();
+    cdsTesteProd->FieldByName(u"NRINSJURFORN").setEditMask(host::PictPess(tipo));
+    cdsTesteProd->FieldByName(u"CDARVPROD").setEditMask(host::DBPict(0));
 }
 
 void TfrmTesteProd::FormClose(host::CloseAction &action)
 {
     Cli_krd00900::boIdCriado = false;
-    delete Cli_krd00902::frmFilTesteProd.data();
-    Cli_krd00902::frmFilTesteProd = nullptr;
+    liberaFiltro();
     if (netQualidFornec->connected())
         netQualidFornec->setConnected(false);
     if (netTesteProd->connected())

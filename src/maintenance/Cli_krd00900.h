@@ -3,19 +3,47 @@
 #include "host/screens/closeaction.h"
 #include "host/screens/tfrmpadrao.h"
 
+#include <QPixmap>
+#include <QString>
 #include <Qt>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPainter;
+class QRect;
+class QScrollArea;
 
 namespace data {
 class ClientDataSet;
 }
 namespace host {
+class DataSource;
 class Field;
+class TBtnPesquisa;
+class TColumn;
+class TDBCheckBox;
+class TDBDateEditPlus;
+class TDBEdit;
+class TDBGrid;
+class TDBRadioGroup;
+class TDBRichEdit;
+class TFormatPanel;
 class TNetConnection;
+class TNumberEdit;
+class TPageControl;
 } // namespace host
 
 // The product-test maintenance screen (KRD00900), an MDI child of the host's main window. It owns
-// the test list cdsTesteProd (filled by the filter dialog through frmTesteProd) and the two server
-// connections every screen of the module calls through.
+// the test list cdsTesteProd (filled by the filter dialog through frmTesteProd), the detail
+// datasets of the current test and the two server connections every screen of the module calls
+// through. Its parts live in files of their own: pages (paginadados, paginasanalise, with the
+// control builders of formulario), menus and toolbar (menus), enabling, page change and the
+// loads of detail data (estado, with the rules of regrascomandos), the yield entries
+// (entradarendimento), commands (comandos, filtro), deletion (exclusao), yield availability
+// (rendimento), list pictures (figuraslista, figuras).
 class TfrmTesteProd : public host::TfrmPadrao
 {
     Q_OBJECT
@@ -31,22 +59,202 @@ public:
     // Shows the screen's window and brings it to the front.
     void bringToFront();
 
+    // ---- lifetime and keys
     void FormCreate() override;
     void FormActivate() override;
     void FormClose(host::CloseAction &action) override;
+    void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
+
+    // ---- state and enabling
+    void dtsPadraoStateChange() override;
+    void Controla_Botoes(host::DataSource *ds);
+    void pgcPadraoChange() override;
+    void mnuProdutoClick();
+    void mnuObservacaoClick();
+    void pgcRendimentoChange();
+    void cdsTesteProdAfterScroll();
+    void cdsTesteProdBeforeEdit();
+    // True when the current test was copied from another one (read-only here).
+    bool testeCopiado() const;
+
+    // ---- commands
+    void sbtIncluirClick() override;
+    void sbtAlterarClick() override;
+    void sbtExcluirClick() override;
+    void sbtProcurarClick() override;
+    void sbtVerificarClick() override;
+    void sbtConfirmarClick() override;
+    void sbtCancelarClick() override;
+    void sbtImprimirClick() override;
+    void sbtFiltrarClick();
+    void sbtCadAutoClick();
+    void chbPerdaClick();
+
+    // ---- deletion of a test
+    void cdsTesteProdBeforeDelete();
+
+    // ---- yield availability
+    void sbtDispolRendClick();
+    void mnuDispClick();
+    void mnuNaoDispClick();
     QString cdsTesteProdIDDISPRENDGetText(host::Field &field, bool displayText);
+
+    // ---- list pictures
+    void dbgPadraoDrawColumnCell(QPainter *painter, const QRect &rect, host::TColumn &column);
 
     // Test data, reached by the module's dialogs through frmTesteProd.
     data::ClientDataSet *cdsTesteProd;
     data::ClientDataSet *cdsParamPzn;
+    data::ClientDataSet *cdsObservacao;
+    data::ClientDataSet *cdsTipoPrato;
+    data::ClientDataSet *cdsMarcTest;
+    data::ClientDataSet *cdsCustoBen;
+    host::DataSource *dtsObservacao;
+    host::DataSource *dtsTipoPrat;
+    host::DataSource *dtsMarcRef;
+    host::DataSource *dtsCustoBen;
     host::TNetConnection *netTesteProd;
     host::TNetConnection *netQualidFornec;
 
+    // Pages added to the base's two.
+    QWidget *tshProduto;
+    QWidget *tshObservacao;
+    QWidget *tshRendimento;
+
+    // "Dados do Teste".
+    QGroupBox *grbResp;
+    QLabel *lblResp;
+    host::TDBEdit *dbeResp;
+    QGroupBox *grbProduto;
+    QLabel *lblProduto;
+    QLabel *lblData;
+    QLabel *lblMarca;
+    host::TDBEdit *dbeCdProd;
+    host::TBtnPesquisa *btpProduto;
+    host::TDBEdit *dbeNmProd;
+    host::TDBDateEditPlus *dbdData;
+    QLineEdit *edtData;
+    host::TDBEdit *dbeCdMarca;
+    host::TBtnPesquisa *btpMarca;
+    host::TDBEdit *dbeNmMarca;
+    QGroupBox *grbRendPerda;
+    QLabel *lblPorcen;
+    host::TNumberEdit *nedPorcen;
+    QCheckBox *chbPerda;
+    QLabel *lblDiluido;
+    host::TNumberEdit *nedDiluido;
+    host::TDBEdit *dbeRenda;
+    QGroupBox *grbValidade;
+    host::TDBDateEditPlus *dbdValidade;
+    QLineEdit *edtValidade;
+    QGroupBox *grbMarca;
+    QLabel *lblFabricante;
+    QLabel *lblTipoEmb;
+    QLabel *lblRegistro;
+    QLabel *lblFornecedor;
+    host::TDBEdit *dbeFabricante;
+    host::TDBEdit *dbeTipoEmb;
+    host::TDBEdit *dbeRegistro;
+    host::TDBCheckBox *drgRotulagem;
+    host::TDBEdit *dbeNrInsc;
+    host::TBtnPesquisa *btpFornecedor;
+    host::TDBEdit *dbeRazSoc;
+    host::TDBRadioGroup *DBRadioGroup1;
+    host::TDBRadioGroup *drgAprovado;
+
+    // "Sobre o Produto".
+    QGroupBox *grbAnalise;
+    host::TDBRadioGroup *drgAspecto;
+    host::TDBRadioGroup *drgOdor;
+    host::TDBRadioGroup *drgCor;
+    host::TDBRadioGroup *drgSabor;
+    host::TDBRadioGroup *drgTextura;
+    QGroupBox *grbPraticidade;
+    QGroupBox *grbTempo;
+    host::TDBEdit *dbeTempo;
+    host::TDBRadioGroup *drgEmbalagem;
+    host::TDBRadioGroup *drgManipulacao;
+    host::TDBRadioGroup *drgTeste;
+
+    // "Observação" and "Critério de Análise".
+    host::TFormatPanel *fpnObservacao;
+    host::TDBRichEdit *dreObservacao;
+    host::TPageControl *pgcRendimento;
+    QWidget *tshTipoPrat;
+    QWidget *tshMarcRef;
+    host::TDBGrid *dbgTipoPrato;
+    host::TDBGrid *dbgMarca;
+    QGroupBox *grbCustoBen;
+    host::TFormatPanel *fpnCustoBen;
+    host::TDBRichEdit *dreCustoBen;
+
+    // Menus and toolbar.
+    QAction *mnuProduto;
+    QAction *mnuObservacao;
+    QMenu *mnuCriterio;
+    QAction *mnuTipoPrato;
+    QAction *mnuMarcaRef;
+    QAction *mnuFiltrar;
+    QAction *mnuDispolRend;
+    QAction *mnuCadAutomatico;
+    QToolButton *sbtFiltrar;
+    QToolButton *sbtCadAuto;
+    QToolButton *sbtDispolRend;
+    QMenu *pmnRendimento;
+    QAction *mnuDisp;
+    QAction *mnuNaoDisp;
+    QLabel *imgSim;
+    QLabel *imgNao;
+    QLabel *imgConf;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void criaDatasets();
+    void criaPaginaDados();
+    QWidget *criaGrupoProduto();
+    QWidget *criaGrupoRendimento();
+    QWidget *criaGrupoEspecificacoes();
+    void criaPaginaProduto();
+    void criaPaginaObservacao();
+    void criaPaginaCriterio();
+    void criaMenus();
+    void criaFiguras();
     void criaListaTestes();
+    void ligaEventos();
+    // A page's content in a scroll area, so that a small window scrolls instead of clipping.
+    QScrollArea *rolagem(QWidget *page);
+
     static void conecta(host::TNetConnection &net);
     void defineMascaras();
 
+    bool paginaCriterio() const;
+    bool paginaPrincipal() const;
+    data::ClientDataSet *cdsCriterio() const;
+    host::DataSource *dtsCriterio() const;
+    host::TDBGrid *gradeCriterio() const;
+    void carregaCriterios();
+    void carregaObservacao();
+    void mostraCriterio(QWidget *page);
+    void mostraRendimento();
+    void habilitaRendimento();
+    void marcaPerda();
+    void habilitaAlteracao();
+    void desligaInclusaoCopiado();
+    void reexecutaFiltro();
+    static void liberaFiltro();
+    void gravaPagina();
+    void marcaRendimento(const QString &chave, const QString &marca);
+
     // Set at creation, cleared at the end of the first activation.
     bool boPrimeiraAtivacao = false;
+    // The test each criteria dataset was last loaded for: they are fetched once per test.
+    QString stCustoBenDe;
+    QString stMarcTestDe;
+    QString stTipoPratoDe;
+
+    QPixmap m_sim;
+    QPixmap m_nao;
+    QPixmap m_conf;
 };

@@ -1,5 +1,6 @@
 #include "screenshottour.h"
 
+#include "host/base/dialogprompter.h"
 #include "hostwindow.h"
 
 #include <QAbstractButton>
@@ -7,8 +8,12 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
 #include <QTabWidget>
 #include <QTextStream>
+#include <QTimer>
 
 namespace {
 
@@ -141,6 +146,84 @@ void ScreenshotTour::maintenancePages()
     pages->setCurrentIndex(0);
     dialogOf(screen->findChild<QAbstractButton *>(QStringLiteral("sbtProcurar")),
              QStringLiteral("teste-procurar"));
+    maintenanceCommands(screen, pages);
+}
+
+// What the maintenance screen's own commands open: the yield pop-up, the deletion question
+// (answered No), the filter, the automatic registration and the report screens; then the data
+// page in a 640 x 480 window.
+void ScreenshotTour::maintenanceCommands(QWidget *screen, QTabWidget *pages)
+{
+    if (QAbstractButton *yield = button(screen, QStringLiteral("sbtDispolRend"))) {
+        yield->click();
+        savePopup(screen->findChild<QMenu *>(QStringLiteral("pmnRendimento")),
+                  QStringLiteral("teste-rendimento"));
+    } else {
+        m_failures << QStringLiteral("a tela de manutenção não tem sbtDispolRend");
+    }
+    questionOf(button(screen, QStringLiteral("sbtExcluir")), QStringLiteral("teste-excluir"));
+    dialogOf(button(screen, QStringLiteral("sbtFiltrar")), QStringLiteral("teste-filtrar"));
+    dialogOf(button(screen, QStringLiteral("sbtCadAuto")),
+             QStringLiteral("teste-cadastramento-automatico"));
+    dialogOf(button(screen, QStringLiteral("sbtImprimir")), QStringLiteral("teste-imprimir"));
+
+    const QSize size = m_window.size();
+    m_window.resize(640, 480);
+    if (QMdiSubWindow *sub = m_window.mdiArea()->activeSubWindow())
+        sub->showMaximized();
+    pages->setCurrentIndex(1);
+    save(&m_window, QStringLiteral("teste-dados-do-teste-640x480"));
+    pages->setCurrentIndex(0);
+    m_window.resize(size);
+}
+
+// The window with the open pop-up menu drawn where it stands, then the menu closed.
+void ScreenshotTour::savePopup(QMenu *menu, const QString &name)
+{
+    settle();
+    if (!menu || !menu->isVisible()) {
+        m_failures << QStringLiteral("%1 não abriu").arg(name);
+        return;
+    }
+    QPixmap picture = m_window.grab();
+    QPainter painter(&picture);
+    painter.drawPixmap(m_window.mapFromGlobal(menu->pos()), menu->grab());
+    painter.end();
+    menu->hide();
+    const QString file = m_folder.filePath(
+        QStringLiteral("%1-%2.png").arg(++m_count, 2, 10, QLatin1Char('0')).arg(name));
+    if (picture.save(file))
+        m_saved << file;
+    else
+        m_failures << QStringLiteral("não foi possível gravar %1").arg(file);
+}
+
+// Presses the button with the real message boxes; the question it asks is saved and answered
+// No, so nothing changes.
+void ScreenshotTour::questionOf(QAbstractButton *trigger, const QString &name)
+{
+    if (!trigger) {
+        m_failures << QStringLiteral("não há botão para %1").arg(name);
+        return;
+    }
+    host::DialogPrompter boxes;
+    const host::ScopedPrompter scope(boxes);
+    bool asked = false;
+    QTimer::singleShot(0, &m_window, [this, name, &asked] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        asked = true;
+        save(box, name);
+        for (QAbstractButton *b : box->buttons()) {
+            if (box->buttonRole(b) == QMessageBox::NoRole)
+                b->click();
+        }
+    });
+    trigger->click();
+    if (!asked)
+        m_failures << QStringLiteral("%1 não perguntou").arg(name);
+    settle();
 }
 
 void ScreenshotTour::report()

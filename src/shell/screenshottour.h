@@ -9,6 +9,8 @@
 class HostWindow;
 class QAbstractButton;
 class QDialog;
+class QMenu;
+class QTabWidget;
 class QWidget;
 
 // The --screenshot run: opens the module on the configured data with a scripted prompter, so no
@@ -29,6 +31,9 @@ private:
                   const QString &button, const QString &name);
     void dialogOf(QAbstractButton *trigger, const QString &name);
     void maintenancePages();
+    void maintenanceCommands(QWidget *screen, QTabWidget *pages);
+    void savePopup(QMenu *menu, const QString &name);
+    void questionOf(QAbstractButton *trigger, const QString &name);
     void report();
 
     HostWindow &m_window;

@@ -9,8 +9,11 @@
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/listatestes.h"
 
+#include <QAction>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 #include <QtTest>
 
 using testsupport::ModuleEnvironment;
@@ -25,6 +28,8 @@ private slots:
     void listColumns();
     void columnWidthsFollowTheFont_data();
     void columnWidthsFollowTheFont();
+    void pagesInTabOrder();
+    void menusAndToolbar();
     void yieldAvailabilityText();
     void navigatorNamesTheCurrentTest();
     void firstActivationSetsTheMasks();
@@ -100,6 +105,69 @@ void TestTesteProd::columnWidthsFollowTheFont()
     small.setPixelSize(8);
     QCOMPARE(larguraColuna(small, width), width); // never narrower than the given pixels
     QCOMPARE(larguraColuna(grid.font(), 0), 0);
+}
+
+void TestTesteProd::pagesInTabOrder()
+{
+    host::TPageControl *pages = screen().pgcPadrao;
+    const QStringList names{"tshFolhaDados", "tshFormulario", "tshProduto", "tshObservacao",
+                            "tshRendimento"};
+    const QStringList captions{"Teste", "Dados do Teste", "Sobre o Produto", "Observação",
+                               "Critério de Análise"};
+    QCOMPARE(pages->count(), names.size());
+    for (int i = 0; i < pages->count(); ++i) {
+        QCOMPARE(pages->widget(i)->objectName(), names.at(i));
+        QCOMPARE(pages->tabText(i), captions.at(i));
+    }
+    auto *inner = screen().findChild<host::TPageControl *>(QStringLiteral("pgcRendimento"));
+    QVERIFY(inner);
+    QCOMPARE(inner->tabText(0), QStringLiteral("Tipo de Prato"));
+    QCOMPARE(inner->tabText(1), QStringLiteral("Marca de Referência"));
+}
+
+void TestTesteProd::menusAndToolbar()
+{
+    // The operation menu: one item per page, then the criteria submenu.
+    QStringList operacao;
+    for (QAction *item : screen().mnuOperacao->actions())
+        operacao << (item->menu() ? item->menu()->objectName() : item->objectName());
+    QCOMPARE(operacao, (QStringList{"mnuFolhaDados", "mnuFormulario", "mnuProduto", "mnuObservacao",
+                                    "mnuCriterio"}));
+    QCOMPARE(screen().mnuCriterio->title(), QStringLiteral("Critério de &Análise"));
+    QVERIFY(screen().mnuTipoPrato->isChecked());
+    QVERIFY(!screen().mnuMarcaRef->isChecked());
+
+    // The maintenance menu: the base's items, then a separator, Filtrar, another separator and
+    // the two yield and registration items.
+    const QList<QAction *> itens = screen().mnuManutencao->actions();
+    QStringList manutencao;
+    for (QAction *item : itens.mid(itens.indexOf(screen().mnuImprimir) + 1))
+        manutencao << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
+    QCOMPARE(manutencao,
+             (QStringList{"-", "mnuFiltrar", "-", "mnuDispolRend", "mnuCadAutomatico"}));
+    QCOMPARE(screen().mnuFiltrar->text(), QStringLiteral("Fi&ltrar"));
+    QCOMPARE(screen().mnuFiltrar->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    QCOMPARE(screen().mnuDispolRend->text(), QStringLiteral("Disponibilizar &Rendimento"));
+    QVERIFY(screen().mnuDispolRend->shortcut().isEmpty());
+    QCOMPARE(screen().mnuCadAutomatico->text(), QStringLiteral("Ca&dastramento Automático"));
+    QCOMPARE(screen().mnuCadAutomatico->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+
+    const std::pair<QToolButton *, const char *> botoes[] = {
+        {screen().sbtFiltrar, "Filtrar"},
+        {screen().sbtCadAuto, "Cadastramento Automático"},
+        {screen().sbtDispolRend, "Rendimento"},
+    };
+    for (const auto &[botao, hint] : botoes) {
+        QCOMPARE(botao->toolTip(), QString::fromUtf8(hint));
+        QVERIFY(!botao->icon().isNull());
+    }
+    for (const char *name : {"imgSim", "imgNao", "imgConf"}) {
+        auto *img = screen().findChild<QLabel *>(QLatin1String(name));
+        QVERIFY2(img && img->isHidden(), name);
+        QCOMPARE(img->pixmap().size(), QSize(16, 16));
+    }
+    QCOMPARE(screen().mnuDisp->text(), QStringLiteral("&Disponibilizar"));
+    QCOMPARE(screen().mnuNaoDisp->text(), QStringLiteral("&Não disponibilizar"));
 }
 
 void TestTesteProd::yieldAvailabilityText()

@@ -1,12 +1,14 @@
 #pragma once
 
-// A real application server for the screen suites: a fresh SQLite demo database made with
-// krd-dbtool init and demo in a temporary folder, and krd-appserver started on a free loopback
+// A real application server for the screen suites: a fresh demo database made with krd-dbtool
+// init and demo (an SQLite file in a temporary folder by default, or a new database on the
+// PostgreSQL or Firebird server of testdatabase.h), and krd-appserver started on a free loopback
 // port with a token, both taken from KRD_BIN_DIR. The host configuration and the shared
 // connection dtmDBGeral are pointed at them. Header only: the suites of several areas include it.
 
 #include "host/base/hostconfig.h"
 #include "host/dataset/dbgeral.h"
+#include "testdatabase.h"
 #include "wire/databaseerror.h"
 #include "wire/databaseurl.h"
 
@@ -28,7 +30,7 @@ public:
     AppServerFixture &operator=(const AppServerFixture &) = delete;
 
     // False, with skipReason(), when the programs are not built or do not start.
-    bool start()
+    bool start(TestDatabase::Kind kind = TestDatabase::Kind::Sqlite)
     {
         const QString bin = qEnvironmentVariable("KRD_BIN_DIR");
         const QString dbtool = bin + QStringLiteral("/krd-dbtool");
@@ -40,7 +42,14 @@ public:
                         bin);
         if (!m_dir.isValid())
             return skip(QStringLiteral("pasta temporária indisponível"));
-        m_dbUrl = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("demo.db"));
+        if (kind == TestDatabase::Kind::Sqlite) {
+            m_dbUrl = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("demo.db"));
+        } else {
+            m_database = std::make_unique<TestDatabase>(kind);
+            if (!m_database->isReady())
+                return skip(m_database->skipReason());
+            m_dbUrl = m_database->url().toString();
+        }
         for (const char *action : {"init", "demo"}) {
             if (!runTool(dbtool, QString::fromLatin1(action)))
                 return false;
@@ -124,6 +133,7 @@ private:
     }
 
     QTemporaryDir m_dir;
+    std::unique_ptr<TestDatabase> m_database;
     QString m_dbUrl;
     QString m_tokenFile;
     QString m_host;

@@ -35,9 +35,9 @@ class ModuleEnvironment
 {
 public:
     // False, with skipReason(), when the server cannot run here.
-    bool start()
+    bool start(TestDatabase::Kind kind = TestDatabase::Kind::Sqlite)
     {
-        if (!m_server.start())
+        if (!m_server.start(kind))
             return false;
         if (!m_proxy.listen(m_server.host(), m_server.port())) {
             m_reason = QStringLiteral("o relay de teste não abriu uma porta");

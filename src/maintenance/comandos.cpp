@@ -1,0 +1,193 @@
+// The commands of the toolbar and the maintenance menu, on each page, and the keys of the
+// criteria grids.
+
+#include "autoreg/cadautounit.h"
+#include "data/clientdataset.h"
+#include "data/rdmtesteprod.h"
+#include "data/remotecall.h"
+#include "filter/filtesteprodunit.h"
+#include "host/base/abort.h"
+#include "host/base/prompter.h"
+#include "host/base/showavi.h"
+#include "host/dataset/datasource.h"
+#include "host/dataset/field.h"
+#include "host/pickers/pesquisa.h"
+#include "host/widgets/dbdateeditplus.h"
+#include "host/widgets/dbedit.h"
+#include "host/widgets/dbgrid.h"
+#include "host/widgets/dbradiogroup.h"
+#include "host/widgets/dbrichedit.h"
+#include "host/widgets/maskedit.h"
+#include "host/widgets/pagecontrol.h"
+#include "host/widgets/widgetroutines.h"
+#include "maintenance/Cli_krd00900.h"
+#include "report/reltesteprodunit.h"
+
+#include <QApplication>
+#include <QRadioButton>
+
+using host::DataSetState;
+
+void TfrmTesteProd::sbtIncluirClick()
+{
+    if (paginaCriterio()) {
+        if (cdsCriterio()->state() == DataSetState::Browse)
+            cdsCriterio()->insert();
+        return;
+    }
+    QWidget *pagina = pgcPadrao->activePage();
+    host::TfrmPadrao::sbtIncluirClick();
+    if (pagina == tshFolhaDados)
+        pgcPadrao->setActivePage(tshFormulario);
+    if (pagina == tshFolhaDados || pagina == tshFormulario)
+        dbeCdProd->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmTesteProd::sbtAlterarClick()
+{
+    if (paginaCriterio() || pgcPadrao->activePage() == tshObservacao) {
+        // The notes: an empty one starts an insert.
+        data::ClientDataSet *nota = paginaCriterio() ? cdsCustoBen : cdsObservacao;
+        if (nota->state() != DataSetState::Browse)
+            return;
+        if (nota->isEmpty())
+            nota->insert();
+        else
+            nota->edit();
+        return;
+    }
+    QWidget *pagina = pgcPadrao->activePage();
+    host::TfrmPadrao::sbtAlterarClick();
+    if (pagina == tshFolhaDados)
+        pgcPadrao->setActivePage(tshFormulario);
+    if (pagina == tshProduto)
+        drgAspecto->button(qMax(0, drgAspecto->itemIndex()))->setFocus(Qt::OtherFocusReason);
+    else
+        dbdData->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmTesteProd::sbtProcurarClick()
+{
+    if (paginaCriterio()) {
+        if (cdsCriterio()->isActive())
+            host::Procura(cdsCriterio());
+    } else if (pgcPadrao->activePage() != tshObservacao) {
+        host::TfrmPadrao::sbtProcurarClick();
+    }
+}
+
+void TfrmTesteProd::sbtVerificarClick()
+{
+    if (!paginaCriterio()) {
+        // The reloaded list makes a test current, which also reloads the observation while its
+        // page is shown.
+        reexecutaFiltro();
+        return;
+    }
+    const QString nrTeste = cdsTesteProd->FieldByName(u"NRTESTEPROD").asString();
+    if (dreCustoBen->hasFocus()) {
+        if (cdsCustoBen->state() == DataSetState::Browse) {
+            data::loadInto(*cdsCustoBen,
+                           data::GetCustoBen(*netTesteProd, host::AviLoading, nrTeste));
+            stCustoBenDe = nrTeste;
+        }
+    } else if (cdsCriterio()->state() == DataSetState::Browse) {
+        if (cdsCriterio() == cdsMarcTest) {
+            data::loadInto(*cdsMarcTest,
+                           data::GetMarcTest(*netTesteProd, host::AviLoading, nrTeste));
+            stMarcTestDe = nrTeste;
+        } else {
+            data::loadInto(*cdsTipoPrato,
+                           data::GetTipoPrato(*netTesteProd, host::AviLoading, nrTeste));
+            stTipoPratoDe = nrTeste;
+        }
+    }
+}
+
+void TfrmTesteProd::sbtCancelarClick()
+{
+    if (paginaPrincipal()) {
+        host::TfrmPadrao::sbtCancelarClick();
+        // The yield entries and the loss box come back from the stored record.
+        cdsTesteProdAfterScroll();
+        return;
+    }
+    data::ClientDataSet *d = pgcPadrao->activePage() == tshObservacao ? cdsObservacao
+                             : dreCustoBen->hasFocus()                ? cdsCustoBen
+                                                                      : cdsCriterio();
+    if (d->isEditing() &&
+        msgMensagensPadroes.ShowMsg(QStringLiteral("Canc"), host::MessageKind::Confirmation) ==
+            host::mrYes)
+        d->cancel();
+}
+
+void TfrmTesteProd::sbtConfirmarClick()
+{
+    // Confirmar posts what is being edited on the page shown. Sending the posted changes to the
+    // server (GravaTesteProd and the saves of the detail data) belongs here as well and comes
+    // with the saving of tests; until then the changes stay in each dataset's change log.
+    if (paginaCriterio()) {
+        host::RefreshGrid(this);
+        if (cdsCriterio()->isEditing())
+            cdsCriterio()->post();
+        host::RefreshGrid(this);
+        if (cdsCustoBen->isEditing())
+            cdsCustoBen->post();
+    } else if (pgcPadrao->activePage() == tshObservacao) {
+        if (cdsObservacao->isEditing())
+            cdsObservacao->post();
+    } else {
+        host::TfrmPadrao::sbtConfirmarClick();
+    }
+}
+
+void TfrmTesteProd::sbtFiltrarClick()
+{
+    Cli_krd00902::CriaFilTesteProd();
+}
+
+void TfrmTesteProd::sbtCadAutoClick()
+{
+    const bool linhas = cdsTesteProd->isActive() && !cdsTesteProd->isEmpty();
+    Cli_krd00904::CriaCadAutoTeste(linhas ? cdsTesteProd->FieldByName(u"NRTESTEPROD").asString()
+                                          : QString());
+}
+
+void TfrmTesteProd::sbtImprimirClick()
+{
+    Cli_krd00901::CriaRelTesteProd();
+}
+
+void TfrmTesteProd::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
+{
+    host::TfrmPadrao::FormKeyDown(key, shift);
+    if (!paginaCriterio())
+        return;
+    QWidget *foco = QApplication::focusWidget();
+    host::TDBGrid *grade = nullptr;
+    for (host::TDBGrid *g : {dbgTipoPrato, dbgMarca}) {
+        if (foco && (foco == g || g->isAncestorOf(foco)))
+            grade = g;
+    }
+    if (!grade)
+        return;
+    host::DataSet *d = grade->dataSource()->dataSet();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter && (shift & Qt::ControlModifier)) {
+        key = 0;
+        if (!d->isEditing())
+            return;
+        const bool inserindo = d->state() == DataSetState::Insert;
+        sbtConfirmarClick();
+        if (inserindo)
+            sbtIncluirClick();
+        return;
+    }
+    // A protected cell is never cleared.
+    if ((key == Qt::Key_Delete || key == Qt::Key_Backspace) && grade->editorMode() &&
+        grade->inplaceEditor() && grade->inplaceEditor()->hasFocus() && grade->selectedField() &&
+        grade->selectedField()->hasProtectionMark() && d->state() == DataSetState::Browse) {
+        key = 0;
+        host::SilentAbort();
+    }
+}

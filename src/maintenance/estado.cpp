@@ -1,0 +1,305 @@
+// What the screen enables, checks and loads as the test record changes state, the page turns or
+// another test becomes current.
+
+#include "data/clientdataset.h"
+#include "data/rdmtesteprod.h"
+#include "data/remotecall.h"
+#include "host/base/abort.h"
+#include "host/base/routines.h"
+#include "host/base/showavi.h"
+#include "host/dataset/datasource.h"
+#include "host/dataset/field.h"
+#include "host/pickers/btnpesquisa.h"
+#include "host/widgets/dbedit.h"
+#include "host/widgets/dbgrid.h"
+#include "host/widgets/dbnavigator.h"
+#include "host/widgets/dbrichedit.h"
+#include "host/widgets/formatpanel.h"
+#include "host/widgets/numberedit.h"
+#include "host/widgets/pagecontrol.h"
+#include "maintenance/Cli_krd00900.h"
+#include "maintenance/regrascomandos.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+using host::DataSetState;
+
+namespace {
+
+bool temLinhas(const host::DataSet *d)
+{
+    return d && d->isActive() && !d->isEmpty();
+}
+
+} // namespace
+
+bool TfrmTesteProd::testeCopiado() const
+{
+    return temLinhas(cdsTesteProd) &&
+           !cdsTesteProd->FieldByName(u"NRTESPRDORIG").asString().trimmed().isEmpty();
+}
+
+bool TfrmTesteProd::paginaCriterio() const
+{
+    return pgcPadrao->activePage() == tshRendimento;
+}
+
+bool TfrmTesteProd::paginaPrincipal() const
+{
+    QWidget *page = pgcPadrao->activePage();
+    return page == tshFolhaDados || page == tshFormulario || page == tshProduto;
+}
+
+data::ClientDataSet *TfrmTesteProd::cdsCriterio() const
+{
+    return pgcRendimento->activePage() == tshMarcRef ? cdsMarcTest : cdsTipoPrato;
+}
+
+host::DataSource *TfrmTesteProd::dtsCriterio() const
+{
+    return pgcRendimento->activePage() == tshMarcRef ? dtsMarcRef : dtsTipoPrat;
+}
+
+host::TDBGrid *TfrmTesteProd::gradeCriterio() const
+{
+    return pgcRendimento->activePage() == tshMarcRef ? dbgMarca : dbgTipoPrato;
+}
+
+void TfrmTesteProd::ligaEventos()
+{
+    cdsTesteProd->AfterScroll = [this](host::DataSet &) { cdsTesteProdAfterScroll(); };
+    cdsTesteProd->BeforeEdit = [this](host::DataSet &) { cdsTesteProdBeforeEdit(); };
+    cdsTesteProd->BeforeDelete = [this](host::DataSet &) { cdsTesteProdBeforeDelete(); };
+    // Each detail source decides the commands while its page is the one shown.
+    const std::pair<host::DataSource *, QWidget *> detalhes[] = {
+        {dtsObservacao, tshObservacao},
+        {dtsTipoPrat, tshRendimento},
+        {dtsMarcRef, tshRendimento},
+        {dtsCustoBen, tshRendimento},
+    };
+    for (const auto &[source, page] : detalhes) {
+        source->OnStateChange = [this, page = page](host::DataSource &ds) {
+            if (pgcPadrao->activePage() == page)
+                Controla_Botoes(&ds);
+        };
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{dbgTipoPrato, dbgMarca, dreCustoBen})
+        w->installEventFilter(this);
+    connect(chbPerda, &QCheckBox::toggled, this,
+            [this] { host::guarded([this] { chbPerdaClick(); }); });
+    for (host::TNumberEdit *edit : {nedPorcen, nedDiluido})
+        connect(edit, &host::TNumberEdit::changed, this, [this] { habilitaRendimento(); });
+}
+
+bool TfrmTesteProd::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && paginaCriterio()) {
+        host::DataSource *ds = watched == dbgTipoPrato  ? dtsTipoPrat
+                               : watched == dbgMarca    ? dtsMarcRef
+                               : watched == dreCustoBen ? dtsCustoBen
+                                                        : nullptr;
+        if (ds)
+            host::guarded([this, ds] { Controla_Botoes(ds); });
+    }
+    return host::TfrmPadrao::eventFilter(watched, event);
+}
+
+// ---- the test record
+
+void TfrmTesteProd::cdsTesteProdBeforeEdit()
+{
+    // A copied test never enters the edit state, whatever starts the edit.
+    if (testeCopiado())
+        host::SilentAbort();
+}
+
+void TfrmTesteProd::dtsPadraoStateChange()
+{
+    host::TfrmPadrao::dtsPadraoStateChange();
+    const bool editando = cdsTesteProd->isEditing();
+    // The test being inserted counts as a row of the list, so the first test of an empty list
+    // can be entered on both of its pages.
+    const bool linhas = temLinhas(cdsTesteProd) || cdsTesteProd->state() == DataSetState::Insert;
+    enableCommand(mnuCadAutomatico, sbtCadAuto, !editando);
+    enableCommand(mnuFiltrar, sbtFiltrar, !editando);
+
+    pgcPadrao->setPageEnabled(tshFolhaDados, !editando && linhas);
+    pgcPadrao->setPageEnabled(tshFormulario, linhas);
+    pgcPadrao->setPageEnabled(tshProduto, linhas);
+    pgcPadrao->setPageEnabled(tshObservacao, !editando && linhas);
+    pgcPadrao->setPageEnabled(tshRendimento, !editando && linhas);
+    const std::pair<QAction *, QWidget *> itens[] = {
+        {mnuFolhaDados, tshFolhaDados},
+        {mnuFormulario, tshFormulario},
+        {mnuProduto, tshProduto},
+        {mnuObservacao, tshObservacao},
+        {mnuCriterio->menuAction(), tshRendimento},
+    };
+    for (const auto &[item, page] : itens) {
+        item->setEnabled(pgcPadrao->isPageEnabled(page));
+        item->setChecked(pgcPadrao->activePage() == page);
+    }
+
+    // Product and brand of an existing test never change.
+    const bool inserindo = cdsTesteProd->state() == DataSetState::Insert;
+    for (QWidget *w : std::initializer_list<QWidget *>{lblProduto, lblMarca, dbeCdProd, dbeCdMarca,
+                                                       btpProduto, btpMarca})
+        w->setEnabled(inserindo);
+    Controla_Botoes(dtsPadrao);
+}
+
+void TfrmTesteProd::Controla_Botoes(host::DataSource *ds)
+{
+    using regrascomandos::Fonte;
+    const Fonte fonte = ds == dtsObservacao ? Fonte::Observacao
+                        : ds == dtsTipoPrat ? Fonte::TipoPrato
+                        : ds == dtsMarcRef  ? Fonte::MarcaRef
+                        : ds == dtsCustoBen ? Fonte::CustoBen
+                                            : Fonte::Padrao;
+    const regrascomandos::Comandos c =
+        regrascomandos::comandos({fonte, ds->state(), temLinhas(ds->dataSet()),
+                                  pgcPadrao->activePage() == tshFolhaDados, testeCopiado()});
+    enableCommand(mnuConfirmar, sbtConfirmar, c.confirmar);
+    enableCommand(mnuCancelar, sbtCancelar, c.cancelar);
+    enableCommand(mnuIncluir, sbtIncluir, c.incluir);
+    enableCommand(mnuAlterar, sbtAlterar, c.alterar);
+    enableCommand(mnuExcluir, sbtExcluir, c.excluir);
+    enableCommand(mnuProcurar, sbtProcurar, c.procurar);
+    enableCommand(mnuVerificar, sbtVerificar, c.verificar);
+    enableCommand(mnuCadAutomatico, sbtCadAuto, c.cadAuto);
+    enableCommand(mnuFiltrar, sbtFiltrar, c.filtrar);
+    enableCommand(mnuDispolRend, sbtDispolRend, c.dispolRend);
+    dbnPadrao->setEnabled(c.navegador);
+}
+
+void TfrmTesteProd::habilitaAlteracao()
+{
+    const bool livre = !testeCopiado();
+    enableCommand(mnuAlterar, sbtAlterar, livre);
+    fpnObservacao->setButtonsEnabled(livre);
+}
+
+void TfrmTesteProd::desligaInclusaoCopiado()
+{
+    enableCommand(mnuIncluir, sbtIncluir, false);
+    enableCommand(mnuAlterar, sbtAlterar, false);
+    enableCommand(mnuExcluir, sbtExcluir, false);
+}
+
+// ---- pages
+
+void TfrmTesteProd::pgcPadraoChange()
+{
+    host::TfrmPadrao::pgcPadraoChange();
+    if (paginaCriterio()) {
+        gradeCriterio()->setFocus(Qt::OtherFocusReason);
+        carregaCriterios();
+        if (testeCopiado())
+            desligaInclusaoCopiado();
+    }
+    const std::pair<QAction *, QWidget *> itens[] = {
+        {mnuFolhaDados, tshFolhaDados},
+        {mnuFormulario, tshFormulario},
+        {mnuProduto, tshProduto},
+        {mnuObservacao, tshObservacao},
+        {mnuCriterio->menuAction(), tshRendimento},
+    };
+    for (const auto &[item, page] : itens)
+        item->setChecked(pgcPadrao->activePage() == page);
+    if (pgcPadrao->activePage() == tshObservacao)
+        carregaObservacao();
+    if (paginaPrincipal()) {
+        Controla_Botoes(dtsPadrao);
+        if (cdsTesteProd->state() == DataSetState::Browse)
+            habilitaAlteracao();
+        if (pgcPadrao->activePage() == tshFormulario)
+            marcaPerda();
+    }
+    if (paginaCriterio())
+        Controla_Botoes(dtsCriterio());
+}
+
+void TfrmTesteProd::mnuProdutoClick()
+{
+    pgcPadrao->setActivePage(tshProduto);
+    pgcPadraoChange();
+}
+
+void TfrmTesteProd::mnuObservacaoClick()
+{
+    if (cdsObservacao->isEditing())
+        return;
+    pgcPadrao->setActivePage(tshObservacao);
+    pgcPadraoChange();
+}
+
+void TfrmTesteProd::mostraCriterio(QWidget *page)
+{
+    pgcRendimento->setActivePage(page);
+    if (!paginaCriterio() && pgcPadrao->isPageEnabled(tshRendimento)) {
+        pgcPadrao->setActivePage(tshRendimento);
+        pgcPadraoChange();
+    }
+}
+
+void TfrmTesteProd::pgcRendimentoChange()
+{
+    mnuTipoPrato->setChecked(pgcRendimento->activePage() == tshTipoPrat);
+    mnuMarcaRef->setChecked(pgcRendimento->activePage() == tshMarcRef);
+    if (!paginaCriterio())
+        return;
+    gradeCriterio()->setFocus(Qt::OtherFocusReason);
+    Controla_Botoes(dtsCriterio());
+}
+
+// ---- loads of the detail data
+
+void TfrmTesteProd::carregaCriterios()
+{
+    const QString nrTeste = cdsTesteProd->FieldByName(u"NRTESTEPROD").asString();
+    // One animation over the three loads, hidden also when one of them fails.
+    const host::BusyGuard busy(host::AviLoading);
+    const std::tuple<data::ClientDataSet *, QString *,
+                     host::CallResult (*)(host::TNetConnection &, int, const QString &)>
+        cargas[] = {
+            {cdsCustoBen, &stCustoBenDe, &data::GetCustoBen},
+            {cdsMarcTest, &stMarcTestDe, &data::GetMarcTest},
+            {cdsTipoPrato, &stTipoPratoDe, &data::GetTipoPrato},
+        };
+    for (const auto &[dataSet, carregadoDe, metodo] : cargas) {
+        if (dataSet->isActive() && *carregadoDe == nrTeste)
+            continue;
+        data::loadInto(*dataSet, metodo(*netTesteProd, host::AviLoading, nrTeste));
+        *carregadoDe = nrTeste;
+    }
+}
+
+void TfrmTesteProd::carregaObservacao()
+{
+    data::loadInto(*cdsObservacao,
+                   data::GetObservacao(*netTesteProd, host::AviLoading,
+                                       cdsTesteProd->FieldByName(u"NRTESTEPROD").asString()));
+}
+
+// ---- another test becomes current
+
+void TfrmTesteProd::cdsTesteProdAfterScroll()
+{
+    if (temLinhas(cdsTesteProd) && !cdsTesteProd->isEditing() && !paginaCriterio())
+        habilitaAlteracao();
+    const QString tipo = cdsTesteProd->FieldByName(u"IDTPIJURFORN").asString();
+    cdsTesteProd->FieldByName(u"NRINSJURFORN")
+        .setEditMask(host::PictPess(tipo.isEmpty() ? QStringLiteral("J") : tipo));
+    mostraRendimento();
+    if (pgcPadrao->activePage() == tshObservacao)
+        carregaObservacao();
+    if (paginaCriterio())
+        pgcPadraoChange();
+    else if (pgcPadrao->activePage() == tshFormulario)
+        marcaPerda();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// Builders of the maintenance screen's data-bound controls, so that every page sizes, binds and
+// colours them alike.
+
+#include <QStringList>
+
+class QWidget;
+
+namespace host {
+class DataSource;
+class TDBDateEditPlus;
+class TDBEdit;
+class TDBRadioGroup;
+class TNumberEdit;
+} // namespace host
+
+namespace formulario {
+
+// A code domain: the captions shown and the code value behind each.
+struct Dominio
+{
+    QStringList captions;
+    QStringList values;
+};
+extern const Dominio SimNao;
+extern const Dominio AceitavelInaceitavel;
+extern const Dominio BoaRuim;
+extern const Dominio AprovadoReprovado;
+
+// An edit bound to the field, wide enough for chars characters.
+host::TDBEdit *edicao(QWidget *parent, const char *name, host::DataSource *source,
+                      const char *field, int chars);
+// A name shown beside a code: bound, disabled and greyed, taking the free width.
+host::TDBEdit *nome(QWidget *parent, const char *name, host::DataSource *source, const char *field);
+host::TDBDateEditPlus *data(QWidget *parent, const char *name, host::DataSource *source,
+                            const char *field);
+// An unbound number edit with two decimals, wide enough for chars characters.
+host::TNumberEdit *numero(QWidget *parent, const char *name, int chars);
+host::TDBRadioGroup *opcoes(QWidget *parent, const char *name, const QString &title,
+                            host::DataSource *source, const char *field, const Dominio &dominio,
+                            int columns = 1);
+// The colour of the fields that must be filled.
+void destaca(QWidget *campo);
+
+} // namespace formulario

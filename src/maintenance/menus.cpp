@@ -1,0 +1,74 @@
+// The screen's additions to the base's menus and toolbar, and the yield pop-up.
+
+#include "host/base/abort.h"
+#include "host/widgets/hosticons.h"
+#include "host/widgets/pagecontrol.h"
+#include "maintenance/Cli_krd00900.h"
+#include "maintenance/figuras.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolButton>
+
+void TfrmTesteProd::criaMenus()
+{
+    // Operation menu: one item per page; the base's two come first.
+    mnuProduto = addMenuItem(mnuOperacao, QStringLiteral("mnuProduto"),
+                             QStringLiteral("&Sobre o Produto"), [this] { mnuProdutoClick(); });
+    mnuObservacao = addMenuItem(mnuOperacao, QStringLiteral("mnuObservacao"),
+                                QStringLiteral("&Observação"), [this] { mnuObservacaoClick(); });
+    mnuCriterio = mnuOperacao->addMenu(QStringLiteral("Critério de &Análise"));
+    mnuCriterio->setObjectName(QStringLiteral("mnuCriterio"));
+    mnuTipoPrato =
+        addMenuItem(mnuCriterio, QStringLiteral("mnuTipoPrato"), QStringLiteral("&Tipo de Prato"),
+                    [this] { mostraCriterio(tshTipoPrat); });
+    mnuMarcaRef =
+        addMenuItem(mnuCriterio, QStringLiteral("mnuMarcaRef"),
+                    QStringLiteral("&Marca de Referência"), [this] { mostraCriterio(tshMarcRef); });
+    for (QAction *item : {mnuProduto, mnuObservacao, mnuTipoPrato, mnuMarcaRef})
+        item->setCheckable(true);
+    mnuCriterio->menuAction()->setCheckable(true);
+    mnuTipoPrato->setChecked(true);
+
+    // Maintenance menu: after the base's items.
+    mnuManutencao->addSeparator();
+    mnuFiltrar = addMenuItem(
+        mnuManutencao, QStringLiteral("mnuFiltrar"), QStringLiteral("Fi&ltrar"),
+        [this] { sbtFiltrarClick(); }, QKeySequence(Qt::CTRL | Qt::Key_L));
+    mnuManutencao->addSeparator();
+    mnuDispolRend =
+        addMenuItem(mnuManutencao, QStringLiteral("mnuDispolRend"),
+                    QStringLiteral("Disponibilizar &Rendimento"), [this] { sbtDispolRendClick(); });
+    mnuCadAutomatico = addMenuItem(
+        mnuManutencao, QStringLiteral("mnuCadAutomatico"),
+        QStringLiteral("Ca&dastramento Automático"), [this] { sbtCadAutoClick(); },
+        QKeySequence(Qt::CTRL | Qt::Key_A));
+
+    // Toolbar: each button mirrors its menu item.
+    sbtFiltrar = addToolButton(QStringLiteral("sbtFiltrar"), QStringLiteral("Filtrar"),
+                               host::hostIcon(host::HostIcon::Filtrar));
+    sbtCadAuto = addToolButton(QStringLiteral("sbtCadAuto"),
+                               QStringLiteral("Cadastramento Automático"), figuras::iconeCadAuto());
+    sbtDispolRend = addToolButton(QStringLiteral("sbtDispolRend"), QStringLiteral("Rendimento"),
+                                  figuras::iconeRendimento());
+    const std::pair<QToolButton *, void (TfrmTesteProd::*)()> botoes[] = {
+        {sbtFiltrar, &TfrmTesteProd::sbtFiltrarClick},
+        {sbtCadAuto, &TfrmTesteProd::sbtCadAutoClick},
+        {sbtDispolRend, &TfrmTesteProd::sbtDispolRendClick},
+    };
+    for (const auto &[button, handler] : botoes)
+        connect(button, &QToolButton::clicked, this,
+                [this, handler] { host::guarded([this, handler] { (this->*handler)(); }); });
+
+    // The yield pop-up opens at its button, never by a right click.
+    pmnRendimento = new QMenu(this);
+    pmnRendimento->setObjectName(QStringLiteral("pmnRendimento"));
+    mnuDisp = addMenuItem(pmnRendimento, QStringLiteral("mnuDisp"),
+                          QStringLiteral("&Disponibilizar"), [this] { mnuDispClick(); });
+    mnuNaoDisp = addMenuItem(pmnRendimento, QStringLiteral("mnuNaoDisp"),
+                             QStringLiteral("&Não disponibilizar"), [this] { mnuNaoDispClick(); });
+
+    // The inner page of the criteria follows its menu items and the other way round.
+    connect(pgcRendimento, &QTabWidget::currentChanged, this,
+            [this] { host::guarded([this] { pgcRendimentoChange(); }); });
+}

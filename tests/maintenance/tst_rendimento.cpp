@@ -1,0 +1,215 @@
+// Yield availability (the pop-up, both answers, the mark shown) and the pictures of the list's
+// flag columns on a rendered grid.
+
+#include "filter/Cli_krd00902.h"
+#include "host/widgets/dbgrid.h"
+#include "host/widgets/widgetroutines.h"
+#include "maintenance/figuras.h"
+#include "telamanutencao.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolButton>
+
+using namespace telamanutencao;
+
+class TestRendimento : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestRendimento(Kind kind) : m_kind(kind) {}
+
+private slots:
+    void initTestCase();
+    void init();
+    void figurasDaLista_data();
+    void figurasDaLista();
+    void figurasSemOliva();
+    void popupNoBotao();
+    void marcar_data();
+    void marcar();
+
+private:
+    // Colours of the pixels of the cell of the field on the row of the test, as the grid drew it.
+    QList<QRgb> celula(const QString &nrTeste, const QString &field);
+
+    Kind m_kind;
+    testsupport::ModuleEnvironment m_env;
+};
+
+void TestRendimento::initTestCase()
+{
+    if (!m_env.start(m_kind))
+        QSKIP(qPrintable(m_env.skipReason()));
+    QVERIFY(m_env.openScreen());
+    // Every approval, so that both hands are in the list.
+    Cli_krd00902::frmFilTesteProd->rbtAAprov->setChecked(true);
+    QVERIFY(host::guarded([] { Cli_krd00902::frmFilTesteProd->sbtConfirmaClick(); }));
+}
+
+void TestRendimento::init()
+{
+    m_env.prompter().clear();
+    m_env.proxy().clear();
+    tela().mnuFolhaDados->trigger();
+}
+
+void TestRendimento::popupNoBotao()
+{
+    TfrmTesteProd &t = tela();
+    const QPoint esperado = t.sbtDispolRend->mapToGlobal(QPoint(0, t.sbtDispolRend->height()));
+    t.sbtDispolRend->click();
+    QTRY_VERIFY(t.pmnRendimento->isVisible());
+    QCOMPARE(t.pmnRendimento->pos(), esperado);
+    t.pmnRendimento->hide();
+    t.mnuDispolRend->trigger();
+    QTRY_VERIFY(t.pmnRendimento->isVisible());
+    QCOMPARE(t.pmnRendimento->pos(), esperado);
+    t.pmnRendimento->hide();
+    QCOMPARE(m_env.proxy().calls().size(), 0);
+}
+
+void TestRendimento::marcar_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("sim");
+    QTest::addColumn<QString>("marca");
+    QTest::addColumn<QString>("pergunta");
+    const QString disp = QStringLiteral(
+        "Tem certeza que deseja disponibilizar o rendimento para ser utilizado no cálculo do "
+        "preço econômico para testes filtrados?");
+    const QString naoDisp = QStringLiteral(
+        "Tem certeza que não deseja disponibilizar o rendimento para ser utilizado no cálculo do "
+        "preço econômico para testes filtrados?");
+    QTest::newRow("não disponibilizar, não") << "mnuNaoDisp" << false << "N" << naoDisp;
+    QTest::newRow("não disponibilizar, sim") << "mnuNaoDisp" << true << "N" << naoDisp;
+    QTest::newRow("disponibilizar, não") << "mnuDisp" << false << "S" << disp;
+    QTest::newRow("disponibilizar, sim") << "mnuDisp" << true << "S" << disp;
+}
+
+void TestRendimento::marcar()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, sim);
+    QFETCH(QString, marca);
+    QFETCH(QString, pergunta);
+    TfrmTesteProd &t = tela();
+    QVERIFY(vaiPara(QStringLiteral("0000000003")));
+    t.sbtDispolRend->click();
+    m_env.prompter().queueConfirmation(sim ? host::mrYes : host::mrNo);
+    t.pmnRendimento->findChild<QAction *>(item)->trigger();
+    QCOMPARE(m_env.prompter().texts(host::ScriptedPrompter::Kind::Confirmation),
+             QStringList{pergunta});
+    QCOMPARE(m_env.prompter().errors(), QStringList());
+    if (!sim) {
+        QCOMPARE(m_env.proxy().calls().size(), 0);
+        return;
+    }
+    // The mark goes to the server, then the filter runs again to show it.
+    QCOMPARE(m_env.proxy().calls().size(), 2);
+    QCOMPARE(m_env.proxy().calls().at(0).method, QStringLiteral("GravaRendSup"));
+    QCOMPARE(m_env.proxy().calls().at(0).args.at(1).toString(), marca);
+    QCOMPARE(m_env.proxy().calls().at(0).args.at(0).toString(), QStringLiteral("0000000003"));
+    QCOMPARE(m_env.proxy().calls().at(1).method, QStringLiteral("GetTesteProd"));
+    const QString texto = marca == u"S" ? QStringLiteral("Sim") : QStringLiteral("Não");
+    data::ClientDataSet &d = *t.cdsTesteProd;
+    for (d.first(); !d.eof(); d.next())
+        QCOMPARE(d.FieldByName(u"IDDISPREND").displayText(), texto);
+}
+
+QList<QRgb> TestRendimento::celula(const QString &nrTeste, const QString &field)
+{
+    TfrmTesteProd &t = tela();
+    host::TDBGrid &grade = *t.dbgPadrao;
+    const int coluna = host::IndiceCol(&grade, field);
+    int linha = -1;
+    data::ClientDataSet &d = *t.cdsTesteProd;
+    for (int i = 0; i < d.displayCount(); ++i) {
+        if (d.atDisplayRow(i, [&d] { return d.FieldByName(u"NRTESTEPROD").asString(); }) == nrTeste)
+            linha = i;
+    }
+    if (coluna < 0 || linha < 0)
+        return {};
+    const QRect rect = grade.visualRect(grade.model()->index(linha, coluna));
+    const QImage image = grade.viewport()->grab(rect).toImage();
+    QList<QRgb> pixels;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            pixels << (image.pixel(x, y) & 0xffffff);
+    }
+    return pixels;
+}
+
+void TestRendimento::figurasDaLista_data()
+{
+    QTest::addColumn<QString>("nrTeste");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("selecionada");
+    QTest::addColumn<QRgb>("cor");    // a colour of the picture
+    QTest::addColumn<bool>("figura"); // whether the picture is there
+    const QRgb amarelo = qRgb(255, 255, 0) & 0xffffff;
+    const QRgb verde = qRgb(0, 160, 0) & 0xffffff;
+    QTest::newRow("aprovado") << "0000000003"
+                              << "IDMARCAPRTES" << false << amarelo << true;
+    QTest::newRow("aprovado, selecionado") << "0000000003"
+                                           << "IDMARCAPRTES" << true << amarelo << true;
+    QTest::newRow("reprovado") << "0000000002"
+                               << "IDMARCAPRTES" << false << amarelo << true;
+    QTest::newRow("rendimento disponível") << "0000000003"
+                                           << "IDDISPREND" << false << verde << true;
+    QTest::newRow("rendimento disponível, selecionado") << "0000000003"
+                                                        << "IDDISPREND" << true << verde << true;
+    QTest::newRow("rendimento não disponível") << "0000000004"
+                                               << "IDDISPREND" << false << verde << false;
+}
+
+void TestRendimento::figurasDaLista()
+{
+    QFETCH(QString, nrTeste);
+    QFETCH(QString, field);
+    QFETCH(bool, selecionada);
+    QFETCH(QRgb, cor);
+    QFETCH(bool, figura);
+    TfrmTesteProd &t = tela();
+    // The flags as the demo has them.
+    QVERIFY(vaiPara(nrTeste));
+    const QString flag = t.cdsTesteProd->FieldByName(field).asString();
+    QCOMPARE(flag, nrTeste == u"0000000003" ? QStringLiteral("S") : QStringLiteral("N"));
+    QVERIFY(vaiPara(selecionada ? nrTeste : TesteManual));
+    QApplication::processEvents();
+    const QList<QRgb> pixels = celula(nrTeste, field);
+    QVERIFY(!pixels.isEmpty());
+    QCOMPARE(pixels.contains(cor), figura);
+    // The olive background is never drawn, on the selection colours neither.
+    QVERIFY(!pixels.contains(figuras::Oliva.rgb() & 0xffffff));
+    const QPalette palette = t.dbgPadrao->palette();
+    const QRgb fundo =
+        palette.color(selecionada ? QPalette::Highlight : QPalette::Base).rgb() & 0xffffff;
+    QVERIFY(pixels.contains(fundo));
+}
+
+void TestRendimento::figurasSemOliva()
+{
+    // The pictures themselves: 16 x 16, on olive, with the colours of their motif.
+    const QImage sim = figuras::polegar(true).toImage();
+    const QImage nao = figuras::polegar(false).toImage();
+    const QImage conf = figuras::confirmacao().toImage();
+    for (const QImage &image : {sim, nao, conf}) {
+        QCOMPARE(image.size(), QSize(16, 16));
+        QCOMPARE(image.pixelColor(0, 0), figuras::Oliva);
+    }
+    QVERIFY(sim != nao);
+    // Thumb up: the thumb's tip is at the top; thumb down: at the bottom.
+    QCOMPARE(sim.pixelColor(7, 2), QColor(Qt::yellow));
+    QCOMPARE(nao.pixelColor(7, 13), QColor(Qt::yellow));
+    QCOMPARE(sim.pixelColor(2, 9), QColor(Qt::cyan));
+}
+
+int main(int argc, char **argv)
+{
+    return rodaPorBanco<TestRendimento>(argc, argv);
+}
+
+#include "tst_rendimento.moc"
