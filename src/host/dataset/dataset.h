@@ -239,6 +239,8 @@ private:
                  LocateOptions options) const;
 
     void setState(DataSetState state);
+    // While controls are disabled: notes the notice for the last enable and answers true.
+    bool holdNotice();
     void notifyState();
     void notifyField(Field *field);
     void notifyFieldDescription(Field *field);

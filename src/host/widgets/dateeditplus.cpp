@@ -2,7 +2,6 @@
 
 #include "host/base/abort.h"
 #include "host/base/routines.h"
-#include "host/widgets/fieldlink.h"
 #include "host/widgets/focuscheck.h"
 #include "wire/datetime.h"
 
@@ -109,24 +108,19 @@ bool TDateEditPlus::IsDateValid() const
     return parsed().has_value();
 }
 
-QDate TDateEditPlus::date() const
-{
-    return parsed().value_or(QDate());
-}
-
 double TDateEditPlus::GetDate() const
 {
-    return wire::toDays(date());
+    return wire::toDays(typedDate());
 }
 
-void TDateEditPlus::setDate(const QDate &date)
+void TDateEditPlus::showDate(const QDate &date)
 {
     setText(date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString());
 }
 
 void TDateEditPlus::SetDate(double days)
 {
-    setDate(wire::dateFromDays(days));
+    showDate(wire::dateFromDays(days));
 }
 
 QString TDateEditPlus::EditText() const
@@ -146,7 +140,7 @@ void TDateEditPlus::CheckValidDate() const
 
 QString TDateEditPlus::NomeSemana() const
 {
-    return host::NomeSemana(date());
+    return host::NomeSemana(typedDate());
 }
 
 void TDateEditPlus::setValidColor(const QColor &color)
@@ -192,29 +186,7 @@ void TDateEditPlus::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (FieldLink::isEditingKey(event) && !allowChange()) {
-        event->accept();
-        return;
-    }
     MaskEdit::keyPressEvent(event);
-}
-
-void TDateEditPlus::inputMethodEvent(QInputMethodEvent *event)
-{
-    if (!event->commitString().isEmpty() && !allowChange()) {
-        event->accept();
-        return;
-    }
-    MaskEdit::inputMethodEvent(event);
-}
-
-void TDateEditPlus::dropEvent(QDropEvent *event)
-{
-    if (!allowChange()) {
-        event->ignore();
-        return;
-    }
-    MaskEdit::dropEvent(event);
 }
 
 QCalendarWidget *TDateEditPlus::calendar() const
@@ -240,7 +212,7 @@ void TDateEditPlus::showCalendar()
         connect(calendar, &QCalendarWidget::activated, this, &TDateEditPlus::pickDate);
     }
     auto *calendar = m_popup->findChild<QCalendarWidget *>();
-    const QDate shown = date();
+    const QDate shown = typedDate();
     calendar->setSelectedDate(shown.isValid() ? shown : QDate::currentDate());
     m_popup->adjustSize();
     m_popup->move(mapToGlobal(QPoint(0, height())));
@@ -253,7 +225,7 @@ void TDateEditPlus::pickDate(const QDate &date)
     m_popup->hide();
     if (!allowChange())
         return;
-    setDate(date);
+    showDate(date);
     dateEditedByUser();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "host/widgets/boundtext.h"
 #include "host/widgets/dateeditplus.h"
-#include "host/widgets/fieldlink.h"
 
 namespace host {
 
@@ -22,13 +22,13 @@ class TDBDateEditPlus : public TDateEditPlus
 public:
     explicit TDBDateEditPlus(QWidget *parent = nullptr);
 
-    DataSource *dataSource() const { return m_link.dataSource(); }
+    DataSource *dataSource() const { return m_bound.link().dataSource(); }
     void setDataSource(DataSource *source);
-    QString dataField() const { return m_link.fieldName(); }
+    QString dataField() const { return m_bound.link().fieldName(); }
     void setDataField(const QString &fieldName);
-    Field *field() const { return m_link.field(); }
+    Field *field() const { return m_bound.link().field(); }
 
-    bool isTextPending() const { return m_pending; }
+    bool isTextPending() const { return m_bound.isPending(); }
     // Writes the typed date into the field; throws (MensErro) when the text is not a date.
     void updateRecord();
     void reset();
@@ -42,9 +42,7 @@ protected:
 private:
     void refresh();
 
-    FieldLink m_link;
-    bool m_pending = false;
-    bool m_showing = false;
+    BoundText m_bound;
 };
 
 } // namespace host

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/widgets/fieldlink.h"
+#include "host/widgets/boundtext.h"
 #include "host/widgets/maskedit.h"
 
 namespace host {
@@ -24,14 +24,14 @@ class TDBEdit : public MaskEdit
 public:
     explicit TDBEdit(QWidget *parent = nullptr);
 
-    DataSource *dataSource() const { return m_link.dataSource(); }
+    DataSource *dataSource() const { return m_bound.link().dataSource(); }
     void setDataSource(DataSource *source);
-    QString dataField() const { return m_link.fieldName(); }
+    QString dataField() const { return m_bound.link().fieldName(); }
     void setDataField(const QString &fieldName);
-    Field *field() const { return m_link.field(); }
+    Field *field() const { return m_bound.link().field(); }
 
     // Typed text not yet in the field.
-    bool isTextPending() const { return m_pending; }
+    bool isTextPending() const { return m_bound.isPending(); }
     // Writes typed text into the field (nothing when none is pending). Throws what the field
     // throws; the text then stays pending.
     void updateRecord();
@@ -39,20 +39,15 @@ public:
     void reset();
 
 protected:
+    // Starts the edit when bound.
+    bool allowChange() override;
     void keyPressEvent(QKeyEvent *event) override;
-    void inputMethodEvent(QInputMethodEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
 
 private:
     void refresh();
     void syncMask();
-    // Answers whether the user may change the text now, starting the edit if needed.
-    bool allowChange();
-    void textEditedByUser();
 
-    FieldLink m_link;
-    bool m_pending = false;
-    bool m_showing = false;
+    BoundText m_bound;
 };
 
 } // namespace host
