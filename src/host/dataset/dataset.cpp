@@ -44,7 +44,7 @@ Field &DataSet::declare(const wire::FieldSpec &definition, bool calculated, int 
     checkClosedForFields();
     if (definition.name.isEmpty())
         fail(tr("Campo sem nome em %1.").arg(displayName()));
-    if (findField(definition.name))
+    if (FindField(definition.name))
         fail(tr("Campo '%1' declarado duas vezes em %2.").arg(definition.name, displayName()));
     if (m_fieldsFromContent) {
         // Declaring fields ends the fields that the last rows brought.
@@ -73,7 +73,7 @@ void DataSet::addFields(const wire::FieldList &fields)
 
 Field &DataSet::addCalculatedField(const wire::FieldSpec &definition, const QString &before)
 {
-    const Field *next = before.isEmpty() ? nullptr : findField(before);
+    const Field *next = before.isEmpty() ? nullptr : FindField(before);
     return declare(definition, true, next ? next->index() : fieldCount());
 }
 
@@ -114,14 +114,14 @@ void DataSet::adoptFields(const wire::FieldList &fields)
     reindexFields();
 }
 
-Field *DataSet::findField(QAnyStringView name) const
+Field *DataSet::FindField(QAnyStringView name) const
 {
     return m_byName.value(name.toString().toUpper());
 }
 
 Field &DataSet::fieldByName(QAnyStringView name) const
 {
-    Field *field = findField(name);
+    Field *field = FindField(name);
     if (!field)
         fail(tr("Campo '%1' não encontrado em %2.").arg(name.toString(), displayName()));
     return *field;

@@ -77,11 +77,9 @@ public:
     int fieldCount() const { return int(m_fields.size()); }
     Field *field(int index) const { return m_fields[std::size_t(index)].get(); }
     // Names compare without regard to case.
-    Field *findField(QAnyStringView name) const;
-    Field *FindField(QAnyStringView name) const { return findField(name); }
+    Field *FindField(QAnyStringView name) const;
     // Throws DataSetError when there is no such field.
     Field &fieldByName(QAnyStringView name) const;
-    Field &FieldByName(QAnyStringView name) const { return fieldByName(name); }
     // The stored (not calculated) fields, in declared order: the fields of packets and deltas.
     wire::FieldList dataFieldSpecs() const;
 

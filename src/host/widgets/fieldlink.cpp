@@ -86,7 +86,7 @@ Field *FieldLink::field() const
 {
     if (!m_source || m_fieldName.isEmpty() || m_source->state() == DataSetState::Inactive)
         return nullptr;
-    return m_source->dataSet()->findField(m_fieldName);
+    return m_source->dataSet()->FindField(m_fieldName);
 }
 
 bool FieldLink::isActive() const
