@@ -257,25 +257,17 @@ QCborValue Reply::value() const
 Reply decodeReply(QByteArrayView frame)
 {
     CborScanner input(frame, errc::Protocol, ReplyContext);
-    const quint8 head = input.peek();
-    if (head >> 5 != 5)
+    if (cborMajor(input.peek()) != CborMajor::Map)
         input.fail(QStringLiteral("a mensagem não é um mapa."));
-    const bool indefinite = (head & 0x1f) == 31;
-    quint64 pairs = 0;
-    if (indefinite) {
-        input.advance(1);
-    } else {
-        pairs = input.readArgument();
-        // Every item takes at least one byte: a longer declared length cannot be true.
-        if (pairs > quint64(input.left()) / 2)
-            input.truncated();
-    }
+    const std::optional<quint64> definite = input.enterMap();
+    const bool indefinite = !definite;
+    const quint64 pairs = definite.value_or(0);
     Reply reply;
     bool hasId = false;
     bool hasResult = false;
     bool hasError = false;
     QByteArrayView errorBytes;
-    for (quint64 pair = 0; indefinite ? input.peek() != 0xff : pair < pairs; ++pair) {
+    for (quint64 pair = 0; indefinite ? input.peek() != CborBreak : pair < pairs; ++pair) {
         const QString key = keyText(nextItem(input));
         const QByteArrayView item = nextItem(input);
         bool *seen = nullptr;
