@@ -51,6 +51,16 @@ QString requiredText(const QCborMap &map, const QString &key, const QString &con
     return value.toString();
 }
 
+// A required text that may not be empty either; empty, it is "<what> não informado.".
+QString filledText(const QCborMap &map, const QString &key, const QString &what,
+                   const QString &context)
+{
+    const QString text = requiredText(map, key, context);
+    if (text.isEmpty())
+        fail(context, QStringLiteral("%1 não informado.").arg(what));
+    return text;
+}
+
 QString optionalText(const QCborMap &map, const QString &key, const QString &context)
 {
     const QCborValue value = map.value(key);
@@ -146,9 +156,8 @@ Greeting decodeGreeting(QByteArrayView frame)
     Greeting greeting;
     greeting.hello = requiredText(map, QStringLiteral("hello"), GreetingContext);
     checkVersion(greeting.hello, GreetingContext);
-    greeting.module = requiredText(map, QStringLiteral("module"), GreetingContext);
-    if (greeting.module.isEmpty())
-        fail(GreetingContext, QStringLiteral("módulo não informado."));
+    greeting.module =
+        filledText(map, QStringLiteral("module"), QStringLiteral("módulo"), GreetingContext);
     greeting.token = optionalText(map, QStringLiteral("token"), GreetingContext);
     greeting.user = optionalText(map, QStringLiteral("user"), GreetingContext);
     return greeting;
@@ -207,9 +216,7 @@ Call decodeCall(QByteArrayView frame)
     const QCborMap map = messageMap(frame, CallContext);
     Call call;
     call.id = requiredId(map.value(QStringLiteral("id")), CallContext);
-    call.method = requiredText(map, QStringLiteral("method"), CallContext);
-    if (call.method.isEmpty())
-        fail(CallContext, QStringLiteral("método não informado."));
+    call.method = filledText(map, QStringLiteral("method"), QStringLiteral("método"), CallContext);
     const QCborValue args = map.value(QStringLiteral("args"));
     if (args.isUndefined())
         fail(CallContext, QStringLiteral("falta a chave \"args\"."));
