@@ -19,7 +19,7 @@ BoundText::BoundText(MaskEdit *edit, std::function<void()> refresh,
     m_link.setUpdateData([this] { updateRecord(); });
 }
 
-void BoundText::show(const QString &text)
+void BoundText::showText(const QString &text)
 {
     m_pending = false;
     // Setting the same text again would only move the cursor.
@@ -54,7 +54,7 @@ void BoundText::updateRecord()
     m_refresh();
 }
 
-bool BoundText::allowChange()
+bool BoundText::allowBoundChange()
 {
     return !m_edit->isReadOnly() && m_link.beginEdit();
 }

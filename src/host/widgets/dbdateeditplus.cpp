@@ -10,7 +10,7 @@
 namespace host {
 
 TDBDateEditPlus::TDBDateEditPlus(QWidget *parent)
-    : TDateEditPlus(parent), m_bound(
+    : TDateEditPlus(parent), BoundText(
                                  this, [this] { refresh(); },
                                  [this](Field &f) {
                                      CheckValidDate();
@@ -20,48 +20,28 @@ TDBDateEditPlus::TDBDateEditPlus(QWidget *parent)
     refresh();
 }
 
-void TDBDateEditPlus::setDataSource(DataSource *source)
-{
-    m_bound.link().setDataSource(source);
-}
-
-void TDBDateEditPlus::setDataField(const QString &fieldName)
-{
-    m_bound.link().setFieldName(fieldName);
-}
-
 void TDBDateEditPlus::refresh()
 {
-    const Field *f = m_bound.link().field();
+    const Field *f = field();
     const QDate wanted = wire::dateFromDays(f ? f->asDateTime() : 0);
-    m_bound.show(wanted.isValid() ? wanted.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-}
-
-void TDBDateEditPlus::reset()
-{
-    m_bound.reset();
-}
-
-void TDBDateEditPlus::updateRecord()
-{
-    m_bound.updateRecord();
+    showText(wanted.isValid() ? wanted.toString(QStringLiteral("dd/MM/yyyy")) : QString());
 }
 
 bool TDBDateEditPlus::allowChange()
 {
-    if (!m_bound.link().isBound())
+    if (!link().isBound())
         return TDateEditPlus::allowChange();
-    return m_bound.allowChange();
+    return allowBoundChange();
 }
 
 void TDBDateEditPlus::dateEditedByUser()
 {
-    m_bound.userEdited();
+    userEdited();
 }
 
 void TDBDateEditPlus::exitCheck()
 {
-    if (m_bound.link().isBound())
+    if (link().isBound())
         updateRecord();
     else
         TDateEditPlus::exitCheck();
@@ -69,7 +49,7 @@ void TDBDateEditPlus::exitCheck()
 
 void TDBDateEditPlus::keyPressEvent(QKeyEvent *event)
 {
-    if (!m_bound.escape(event))
+    if (!escape(event))
         TDateEditPlus::keyPressEvent(event);
 }
 

@@ -10,33 +10,23 @@
 namespace host {
 
 TDBEdit::TDBEdit(QWidget *parent)
-    : MaskEdit(parent), m_bound(
+    : MaskEdit(parent), BoundText(
                             this, [this] { refresh(); }, [this](Field &f) { f.setText(text()); })
 {
     // Masks change with the current row (a screen sets them on the field): follow at once.
-    connect(&m_bound.link(), &FieldLink::fieldDescriptionChanged, this, &TDBEdit::syncMask);
-    connect(this, &MaskEdit::valueEdited, this, [this] { m_bound.userEdited(); });
+    connect(&link(), &FieldLink::fieldDescriptionChanged, this, &TDBEdit::syncMask);
+    connect(this, &MaskEdit::valueEdited, this, [this] { userEdited(); });
     // Registered first, so the field holds the typed text before the screen's exit check reads it.
     onExit(this, [this] { updateRecord(); });
     refresh();
 }
 
-void TDBEdit::setDataSource(DataSource *source)
-{
-    m_bound.link().setDataSource(source);
-}
-
-void TDBEdit::setDataField(const QString &fieldName)
-{
-    m_bound.link().setFieldName(fieldName);
-}
-
 void TDBEdit::syncMask()
 {
-    const Field *f = m_bound.link().field();
+    const Field *f = field();
     const QString mask = f ? f->editMask() : QString();
     if (mask != editMask())
-        m_bound.quietly([&] { setEditMask(mask); });
+        quietly([&] { setEditMask(mask); });
     const int maxLength =
         f && f->dataType() == wire::FieldType::String && f->size() > 0 ? f->size() : 32767;
     if (mask.isEmpty() && maxLength != this->maxLength())
@@ -46,29 +36,19 @@ void TDBEdit::syncMask()
 void TDBEdit::refresh()
 {
     syncMask();
-    const Field *f = m_bound.link().field();
-    m_bound.show(f ? f->text() : QString());
+    const Field *f = field();
+    showText(f ? f->text() : QString());
     setModified(false);
-}
-
-void TDBEdit::reset()
-{
-    m_bound.reset();
-}
-
-void TDBEdit::updateRecord()
-{
-    m_bound.updateRecord();
 }
 
 bool TDBEdit::allowChange()
 {
-    return !m_bound.link().isBound() || m_bound.allowChange();
+    return !link().isBound() || allowBoundChange();
 }
 
 void TDBEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (!m_bound.escape(event))
+    if (!escape(event))
         MaskEdit::keyPressEvent(event);
 }
 

@@ -5,9 +5,6 @@
 
 namespace host {
 
-class DataSource;
-class Field;
-
 // The data-bound edit (the "dbe" controls): a masked edit bound to a field of a data source.
 //
 // It shows the field's text through the field's edit mask, and takes a new mask as soon as the
@@ -17,26 +14,12 @@ class Field;
 // focus leaves the edit and when the dataset is posted (the data source's editor mechanism); a
 // field that refuses the text (OnSetText, OnValidate) keeps the focus in the edit, or refuses
 // the post. Escape brings the field's text back.
-class TDBEdit : public MaskEdit
+class TDBEdit : public MaskEdit, public BoundText
 {
     Q_OBJECT
 
 public:
     explicit TDBEdit(QWidget *parent = nullptr);
-
-    DataSource *dataSource() const { return m_bound.link().dataSource(); }
-    void setDataSource(DataSource *source);
-    QString dataField() const { return m_bound.link().fieldName(); }
-    void setDataField(const QString &fieldName);
-    Field *field() const { return m_bound.link().field(); }
-
-    // Typed text not yet in the field.
-    bool isTextPending() const { return m_bound.isPending(); }
-    // Writes typed text into the field (nothing when none is pending). Throws what the field
-    // throws; the text then stays pending.
-    void updateRecord();
-    // Shows the field's text again, dropping typed text.
-    void reset();
 
 protected:
     // Starts the edit when bound.
@@ -46,8 +29,6 @@ protected:
 private:
     void refresh();
     void syncMask();
-
-    BoundText m_bound;
 };
 
 } // namespace host
