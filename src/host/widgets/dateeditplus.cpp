@@ -3,6 +3,7 @@
 #include "host/base/abort.h"
 #include "host/base/routines.h"
 #include "host/widgets/focuscheck.h"
+#include "host/widgets/hosticons.h"
 #include "wire/datetime.h"
 
 #include <QAction>
@@ -21,19 +22,17 @@ const QString dateMask = QStringLiteral("99/99/9999;1; ");
 
 QIcon calendarIcon()
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setPen(QColor(60, 60, 60));
-    p.setBrush(Qt::white);
-    p.drawRect(1, 2, 13, 12);
-    p.fillRect(2, 3, 12, 3, QColor(190, 40, 40));
-    p.setPen(QColor(90, 90, 90));
-    for (int y = 8; y <= 12; y += 2) {
-        for (int x = 3; x <= 12; x += 3)
-            p.drawPoint(x, y);
-    }
-    return QIcon(pixmap);
+    return smallIcon([&](QPainter &p) {
+        p.setPen(QColor(60, 60, 60));
+        p.setBrush(Qt::white);
+        p.drawRect(1, 2, 13, 12);
+        p.fillRect(2, 3, 12, 3, QColor(190, 40, 40));
+        p.setPen(QColor(90, 90, 90));
+        for (int y = 8; y <= 12; y += 2) {
+            for (int x = 3; x <= 12; x += 3)
+                p.drawPoint(x, y);
+        }
+    });
 }
 
 // Digits of a group of the shown text, blanks left out; nullopt when something else is there.
