@@ -256,7 +256,9 @@ void TestDateEditPlus::boundRefusedEditKeepsText()
             SilentAbort();
     };
     data->next(); // a copied test
+    QSignalSpy edited(bound, &MaskEdit::valueEdited);
     typeInto(bound, QStringLiteral("01012004"));
+    QCOMPARE(edited.count(), 0);
     QCOMPARE(data->state(), DataSetState::Browse);
     QCOMPARE(bound->text(), QString());
     QVERIFY(prompts->errors().isEmpty());
