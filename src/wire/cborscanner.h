@@ -115,8 +115,8 @@ public:
         return value;
     }
 
-    // Refuses a declared count of items the bytes left cannot hold: every item takes at least one
-    // byte (bytesPerItem for the pairs of a map, say).
+    // Refuses a declared count of items the bytes left cannot hold: every item takes at least
+    // bytesPerItem bytes (one for an item, two for a pair of a map).
     void checkCount(quint64 items, quint64 bytesPerItem = 1) const
     {
         if (items > quint64(left()) / bytesPerItem)
