@@ -232,6 +232,8 @@ private:
     void beginInsert(quint32 position);
     void storeBuffer();
     bool bufferMatches(quint32 row) const;
+    // The checks before moving (a pending edit is posted); false, at both ends, without records.
+    bool beginMove();
     void moveTo(quint32 position, bool bof, bool eof);
     bool matches(quint32 position, const QList<Field *> &fields, const QVariantList &values,
                  LocateOptions options) const;

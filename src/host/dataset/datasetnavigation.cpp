@@ -34,15 +34,21 @@ void DataSet::moveTo(quint32 position, bool bof, bool eof)
     }
 }
 
-int DataSet::moveBy(int distance)
+bool DataSet::beginMove()
 {
     checkActive();
     checkBrowseMode();
-    const qint64 count = m_order.count();
-    if (count == 0) {
-        m_bof = m_eof = true;
+    if (m_order.count() > 0)
+        return true;
+    m_bof = m_eof = true;
+    return false;
+}
+
+int DataSet::moveBy(int distance)
+{
+    if (!beginMove())
         return 0;
-    }
+    const qint64 count = m_order.count();
     const qint64 wanted = qint64(m_current) + distance;
     const qint64 target = std::clamp<qint64>(wanted, 0, count - 1);
     const int moved = int(target - m_current);
@@ -52,24 +58,14 @@ int DataSet::moveBy(int distance)
 
 void DataSet::first()
 {
-    checkActive();
-    checkBrowseMode();
-    if (m_order.count() == 0) {
-        m_bof = m_eof = true;
-        return;
-    }
-    moveTo(0, true, false);
+    if (beginMove())
+        moveTo(0, true, false);
 }
 
 void DataSet::last()
 {
-    checkActive();
-    checkBrowseMode();
-    if (m_order.count() == 0) {
-        m_bof = m_eof = true;
-        return;
-    }
-    moveTo(m_order.count() - 1, false, true);
+    if (beginMove())
+        moveTo(m_order.count() - 1, false, true);
 }
 
 void DataSet::next()
