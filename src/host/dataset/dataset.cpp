@@ -343,14 +343,6 @@ void DataSet::close()
     notifyRows();
 }
 
-void DataSet::setActive(bool active)
-{
-    if (active)
-        open();
-    else
-        close();
-}
-
 void DataSet::checkActive() const
 {
     if (!isActive())

@@ -95,7 +95,6 @@ public:
 
     void open();
     void close();
-    void setActive(bool active);
 
     // Records stored; a record being inserted counts once posted.
     int recordCount() const { return int(m_order.count()); }

@@ -580,12 +580,7 @@ void Field::setText(const QString &text)
     if (OnSetText)
         OnSetText(*this, text);
     else
-        setDefaultText(text);
-}
-
-void Field::setDefaultText(const QString &text)
-{
-    setAsString(text);
+        setAsString(text);
 }
 
 } // namespace host
