@@ -85,7 +85,7 @@ void TDBGrid::attach()
         syncCurrent();
     });
     m_connections << connect(m_source, &DataSource::scrolled, this, [this] {
-        m_model->currentMoved();
+        m_model->recordChanged();
         syncCurrent();
     });
     m_connections << connect(m_source, &DataSource::stateChanged, this, &TDBGrid::stateChanged);
