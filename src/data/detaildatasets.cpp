@@ -13,6 +13,14 @@ void hideAll(ClientDataSet &dataSet)
         dataSet.field(i)->setVisible(false);
 }
 
+// A list of the test's details as its grid shows it: the code and the name, not the test number.
+void showCodeAndName(ClientDataSet &dataSet, QAnyStringView code, QAnyStringView name)
+{
+    dataSet.fieldByName(code).setDisplayLabel(QStringLiteral("Código"));
+    dataSet.fieldByName(name).setDisplayLabel(QStringLiteral("Nome")).setDisplayWidth(20);
+    dataSet.fieldByName(u"NRTESTEPROD").setVisible(false);
+}
+
 } // namespace
 
 void declareObservacao(ClientDataSet &dataSet)
@@ -25,18 +33,14 @@ void declareTipoPrato(ClientDataSet &dataSet)
 {
     dataSet.setObjectName(QStringLiteral("cdsTipoPrato"));
     dataSet.addFields(wire::tipoPratoFields());
-    dataSet.fieldByName(u"CDTIPOPRAT").setDisplayLabel(QStringLiteral("Código"));
-    dataSet.fieldByName(u"NMTIPOPRAT").setDisplayLabel(QStringLiteral("Nome")).setDisplayWidth(20);
-    dataSet.fieldByName(u"NRTESTEPROD").setVisible(false);
+    showCodeAndName(dataSet, u"CDTIPOPRAT", u"NMTIPOPRAT");
 }
 
 void declareMarcTest(ClientDataSet &dataSet)
 {
     dataSet.setObjectName(QStringLiteral("cdsMarcTest"));
     dataSet.addFields(wire::marcTestFields());
-    dataSet.fieldByName(u"CDMARCA").setDisplayLabel(QStringLiteral("Código"));
-    dataSet.fieldByName(u"NMMARCA").setDisplayLabel(QStringLiteral("Nome")).setDisplayWidth(20);
-    dataSet.fieldByName(u"NRTESTEPROD").setVisible(false);
+    showCodeAndName(dataSet, u"CDMARCA", u"NMMARCA");
 }
 
 void declareCustoBen(ClientDataSet &dataSet)

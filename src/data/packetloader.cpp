@@ -27,7 +27,7 @@ void PacketLoader::begin(const wire::FieldList &fields)
     if (!m_declared)
         m_fields = fields;
     m_target.assign(std::size_t(fields.size()), -1);
-    QHash<QString, qsizetype> byName; // names compare as FieldByName does, without case
+    QHash<QString, qsizetype> byName; // names compare as fieldByName does, without case
     for (qsizetype i = 0; i < m_fields.size(); ++i)
         byName.insert(m_fields[i].name.toUpper(), i);
     QList<bool> carried(m_fields.size(), false);

@@ -5,24 +5,6 @@
 
 namespace wire {
 
-namespace {
-
-constexpr quint8 Break = 0xff;
-
-enum Major : quint8
-{
-    Unsigned,
-    Negative,
-    Bytes,
-    Text,
-    Array,
-    Map,
-    Tag,
-    Simple
-};
-
-} // namespace
-
 CborScanner::CborScanner(QByteArrayView bytes, const QString &errorCode, const QString &context)
     : m_begin(bytes.data()), m_pos(bytes.data()), m_end(bytes.data() + bytes.size()),
       m_errorCode(errorCode), m_context(context)
@@ -34,34 +16,31 @@ CborScanner::CborScanner(QByteArrayView bytes, const QString &errorCode, const Q
 void CborScanner::skip(int depth)
 {
     const quint8 head = peek();
-    const quint8 major = head >> 5;
+    const CborMajor major = cborMajor(head);
     if ((head & 0x1f) == 31) {
         skipIndefinite(major, depth);
         return;
     }
     const quint64 argument = readArgument();
     switch (major) {
-    case Unsigned:
-    case Negative:
+    case CborMajor::Unsigned:
+    case CborMajor::Negative:
         return;
-    case Bytes:
-    case Text:
+    case CborMajor::Bytes:
+    case CborMajor::Text:
         take(argument);
         return;
-    case Array:
+    case CborMajor::Array:
         checkDepth(depth);
-        // Every item takes at least one byte: a longer declared length cannot be true.
-        if (argument > quint64(left()))
-            truncated();
+        checkCount(argument);
         skipItems(argument, depth + 1);
         return;
-    case Map:
+    case CborMajor::Map:
         checkDepth(depth);
-        if (argument > quint64(left()) / 2)
-            truncated();
+        checkCount(argument, 2);
         skipItems(argument * 2, depth + 1);
         return;
-    case Tag:
+    case CborMajor::Tag:
         // A tag wraps the next item: it counts as a level, so tag chains cannot go deep either.
         checkDepth(depth);
         skip(depth + 1);
@@ -79,8 +58,9 @@ void CborScanner::skipItems(quint64 count, int depth)
     for (; count > 0; --count) {
         // Small numbers, false, true and null are one byte: the bulk of most containers.
         const quint8 head = peek();
-        if ((head & 0x1f) < 24 &&
-            (head >> 5 == Unsigned || head >> 5 == Negative || head >> 5 == Simple)) {
+        const CborMajor major = cborMajor(head);
+        if ((head & 0x1f) < 24 && (major == CborMajor::Unsigned || major == CborMajor::Negative ||
+                                   major == CborMajor::Simple)) {
             advance(1);
             continue;
         }
@@ -88,38 +68,49 @@ void CborScanner::skipItems(quint64 count, int depth)
     }
 }
 
-void CborScanner::skipIndefinite(quint8 major, int depth)
+void CborScanner::skipIndefinite(CborMajor major, int depth)
 {
     switch (major) {
-    case Bytes:
-    case Text:
+    case CborMajor::Bytes:
+    case CborMajor::Text:
         advance(1);
         // Chunks are definite strings of the same kind, up to the break.
-        while (peek() != Break) {
+        while (peek() != CborBreak) {
             const quint8 head = peek();
-            if (head >> 5 != major || (head & 0x1f) == 31)
+            if (cborMajor(head) != major || (head & 0x1f) == 31)
                 fail(QCborError{QCborError::IllegalType});
             take(readArgument());
         }
         advance(1);
         return;
-    case Array:
-    case Map: {
+    case CborMajor::Array:
+    case CborMajor::Map: {
         checkDepth(depth);
         advance(1);
         quint64 items = 0;
-        for (; peek() != Break; ++items)
+        for (; peek() != CborBreak; ++items)
             skip(depth + 1);
         advance(1);
-        if (major == Map && items % 2 != 0)
+        if (major == CborMajor::Map && items % 2 != 0)
             fail(QCborError{QCborError::UnexpectedBreak});
         return;
     }
-    case Simple:
+    case CborMajor::Simple:
         fail(QCborError{QCborError::UnexpectedBreak});
     default:
         fail(QCborError{QCborError::IllegalNumber});
     }
+}
+
+std::optional<quint64> CborScanner::enterMap()
+{
+    if ((peek() & 0x1f) == 31) {
+        advance(1);
+        return std::nullopt;
+    }
+    const quint64 pairs = readArgument();
+    checkCount(pairs, 2);
+    return pairs;
 }
 
 void CborScanner::checkDepth(int depth) const

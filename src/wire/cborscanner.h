@@ -5,8 +5,30 @@
 #include <QString>
 #include <QtEndian>
 #include <cstring>
+#include <optional>
 
 namespace wire {
+
+// The major type of a CBOR item, the top three bits of its head.
+enum class CborMajor : quint8
+{
+    Unsigned,
+    Negative,
+    Bytes,
+    Text,
+    Array,
+    Map,
+    Tag,
+    Simple
+};
+
+inline CborMajor cborMajor(quint8 head)
+{
+    return CborMajor(head >> 5);
+}
+
+// The byte that ends an item of indefinite length.
+inline constexpr quint8 CborBreak = 0xff;
 
 // Reads the plain forms of CBOR straight from the bytes, for loops over millions of items: heads
 // with a definite argument, definite-length strings (handed out in place, no copy), floats and
@@ -93,6 +115,17 @@ public:
         return value;
     }
 
+    // Refuses a declared count of items the bytes left cannot hold: every item takes at least
+    // bytesPerItem bytes (one for an item, two for a pair of a map).
+    void checkCount(quint64 items, quint64 bytesPerItem = 1) const
+    {
+        if (items > quint64(left()) / bytesPerItem)
+            truncated();
+    }
+    // Moves past the head of the map peek() saw and gives its count of pairs; nothing for a map of
+    // indefinite length, whose pairs run up to CborBreak.
+    std::optional<quint64> enterMap();
+
     // Moves past the current item checking only its form, for an item that is checked in full
     // by whoever reads it: definite-length strings are jumped over once their length fits the
     // bytes left, containers, tags and chunked strings walked head by head (depth counts the
@@ -105,7 +138,7 @@ public:
 
 private:
     void skipItems(quint64 count, int depth);
-    void skipIndefinite(quint8 major, int depth);
+    void skipIndefinite(CborMajor major, int depth);
     void checkDepth(int depth) const;
 
     // Most texts of a packet are short and plain ASCII: cheaper to see than full UTF-8 checks.

@@ -51,6 +51,16 @@ QString requiredText(const QCborMap &map, const QString &key, const QString &con
     return value.toString();
 }
 
+// A required text that may not be empty either; empty, it is "<what> não informado.".
+QString filledText(const QCborMap &map, const QString &key, const QString &what,
+                   const QString &context)
+{
+    const QString text = requiredText(map, key, context);
+    if (text.isEmpty())
+        fail(context, QStringLiteral("%1 não informado.").arg(what));
+    return text;
+}
+
 QString optionalText(const QCborMap &map, const QString &key, const QString &context)
 {
     const QCborValue value = map.value(key);
@@ -146,9 +156,8 @@ Greeting decodeGreeting(QByteArrayView frame)
     Greeting greeting;
     greeting.hello = requiredText(map, QStringLiteral("hello"), GreetingContext);
     checkVersion(greeting.hello, GreetingContext);
-    greeting.module = requiredText(map, QStringLiteral("module"), GreetingContext);
-    if (greeting.module.isEmpty())
-        fail(GreetingContext, QStringLiteral("módulo não informado."));
+    greeting.module =
+        filledText(map, QStringLiteral("module"), QStringLiteral("módulo"), GreetingContext);
     greeting.token = optionalText(map, QStringLiteral("token"), GreetingContext);
     greeting.user = optionalText(map, QStringLiteral("user"), GreetingContext);
     return greeting;
@@ -207,9 +216,7 @@ Call decodeCall(QByteArrayView frame)
     const QCborMap map = messageMap(frame, CallContext);
     Call call;
     call.id = requiredId(map.value(QStringLiteral("id")), CallContext);
-    call.method = requiredText(map, QStringLiteral("method"), CallContext);
-    if (call.method.isEmpty())
-        fail(CallContext, QStringLiteral("método não informado."));
+    call.method = filledText(map, QStringLiteral("method"), QStringLiteral("método"), CallContext);
     const QCborValue args = map.value(QStringLiteral("args"));
     if (args.isUndefined())
         fail(CallContext, QStringLiteral("falta a chave \"args\"."));
@@ -257,25 +264,17 @@ QCborValue Reply::value() const
 Reply decodeReply(QByteArrayView frame)
 {
     CborScanner input(frame, errc::Protocol, ReplyContext);
-    const quint8 head = input.peek();
-    if (head >> 5 != 5)
+    if (cborMajor(input.peek()) != CborMajor::Map)
         input.fail(QStringLiteral("a mensagem não é um mapa."));
-    const bool indefinite = (head & 0x1f) == 31;
-    quint64 pairs = 0;
-    if (indefinite) {
-        input.advance(1);
-    } else {
-        pairs = input.readArgument();
-        // Every item takes at least one byte: a longer declared length cannot be true.
-        if (pairs > quint64(input.left()) / 2)
-            input.truncated();
-    }
+    const std::optional<quint64> definite = input.enterMap();
+    const bool indefinite = !definite;
+    const quint64 pairs = definite.value_or(0);
     Reply reply;
     bool hasId = false;
     bool hasResult = false;
     bool hasError = false;
     QByteArrayView errorBytes;
-    for (quint64 pair = 0; indefinite ? input.peek() != 0xff : pair < pairs; ++pair) {
+    for (quint64 pair = 0; indefinite ? input.peek() != CborBreak : pair < pairs; ++pair) {
         const QString key = keyText(nextItem(input));
         const QByteArrayView item = nextItem(input);
         bool *seen = nullptr;

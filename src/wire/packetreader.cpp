@@ -16,26 +16,7 @@ namespace {
 const QString Context = QStringLiteral("Pacote de dados inválido");
 
 constexpr quint64 MaxInteger = quint64(std::numeric_limits<qint64>::max());
-constexpr quint8 Break = 0xff;
 constexpr quint8 IndefiniteArray = 0x9f;
-constexpr quint8 IndefiniteMap = 0xbf;
-
-enum class Major : quint8
-{
-    Unsigned,
-    Negative,
-    Bytes,
-    Text,
-    Array,
-    Map,
-    Tag,
-    Simple
-};
-
-Major majorOf(quint8 head)
-{
-    return Major(head >> 5);
-}
 
 // Whether a head of a string or an integer has a definite argument (not 28 to 31).
 bool isPlain(quint8 head)
@@ -87,23 +68,16 @@ private:
 FieldList PacketWalker::walk()
 {
     const quint8 head = m_input.peek();
-    if (majorOf(head) != Major::Map)
+    if (cborMajor(head) != CborMajor::Map)
         m_input.fail(QStringLiteral("o pacote não é um mapa."));
-    const bool indefinite = head == IndefiniteMap;
-    quint64 pairs = 0;
-    if (indefinite) {
-        m_input.advance(1);
-    } else {
-        pairs = m_input.readArgument();
-        // Every item takes at least one byte: a longer declared length cannot be true.
-        if (pairs > quint64(m_input.left()) / 2)
-            m_input.truncated();
-    }
+    const std::optional<quint64> definite = m_input.enterMap();
+    const bool indefinite = !definite;
+    quint64 pairs = definite.value_or(0);
     bool hasFields = false;
     bool hasRows = false;
     qsizetype rowsStart = -1;
     qsizetype rowsEnd = -1;
-    while (indefinite ? m_input.peek() != Break : pairs-- > 0) {
+    while (indefinite ? m_input.peek() != CborBreak : pairs-- > 0) {
         switch (readKey()) {
         case Key::Fields: {
             if (hasFields)
@@ -157,7 +131,7 @@ PacketWalker::Key PacketWalker::readKey()
         return key == "fields" ? Key::Fields : key == "rows" ? Key::Rows : Key::Other;
     };
     const quint8 head = m_input.peek();
-    if (majorOf(head) == Major::Text && isPlain(head))
+    if (cborMajor(head) == CborMajor::Text && isPlain(head))
         return kind(m_input.readText());
     // A chunked text, or a key that is no text at all (skipped with its value then).
     CborInput input(m_input.rest(), errc::Protocol, Context);
@@ -189,19 +163,18 @@ void PacketWalker::readFields(QByteArrayView item)
 void PacketWalker::readRows()
 {
     const quint8 head = m_input.peek();
-    if (majorOf(head) != Major::Array)
+    if (cborMajor(head) != CborMajor::Array)
         m_input.fail(QStringLiteral("a lista de linhas não é uma lista."));
     qsizetype row = 0;
     if (head == IndefiniteArray) {
         m_input.advance(1);
-        while (m_input.peek() != Break)
+        while (m_input.peek() != CborBreak)
             readRow(++row);
         m_input.advance(1);
         return;
     }
     const quint64 count = m_input.readArgument();
-    if (count > quint64(m_input.left()))
-        m_input.truncated();
+    m_input.checkCount(count);
     while (row < qsizetype(count))
         readRow(++row);
 }
@@ -209,7 +182,7 @@ void PacketWalker::readRows()
 void PacketWalker::readRow(qsizetype row)
 {
     const quint8 head = m_input.peek();
-    if (majorOf(head) != Major::Array)
+    if (cborMajor(head) != CborMajor::Array)
         m_input.fail(QStringLiteral("a linha %1 não é uma lista.").arg(row));
     const int width = int(m_types.size());
     const auto wrongWidth = [&](quint64 count) {
@@ -231,7 +204,7 @@ void PacketWalker::readRow(qsizetype row)
     m_input.advance(1);
     m_sink->beginRow();
     int column = 0;
-    while (m_input.peek() != Break) {
+    while (m_input.peek() != CborBreak) {
         if (column == width)
             m_input.fail(QStringLiteral("linha %1 tem mais valores que os %2 esperados.")
                              .arg(row)
@@ -250,7 +223,7 @@ inline void PacketWalker::readValue(int column, qsizetype row)
     // Texts, nulls and doubles make up nearly all of a list: kept small enough to inline.
     const quint8 head = m_input.peek();
     const FieldType type = m_types[std::size_t(column)];
-    if (majorOf(head) == Major::Text && isPlain(head)) {
+    if (cborMajor(head) == CborMajor::Text && isPlain(head)) {
         if (type != FieldType::String)
             misfit(column, row);
         m_sink->utf8(column, m_input.readText());
@@ -300,25 +273,25 @@ void PacketWalker::readOtherValue(int column, qsizetype row)
 {
     const quint8 head = m_input.peek();
     const FieldType type = m_types[std::size_t(column)];
-    switch (majorOf(head)) {
-    case Major::Bytes:
+    switch (cborMajor(head)) {
+    case CborMajor::Bytes:
         if (!isPlain(head))
             break;
         if (type != FieldType::Blob)
             misfit(column, row);
         m_sink->bytes(column, m_input.take(m_input.readArgument()));
         return;
-    case Major::Unsigned:
+    case CborMajor::Unsigned:
         if (!isPlain(head))
             break;
         integer(column, row, m_input.readArgument());
         return;
-    case Major::Negative:
+    case CborMajor::Negative:
         if (!isPlain(head))
             break;
         negative(column, row, m_input.readArgument());
         return;
-    case Major::Simple:
+    case CborMajor::Simple:
         if (head == 0xf4 || head == 0xf5) {
             if (type != FieldType::Boolean)
                 misfit(column, row);

@@ -250,7 +250,7 @@ void TestClientDataSet::undeclaredDataSetTakesPacketFields()
     QCOMPARE(&ds.fieldByName(u"IDBLPRCOMEST"), flag);
     QCOMPARE(flag->asString(), QString("N"));
     QCOMPARE(flag->index(), 1);
-    QCOMPARE(ds.findField(u"N"), nullptr);
+    QCOMPARE(ds.FindField(u"N"), nullptr);
     QCOMPARE(ds.recordCount(), 2);
     ds.loadPacket(packetOf({{"IDBLPRCOMEST", FieldType::String, 1}}, {}));
     QVERIFY(ds.isEmpty());

@@ -548,7 +548,7 @@ void TestRemoteClient::unknownModuleIsRefused()
     wrong.setServerName(QStringLiteral("KRD.rdmNaoExiste"));
     wrong.useConfiguredServer();
     try {
-        wrong.Open();
+        wrong.setConnected(true);
         QFAIL("opened");
     } catch (const host::Error &e) {
         QVERIFY2(e.message().startsWith(
@@ -581,9 +581,9 @@ void TestRemoteClient::tokenIsRequiredWhenConfigured()
     connection.setHost(guarded.host);
     connection.setPort(guarded.port);
     connection.setTokenFile(wrongFile);
-    QVERIFY_THROWS_EXCEPTION(host::Error, connection.Open());
+    QVERIFY_THROWS_EXCEPTION(host::Error, connection.setConnected(true));
     connection.setTokenFile(tokenFile);
-    connection.Open();
+    connection.setConnected(true);
     QVERIFY(connection.connected());
 }
 

@@ -241,7 +241,7 @@ void TestBaseDialogs::filterOptionsSaveAndLoad()
     TestFilter filter;
     filter.rbtLista->setChecked(true);
     filter.chkAtivo->setChecked(true);
-    filter.depDtIni->setDate(QDate(2004, 3, 1));
+    filter.depDtIni->SetDate(wire::toDays(QDate(2004, 3, 1)));
     filter.medCdProdIni->setText(u"1.01"_qs);
     filter.cmbOrdem->setCurrentIndex(1);
     filter.brandList = u"00003,00010"_qs;
@@ -258,7 +258,7 @@ void TestBaseDialogs::filterOptionsSaveAndLoad()
     QVERIFY(filter.rbtLista->isChecked());
     QVERIFY(!filter.rbtTodos->isChecked());
     QVERIFY(filter.chkAtivo->isChecked());
-    QCOMPARE(filter.depDtIni->date(), QDate(2004, 3, 1));
+    QCOMPARE(filter.depDtIni->GetDate(), wire::toDays(QDate(2004, 3, 1)));
     QCOMPARE(filter.medCdProdIni->text(), u"1.01"_qs);
     QCOMPARE(filter.cmbOrdem->currentIndex(), 1);
     QCOMPARE(filter.brandList, u"00003,00010"_qs);

@@ -411,8 +411,8 @@ void TestDataSet::writingOutsideEditIsRefused()
     ro->append();
     QVERIFY_THROWS_EXCEPTION(host::DataSetError, ro->fieldByName(u"QTD").setAsInteger(1));
     QVERIFY_THROWS_EXCEPTION(host::DataSetError, ro->fieldByName(u"NADA"));
-    QCOMPARE(ro->findField(u"nada"), nullptr);
-    QCOMPARE(ro->findField(u"nome"), &ro->fieldByName(u"NOME"));
+    QCOMPARE(ro->FindField(u"nada"), nullptr);
+    QCOMPARE(ro->FindField(u"nome"), &ro->fieldByName(u"NOME"));
 }
 
 void TestDataSet::valuesOfEveryType()

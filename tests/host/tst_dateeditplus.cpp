@@ -127,7 +127,7 @@ void TestDateEditPlus::typedTexts()
     QFETCH(QString, message);
     typeInto(edit, typed);
     QCOMPARE(edit->IsDateValid(), date.isValid());
-    QCOMPARE(edit->date(), date);
+    QCOMPARE(wire::dateFromDays(edit->GetDate()), date);
     QCOMPARE(edit->GetDate(), wire::toDays(date));
     bool refused = false;
     try {
@@ -165,7 +165,7 @@ void TestDateEditPlus::setDateAndBack()
 
 void TestDateEditPlus::weekdayAndColour()
 {
-    edit->setDate(QDate(2024, 1, 1)); // a Monday
+    edit->SetDate(wire::toDays(QDate(2024, 1, 1))); // a Monday
     QCOMPARE(edit->NomeSemana(), QStringLiteral("Segunda"));
     QCOMPARE(edit->palette().color(QPalette::Text), QColor(Qt::blue));
     edit->clear();
@@ -224,7 +224,7 @@ void TestDateEditPlus::calendarButtonTakesNoFocus()
     QCalendarWidget *calendar = edit->calendar();
     QVERIFY(calendar);
     emit calendar->clicked(QDate(2004, 3, 10));
-    QCOMPARE(edit->date(), QDate(2004, 3, 10));
+    QCOMPARE(edit->GetDate(), wire::toDays(QDate(2004, 3, 10)));
     QCOMPARE(spy.count(), 1);
     QVERIFY(!edit->calendar());
 }
@@ -235,7 +235,7 @@ void TestDateEditPlus::boundShowsField()
     data->next();
     QCOMPARE(bound->text(), QString());
     data->prior();
-    QCOMPARE(bound->date(), QDate(2004, 3, 1));
+    QCOMPARE(bound->GetDate(), wire::toDays(QDate(2004, 3, 1)));
 }
 
 void TestDateEditPlus::boundTypingAutoEditsAndWritesOnLeave()
@@ -256,7 +256,9 @@ void TestDateEditPlus::boundRefusedEditKeepsText()
             SilentAbort();
     };
     data->next(); // a copied test
+    QSignalSpy edited(bound, &MaskEdit::valueEdited);
     typeInto(bound, QStringLiteral("01012004"));
+    QCOMPARE(edited.count(), 0);
     QCOMPARE(data->state(), DataSetState::Browse);
     QCOMPARE(bound->text(), QString());
     QVERIFY(prompts->errors().isEmpty());

@@ -12,6 +12,8 @@
 #include "widgetfixture.h"
 
 #include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -192,6 +194,8 @@ void TestDBEdit::refusedEditLeavesText_data()
     QTest::newRow("backspace") << 1;
     QTest::newRow("delete") << 2;
     QTest::newRow("paste") << 3;
+    QTest::newRow("input method") << 4;
+    QTest::newRow("drop") << 5;
 }
 
 void TestDBEdit::refusedEditLeavesText()
@@ -204,6 +208,7 @@ void TestDBEdit::refusedEditLeavesText()
     data->next(); // a copied test: every edit refused
     focus(name);
     name->end(false);
+    QSignalSpy edited(name, &MaskEdit::valueEdited);
     switch (how) {
     case 0:
         QTest::keyClicks(name, QStringLiteral("x"));
@@ -219,7 +224,29 @@ void TestDBEdit::refusedEditLeavesText()
         QGuiApplication::clipboard()->setText(QStringLiteral("colado"));
         QTest::keySequence(name, QKeySequence::Paste);
         break;
+    case 4: {
+        QInputMethodEvent composed;
+        composed.setCommitString(QStringLiteral("é"));
+        QCoreApplication::sendEvent(name, &composed);
+        break;
     }
+    case 5: {
+        QMimeData dragged;
+        dragged.setText(QStringLiteral("solto"));
+        // The line edit takes a drop only after the drag came in over it.
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(name, &enter);
+        QDragMoveEvent move(QPoint(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(name, &move);
+        QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(name, &dropped);
+        QVERIFY(!dropped.isAccepted());
+        break;
+    }
+    }
+    // Refused before the text changed: nothing was typed, not even for a moment.
+    QCOMPARE(edited.count(), 0);
     QCOMPARE(name->text(), QStringLiteral("Beto"));
     QCOMPARE(data->state(), DataSetState::Browse);
     QVERIFY(!name->isTextPending());

@@ -364,7 +364,7 @@ void TestNetConnection::failureReachesErrorDisplay()
     host::ScriptedPrompter prompts;
     const host::ScopedPrompter scope(prompts);
     peer->welcome = Peer::Welcome::Refuse;
-    QVERIFY(!host::guarded([&] { net->Open(); }));
+    QVERIFY(!host::guarded([&] { net->setConnected(true); }));
     QCOMPARE(prompts.errors().size(), 1);
     QVERIFY(prompts.errors()[0].startsWith(
         QStringLiteral("Não foi possível conectar ao servidor de aplicação em 127.0.0.1:")));
@@ -404,10 +404,10 @@ void TestNetConnection::beforeConnectRunsBeforeEachOpen()
     });
     net->setConnected(true);
     QVERIFY(net->connected());
-    net->Open(); // already open: nothing runs
+    net->setConnected(true); // already open: nothing runs
     net->setConnected(false);
     QVERIFY(!net->connected());
-    net->Open();
+    net->setConnected(true);
     QCOMPARE(seen, QStringList({QStringLiteral("placeholder.invalid:1 0"),
                                 QStringLiteral("127.0.0.1:%1 0").arg(peer->port())}));
     QCOMPARE(peer->greetings.size(), 2);
@@ -427,7 +427,7 @@ void TestNetConnection::beforeConnectThrowingStopsOpening()
 void TestNetConnection::unreadableTokenFile()
 {
     net->setTokenFile(dir.filePath(QStringLiteral("missing")));
-    const QString message = errorOf([&] { net->Open(); });
+    const QString message = errorOf([&] { net->setConnected(true); });
     QVERIFY2(message.contains(
                  QStringLiteral("o arquivo do token '%1' não pode ser lido").arg(net->tokenFile())),
              qPrintable(message));
@@ -441,7 +441,7 @@ void TestNetConnection::tokenStaysOutOfMessages()
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext &, const QString &text) { logged << text; });
     peer->welcome = Peer::Welcome::Refuse;
-    const QString refused = errorOf([&] { net->Open(); });
+    const QString refused = errorOf([&] { net->setConnected(true); });
     peer->welcome = Peer::Welcome::Accept;
     peer->onCall = [](QTcpSocket *socket, const wire::Call &call) {
         socket->write(wire::encodeFrame(

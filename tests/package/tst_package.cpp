@@ -156,8 +156,8 @@ void TestPackage::dismissedFirstFilterLeavesAnOpenEmptyList()
     QVERIFY(list.isActive());
     QVERIFY(list.isEmpty());
     QCOMPARE(list.fieldCount(), Cli_krd00900::frmTesteProd->cdsTesteProd->fieldCount());
-    QVERIFY(list.findField(u"NRTESTEPROD"));
-    QVERIFY(list.findField(u"TESTERAZ"));
+    QVERIFY(list.FindField(u"NRTESTEPROD"));
+    QVERIFY(list.FindField(u"TESTERAZ"));
 }
 
 void TestPackage::windowStateRule_data()

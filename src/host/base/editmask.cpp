@@ -23,6 +23,30 @@ qsizetype maskEnd(const QString &definition)
 
 } // namespace
 
+// What each place character accepts: 0 and the capitals must be filled, 9, # and the small
+// letters may stay blank.
+std::optional<EditMask::Place> EditMask::placeOf(QChar c)
+{
+    switch (c.unicode()) {
+    case u'0':
+    case u'9':
+        return Place{Accepts::Digit, c == u'0'};
+    case u'#':
+        return Place{Accepts::DigitOrSign, false};
+    case u'L':
+    case u'l':
+        return Place{Accepts::Letter, c == u'L'};
+    case u'A':
+    case u'a':
+        return Place{Accepts::Alphanumeric, c == u'A'};
+    case u'C':
+    case u'c':
+        return Place{Accepts::Any, c == u'C'};
+    default:
+        return std::nullopt;
+    }
+}
+
 EditMask::EditMask(const QString &definition) : m_spec(definition)
 {
     const qsizetype end = maskEnd(definition);
@@ -58,36 +82,14 @@ void EditMask::parseMask(const QString &mask)
                 letterCase = c == u'>' ? Case::Upper : Case::Lower;
             }
             continue;
-        case u'0':
-        case u'9':
-            cell.place = true;
-            cell.required = c == u'0';
-            cell.accepts = Accepts::Digit;
-            break;
-        case u'#':
-            cell.place = true;
-            cell.accepts = Accepts::DigitOrSign;
-            break;
-        case u'L':
-        case u'l':
-            cell.place = true;
-            cell.required = c == u'L';
-            cell.accepts = Accepts::Letter;
-            break;
-        case u'A':
-        case u'a':
-            cell.place = true;
-            cell.required = c == u'A';
-            cell.accepts = Accepts::Alphanumeric;
-            break;
-        case u'C':
-        case u'c':
-            cell.place = true;
-            cell.required = c == u'C';
-            cell.accepts = Accepts::Any;
-            break;
         default:
-            cell.literal = c;
+            if (const std::optional<Place> place = placeOf(c)) {
+                cell.place = true;
+                cell.required = place->required;
+                cell.accepts = place->accepts;
+            } else {
+                cell.literal = c;
+            }
             break;
         }
         m_cells.append(cell);

@@ -85,6 +85,13 @@ private:
         QChar literal;
     };
 
+    struct Place
+    {
+        Accepts accepts;
+        bool required;
+    };
+
+    static std::optional<Place> placeOf(QChar c);
     void parseMask(const QString &mask);
     QString storedPrefix(const QString &content, int last) const;
 

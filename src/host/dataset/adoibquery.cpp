@@ -134,7 +134,7 @@ QueryParam *TADOIBQuery::findParam(const QString &name)
     return param.get();
 }
 
-QueryParam &TADOIBQuery::paramByName(const QString &name)
+QueryParam &TADOIBQuery::ParamByName(const QString &name)
 {
     QueryParam *param = findParam(name);
     if (!param)

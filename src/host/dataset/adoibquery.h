@@ -45,8 +45,7 @@ public:
     QueryParam *findParam(const QString &name);
     // Throws DataSetError when the text has no such parameter. Values persist while the query
     // is closed and opened again.
-    QueryParam &paramByName(const QString &name);
-    QueryParam &ParamByName(const QString &name) { return paramByName(name); }
+    QueryParam &ParamByName(const QString &name);
 
     bool canModify() const override { return false; }
 

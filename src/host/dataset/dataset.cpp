@@ -7,18 +7,8 @@
 
 namespace host {
 
-namespace {
-
-bool sameValue(const QVariant &a, const QVariant &b)
-{
-    const bool nullA = !a.isValid();
-    const bool nullB = !b.isValid();
-    if (nullA || nullB)
-        return nullA == nullB;
-    return a == b;
-}
-
-} // namespace
+// Fields, values, opening and closing; moving is in datasetnavigation.cpp, editing in
+// datasetediting.cpp, the notices to data sources in datasetnotices.cpp.
 
 DataSet::DataSet(QObject *parent) : QObject(parent) {}
 
@@ -54,7 +44,7 @@ Field &DataSet::declare(const wire::FieldSpec &definition, bool calculated, int 
     checkClosedForFields();
     if (definition.name.isEmpty())
         fail(tr("Campo sem nome em %1.").arg(displayName()));
-    if (findField(definition.name))
+    if (FindField(definition.name))
         fail(tr("Campo '%1' declarado duas vezes em %2.").arg(definition.name, displayName()));
     if (m_fieldsFromContent) {
         // Declaring fields ends the fields that the last rows brought.
@@ -83,7 +73,7 @@ void DataSet::addFields(const wire::FieldList &fields)
 
 Field &DataSet::addCalculatedField(const wire::FieldSpec &definition, const QString &before)
 {
-    const Field *next = before.isEmpty() ? nullptr : findField(before);
+    const Field *next = before.isEmpty() ? nullptr : FindField(before);
     return declare(definition, true, next ? next->index() : fieldCount());
 }
 
@@ -124,14 +114,14 @@ void DataSet::adoptFields(const wire::FieldList &fields)
     reindexFields();
 }
 
-Field *DataSet::findField(QAnyStringView name) const
+Field *DataSet::FindField(QAnyStringView name) const
 {
     return m_byName.value(name.toString().toUpper());
 }
 
 Field &DataSet::fieldByName(QAnyStringView name) const
 {
-    Field *field = findField(name);
+    Field *field = FindField(name);
     if (!field)
         fail(tr("Campo '%1' não encontrado em %2.").arg(name.toString(), displayName()));
     return *field;
@@ -353,14 +343,6 @@ void DataSet::close()
     notifyRows();
 }
 
-void DataSet::setActive(bool active)
-{
-    if (active)
-        open();
-    else
-        close();
-}
-
 void DataSet::checkActive() const
 {
     if (!isActive())
@@ -377,468 +359,6 @@ void DataSet::checkBrowseMode()
 {
     if (isEditing())
         post();
-}
-
-// ---- navigation
-
-bool DataSet::isEmpty() const
-{
-    return m_order.count() == 0 && m_state != DataSetState::Insert;
-}
-
-int DataSet::recNo() const
-{
-    if (m_state == DataSetState::Insert)
-        return int(m_current) + 1;
-    return m_order.count() == 0 ? 0 : int(m_current) + 1;
-}
-
-void DataSet::moveTo(quint32 position, bool bof, bool eof)
-{
-    if (position != m_current) {
-        fire(BeforeScroll);
-        m_current = position;
-        m_bof = bof;
-        m_eof = eof;
-        invalidateCalculated();
-        notifyScroll();
-        fire(AfterScroll);
-    } else {
-        m_bof = bof;
-        m_eof = eof;
-    }
-}
-
-int DataSet::moveBy(int distance)
-{
-    checkActive();
-    checkBrowseMode();
-    const qint64 count = m_order.count();
-    if (count == 0) {
-        m_bof = m_eof = true;
-        return 0;
-    }
-    const qint64 wanted = qint64(m_current) + distance;
-    const qint64 target = std::clamp<qint64>(wanted, 0, count - 1);
-    const int moved = int(target - m_current);
-    moveTo(quint32(target), wanted < 0, wanted >= count);
-    return moved;
-}
-
-void DataSet::first()
-{
-    checkActive();
-    checkBrowseMode();
-    if (m_order.count() == 0) {
-        m_bof = m_eof = true;
-        return;
-    }
-    moveTo(0, true, false);
-}
-
-void DataSet::last()
-{
-    checkActive();
-    checkBrowseMode();
-    if (m_order.count() == 0) {
-        m_bof = m_eof = true;
-        return;
-    }
-    moveTo(m_order.count() - 1, false, true);
-}
-
-void DataSet::next()
-{
-    moveBy(1);
-}
-
-void DataSet::prior()
-{
-    moveBy(-1);
-}
-
-void DataSet::setRecNo(int recNo)
-{
-    checkActive();
-    checkBrowseMode();
-    if (recNo < 1 || recNo > recordCount())
-        return;
-    moveTo(quint32(recNo - 1), false, false);
-}
-
-bool DataSet::matches(quint32 position, const QList<Field *> &fields, const QVariantList &values,
-                      LocateOptions options) const
-{
-    const PeekGuard guard(*this, int(position));
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        const Field &field = *fields[i];
-        const QVariant &wanted = values[i];
-        const QVariant have = field.value();
-        const bool wantNull = !wanted.isValid() || wanted.isNull();
-        if (wantNull || !have.isValid()) {
-            if (wantNull != !have.isValid())
-                return false;
-            continue;
-        }
-        if (field.dataType() == wire::FieldType::String) {
-            const QString text = have.toString();
-            const QString key = wanted.toString();
-            const Qt::CaseSensitivity cs =
-                options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-            if (options.partialKey ? !text.startsWith(key, cs) : text.compare(key, cs) != 0)
-                return false;
-        } else if (field.dataType() == wire::FieldType::Blob) {
-            if (have.toByteArray() != wanted.toByteArray())
-                return false;
-        } else if (field.dataType() == wire::FieldType::Boolean) {
-            if (have.toBool() != wanted.toBool())
-                return false;
-        } else {
-            bool ok = false;
-            const double number = wanted.toDouble(&ok);
-            if (!ok || have.toDouble() != number)
-                return false;
-        }
-    }
-    return true;
-}
-
-bool DataSet::locate(const QString &fieldNames, const QVariantList &values, LocateOptions options)
-{
-    checkActive();
-    QList<Field *> fields;
-    for (const QString &name : fieldNames.split(u';', Qt::SkipEmptyParts))
-        fields.append(&fieldByName(name.trimmed()));
-    if (fields.isEmpty() || fields.size() != values.size())
-        fail(tr("Busca em %1 com campos e valores que não correspondem.").arg(displayName()));
-    checkBrowseMode();
-    for (quint32 position = 0; position < m_order.count(); ++position) {
-        if (matches(position, fields, values, options)) {
-            moveTo(position, false, false);
-            return true;
-        }
-    }
-    return false;
-}
-
-bool DataSet::locate(const QString &fieldName, const QVariant &value, LocateOptions options)
-{
-    return locate(fieldName, QVariantList{value}, options);
-}
-
-// ---- editing
-
-void DataSet::beginInsert(quint32 position)
-{
-    m_buffer.assign(std::size_t(m_dataCount), QVariant());
-    m_current = position;
-    m_modified = false;
-    m_bof = m_eof = false;
-    setState(DataSetState::Insert);
-    notifyRows();
-    fire(AfterInsert);
-    fire(AfterScroll);
-}
-
-void DataSet::insert()
-{
-    checkActive();
-    checkCanModify();
-    checkBrowseMode();
-    fire(BeforeInsert);
-    fire(BeforeScroll);
-    beginInsert(m_order.count() == 0 ? 0 : m_current);
-}
-
-void DataSet::append()
-{
-    checkActive();
-    checkCanModify();
-    checkBrowseMode();
-    fire(BeforeInsert);
-    fire(BeforeScroll);
-    beginInsert(m_order.count());
-}
-
-void DataSet::edit()
-{
-    checkActive();
-    if (isEditing())
-        return;
-    if (m_order.count() == 0) {
-        insert();
-        return;
-    }
-    checkCanModify();
-    fire(BeforeEdit);
-    const quint32 row = m_order.rowAt(m_current);
-    std::vector<QVariant> buffer(static_cast<std::size_t>(m_dataCount));
-    for (int column = 0; column < m_dataCount; ++column)
-        buffer[std::size_t(column)] = m_rows.valueAt(column, row);
-    m_buffer = std::move(buffer);
-    m_modified = false;
-    setState(DataSetState::Edit);
-    fire(AfterEdit);
-}
-
-bool DataSet::bufferMatches(quint32 row) const
-{
-    for (int column = 0; column < m_dataCount; ++column) {
-        if (!sameValue(m_buffer[std::size_t(column)], m_rows.valueAt(column, row)))
-            return false;
-    }
-    return true;
-}
-
-void DataSet::storeBuffer()
-{
-    const bool inserting = m_state == DataSetState::Insert;
-    const quint32 oldRow = inserting ? 0 : m_order.rowAt(m_current);
-    if (!inserting && bufferMatches(oldRow))
-        return;
-    const quint32 newRow = m_rows.rowCount();
-    try {
-        for (int column = 0; column < m_dataCount; ++column)
-            m_rows.appendValue(column, m_buffer[std::size_t(column)]);
-        m_rows.endRow();
-        if (inserting) {
-            m_order.insert(m_current, newRow);
-            try {
-                rowInserted(newRow);
-            } catch (...) {
-                m_order.remove(m_current);
-                throw;
-            }
-        } else {
-            m_order.replace(m_current, newRow);
-            try {
-                rowUpdated(oldRow, newRow);
-            } catch (...) {
-                m_order.replace(m_current, oldRow);
-                throw;
-            }
-        }
-    } catch (...) {
-        m_rows.truncate(newRow);
-        throw;
-    }
-}
-
-void DataSet::post()
-{
-    checkActive();
-    if (!isEditing())
-        return;
-    requestEditorData();
-    fire(BeforePost);
-    storeBuffer();
-    m_buffer.clear();
-    m_modified = false;
-    invalidateCalculated();
-    setState(DataSetState::Browse);
-    notifyRows();
-    fire(AfterPost);
-}
-
-void DataSet::cancel()
-{
-    if (!isEditing())
-        return;
-    fire(BeforeCancel);
-    const bool inserting = m_state == DataSetState::Insert;
-    if (inserting)
-        fire(BeforeScroll);
-    m_buffer.clear();
-    m_modified = false;
-    if (inserting) {
-        const quint32 count = m_order.count();
-        m_current = count == 0 ? 0 : std::min(m_current, count - 1);
-        m_bof = count == 0;
-        m_eof = count == 0;
-    }
-    invalidateCalculated();
-    setState(DataSetState::Browse);
-    if (inserting)
-        notifyRows();
-    else
-        notifyRecord();
-    fire(AfterCancel);
-    if (inserting)
-        fire(AfterScroll);
-}
-
-void DataSet::deleteRecord()
-{
-    checkActive();
-    if (m_state == DataSetState::Insert) {
-        cancel();
-        return;
-    }
-    if (m_order.count() == 0)
-        fail(tr("O conjunto de dados %1 está vazio.").arg(displayName()));
-    checkCanModify();
-    fire(BeforeDelete);
-    fire(BeforeScroll);
-    const quint32 row = m_order.rowAt(m_current);
-    m_order.remove(m_current);
-    try {
-        rowDeleted(row);
-    } catch (...) {
-        m_order.insert(m_current, row);
-        throw;
-    }
-    m_buffer.clear();
-    m_modified = false;
-    const quint32 count = m_order.count();
-    if (m_current >= count)
-        m_current = count == 0 ? 0 : count - 1;
-    m_bof = count == 0;
-    m_eof = count == 0;
-    invalidateCalculated();
-    if (m_state != DataSetState::Browse)
-        setState(DataSetState::Browse);
-    notifyRows();
-    fire(AfterDelete);
-    fire(AfterScroll);
-}
-
-void DataSet::compactRows()
-{
-    if (unusedRows() == 0)
-        return;
-    ColumnStore compact(dataFieldTypes());
-    for (quint32 position = 0; position < m_order.count(); ++position)
-        compact.appendRowFrom(m_rows, m_order.rowAt(position));
-    compact.squeeze();
-    m_rows = std::move(compact);
-    m_order.reset(m_rows.rowCount());
-    invalidateCalculated();
-}
-
-// ---- grids
-
-int DataSet::displayCount() const
-{
-    return int(m_order.count()) + (m_state == DataSetState::Insert ? 1 : 0);
-}
-
-int DataSet::currentDisplayRow() const
-{
-    if (!isActive() || displayCount() == 0)
-        return -1;
-    return int(m_current);
-}
-
-std::size_t DataSet::storageBytes() const
-{
-    return m_rows.storageBytes() + m_order.storageBytes();
-}
-
-// ---- notices to data sources
-
-void DataSet::setState(DataSetState state)
-{
-    if (m_state == state)
-        return;
-    m_state = state;
-    notifyState();
-}
-
-void DataSet::disableControls()
-{
-    ++m_disableCount;
-}
-
-void DataSet::enableControls()
-{
-    if (m_disableCount == 0)
-        return;
-    if (--m_disableCount == 0 && m_missedNotice) {
-        m_missedNotice = false;
-        notifyRows();
-    }
-}
-
-void DataSet::notifyState()
-{
-    const QList<QPointer<DataSource>> sources = m_sources;
-    for (const QPointer<DataSource> &source : sources) {
-        if (source)
-            source->handleStateChange();
-    }
-}
-
-void DataSet::notifyField(Field *field)
-{
-    if (m_disableCount > 0) {
-        m_missedNotice = true;
-        return;
-    }
-    const QList<QPointer<DataSource>> sources = m_sources;
-    for (const QPointer<DataSource> &source : sources) {
-        if (source)
-            source->handleDataChange(field);
-    }
-}
-
-void DataSet::notifyFieldDescription(Field *field)
-{
-    const QList<QPointer<DataSource>> sources = m_sources;
-    for (const QPointer<DataSource> &source : sources) {
-        if (source)
-            source->handleFieldDescriptionChange(field);
-    }
-}
-
-void DataSet::notifyRecord()
-{
-    notifyField(nullptr);
-}
-
-void DataSet::notifyScroll()
-{
-    if (m_disableCount > 0) {
-        m_missedNotice = true;
-        return;
-    }
-    const QList<QPointer<DataSource>> sources = m_sources;
-    for (const QPointer<DataSource> &source : sources) {
-        if (source)
-            source->handleScroll();
-    }
-}
-
-void DataSet::notifyRows()
-{
-    if (m_disableCount > 0) {
-        m_missedNotice = true;
-        return;
-    }
-    const QList<QPointer<DataSource>> sources = m_sources;
-    for (const QPointer<DataSource> &source : sources) {
-        if (source)
-            source->handleRowsChange();
-    }
-}
-
-void DataSet::requestEditorData()
-{
-    const QList<QPointer<DataSource>> sources = m_sources;
-    for (const QPointer<DataSource> &source : sources) {
-        if (source)
-            source->updateEditors();
-    }
-}
-
-void DataSet::attach(DataSource *source)
-{
-    if (!m_sources.contains(source))
-        m_sources.append(source);
-}
-
-void DataSet::detach(DataSource *source)
-{
-    m_sources.removeAll(source);
 }
 
 } // namespace host

@@ -77,11 +77,9 @@ public:
     int fieldCount() const { return int(m_fields.size()); }
     Field *field(int index) const { return m_fields[std::size_t(index)].get(); }
     // Names compare without regard to case.
-    Field *findField(QAnyStringView name) const;
-    Field *FindField(QAnyStringView name) const { return findField(name); }
+    Field *FindField(QAnyStringView name) const;
     // Throws DataSetError when there is no such field.
     Field &fieldByName(QAnyStringView name) const;
-    Field &FieldByName(QAnyStringView name) const { return fieldByName(name); }
     // The stored (not calculated) fields, in declared order: the fields of packets and deltas.
     wire::FieldList dataFieldSpecs() const;
 
@@ -97,7 +95,6 @@ public:
 
     void open();
     void close();
-    void setActive(bool active);
 
     // Records stored; a record being inserted counts once posted.
     int recordCount() const { return int(m_order.count()); }
@@ -234,11 +231,15 @@ private:
     void beginInsert(quint32 position);
     void storeBuffer();
     bool bufferMatches(quint32 row) const;
+    // The checks before moving (a pending edit is posted); false, at both ends, without records.
+    bool beginMove();
     void moveTo(quint32 position, bool bof, bool eof);
     bool matches(quint32 position, const QList<Field *> &fields, const QVariantList &values,
                  LocateOptions options) const;
 
     void setState(DataSetState state);
+    // While controls are disabled: notes the notice for the last enable and answers true.
+    bool holdNotice();
     void notifyState();
     void notifyField(Field *field);
     void notifyFieldDescription(Field *field);

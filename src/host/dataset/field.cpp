@@ -462,24 +462,25 @@ void Field::setAsBoolean(bool value)
 
 double Field::asDateTime() const
 {
-    const QVariant v = value();
-    if (!v.isValid())
-        return 0;
     switch (m_type) {
     case wire::FieldType::Date:
     case wire::FieldType::Float:
     case wire::FieldType::Integer:
-        return v.toDouble();
+        return asFloat();
     case wire::FieldType::String: {
-        const std::optional<double> days = parseDays(v.toString());
+        // An empty text is the empty date.
+        const QString text = asString();
+        const std::optional<double> days = parseDays(text);
         if (!days)
-            throw DataSetError(tr("'%1' não é uma data válida.").arg(v.toString()));
+            throw DataSetError(tr("'%1' não é uma data válida.").arg(text));
         return *days;
     }
     case wire::FieldType::Boolean:
     case wire::FieldType::Blob:
         break;
     }
+    if (isNull())
+        return 0;
     conversionError(asString());
 }
 
@@ -579,12 +580,7 @@ void Field::setText(const QString &text)
     if (OnSetText)
         OnSetText(*this, text);
     else
-        setDefaultText(text);
-}
-
-void Field::setDefaultText(const QString &text)
-{
-    setAsString(text);
+        setAsString(text);
 }
 
 } // namespace host

@@ -88,15 +88,13 @@ public:
     void setAsBytes(const QByteArray &bytes);
 
     // The text an editor shows while editing, and the text a list shows: OnGetText when set, else
-    // defaultText. setText stores an edited text: OnSetText when set, else the parsed text.
+    // defaultText. setText stores an edited text: OnSetText when set, else setAsString.
     QString text() const;
     QString displayText() const;
     void setText(const QString &text);
     // Dates as dd/MM/yyyy, numbers with the decimal comma, booleans "Sim"/"Não"; the display form
     // of a text with an edit mask is formatted by the mask, that of a blob is "(BLOB)".
     QString defaultText(bool display) const;
-    // Parses text the way setText does without OnSetText.
-    void setDefaultText(const QString &text);
 
     // Handlers; a handler may throw (host::Abort) to refuse the change in progress.
     std::function<void(Field &)> OnChange;                       // after a value was written

@@ -112,9 +112,9 @@ bool TNetConnection::connected() const
 void TNetConnection::setConnected(bool connected)
 {
     if (connected)
-        Open();
+        open();
     else
-        Close();
+        close();
 }
 
 QString TNetConnection::readToken() const
@@ -130,7 +130,7 @@ QString TNetConnection::readToken() const
     return QString::fromUtf8(file.readLine()).trimmed();
 }
 
-void TNetConnection::Open()
+void TNetConnection::open()
 {
     if (m_phase == Phase::Open) {
         if (connected())
@@ -201,7 +201,7 @@ void TNetConnection::Open()
     emit connectedChanged(true);
 }
 
-void TNetConnection::Close()
+void TNetConnection::close()
 {
     failAll(QStringLiteral("a conexão foi fechada"), true);
     dropSocket();
@@ -210,7 +210,7 @@ void TNetConnection::Close()
 CallResult TNetConnection::call(const QString &method, const QCborArray &args)
 {
     if (!connected())
-        Open();
+        open();
     const QString where = address();
     const qint64 id = m_nextId++;
     QByteArray frame;

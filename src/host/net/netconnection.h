@@ -76,9 +76,8 @@ public:
     void useConfiguredServer();
 
     bool connected() const;
+    // Opens the connection (a call opens it too) or closes it.
     void setConnected(bool connected);
-    void Open();
-    void Close();
 
     // Calls a method of the module with its arguments; see the class comment for what throws.
     CallResult call(const QString &method, const QCborArray &args = {});
@@ -101,6 +100,8 @@ private:
         Open
     };
 
+    void open();
+    void close();
     bool wait(Waiter &waiter, int ms);
     void failAll(const QString &reason, bool closedByUs = false);
     void dropSocket(bool notify = true);

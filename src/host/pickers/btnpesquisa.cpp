@@ -98,7 +98,7 @@ bool TBtnPesquisa::Execute()
 void TBtnPesquisa::putCode()
 {
     const DataSet *d = m_source ? m_source->dataSet() : nullptr;
-    const Field *code = d && !FieldCodigo.isEmpty() ? d->findField(FieldCodigo) : nullptr;
+    const Field *code = d && !FieldCodigo.isEmpty() ? d->FindField(FieldCodigo) : nullptr;
     if (!code)
         return;
     if (auto *bound = qobject_cast<TDBEdit *>(m_associate.data())) {

@@ -51,7 +51,7 @@ LocateDialog::LocateDialog(DataSet *dataSet, QWidget *parent) : QDialog(parent),
 void LocateDialog::find()
 {
     const Field *field =
-        m_dataSet ? m_dataSet->findField(m_column->currentData().toString()) : nullptr;
+        m_dataSet ? m_dataSet->FindField(m_column->currentData().toString()) : nullptr;
     if (m_text->text().trimmed().isEmpty()) {
         m_text->setFocus();
         MensErro(tr("Informe o texto a procurar."));

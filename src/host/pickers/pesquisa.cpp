@@ -60,7 +60,7 @@ QSet<QString> keysOf(const QString &list)
 
 void writeMarks(DataSet *d, const MarkedListModel &model)
 {
-    Field *mark = d->findField(u"IDMARCADO");
+    Field *mark = d->FindField(u"IDMARCADO");
     if (!mark || mark->isReadOnly() || !d->canModify())
         return;
     const int recNo = d->recNo();

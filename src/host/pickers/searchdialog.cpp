@@ -123,7 +123,7 @@ void SearchDialog::setLevelField(const QString &levelField, const QString &nameF
         if (column.fieldName().compare(nameField, Qt::CaseInsensitive) != 0)
             return;
         const DataSet *d = m_grid->dataSet();
-        const Field *level = d ? d->findField(levelField) : nullptr;
+        const Field *level = d ? d->FindField(levelField) : nullptr;
         const int depth = level ? level->asString().trimmed().toInt() : 0;
         if (depth > 1)
             text.prepend(QString((depth - 1) * 3, u' '));
@@ -133,7 +133,7 @@ void SearchDialog::setLevelField(const QString &levelField, const QString &nameF
 bool SearchDialog::searchFor(const QString &text)
 {
     DataSet *d = m_source ? m_source->dataSet() : nullptr;
-    return locatePrefix(d, d ? d->findField(m_searchField) : nullptr, text);
+    return locatePrefix(d, d ? d->FindField(m_searchField) : nullptr, text);
 }
 
 void SearchDialog::showEvent(QShowEvent *event)

@@ -112,8 +112,8 @@ void Validacao_Produto(const QString &branch, const QString &code, const QString
     query.setSql(QStringLiteral(
         "SELECT B.CDPRODUTO FROM PRODBLOQ B JOIN PRODUTO P ON P.CDPRODUTO = B.CDPRODUTO "
         "WHERE B.CDFILIAL = :P_CDFILIAL AND P.CDARVPROD = :P_CDARVPROD"));
-    query.paramByName(QStringLiteral("P_CDFILIAL")).setAsString(branch.trimmed());
-    query.paramByName(QStringLiteral("P_CDARVPROD")).setAsString(code.trimmed());
+    query.ParamByName(QStringLiteral("P_CDFILIAL")).setAsString(branch.trimmed());
+    query.ParamByName(QStringLiteral("P_CDARVPROD")).setAsString(code.trimmed());
     query.open();
     if (!query.isEmpty())
         MensErro(QStringLiteral("Produto bloqueado para a filial %1.").arg(branch.trimmed()));
@@ -125,7 +125,7 @@ QStringList Dados_Produto(const QString &code)
     query.setObjectName(QStringLiteral("qryDadosProduto"));
     query.setSql(QStringLiteral(
         "SELECT NMPRODUTO, CDNVPRODUTO, CDPRODUTO FROM PRODUTO WHERE CDARVPROD = :P_CDARVPROD"));
-    query.paramByName(QStringLiteral("P_CDARVPROD")).setAsString(code.trimmed());
+    query.ParamByName(QStringLiteral("P_CDARVPROD")).setAsString(code.trimmed());
     query.open();
     if (query.isEmpty())
         MensErro(QStringLiteral("Produto não cadastrado."));

@@ -175,7 +175,7 @@ ReportDocument TfrmDadosGerRel::prepareDocument(const ReportDefinition &definiti
          {TADOIBQuery::Kind::Sqlite, TADOIBQuery::Kind::PostgreSql, TADOIBQuery::Kind::Firebird})
         query.setSql(kind, definition.sqlFor(kind));
     for (const ReportParams::Param &param : params.params()) {
-        QueryParam &bound = query.paramByName(param.name);
+        QueryParam &bound = query.ParamByName(param.name);
         if (!param.value.isValid() || param.value.isNull())
             bound.clear();
         else if (param.value.typeId() == QMetaType::QDate)

@@ -2,8 +2,8 @@
 
 #include "host/base/abort.h"
 #include "host/base/routines.h"
-#include "host/widgets/fieldlink.h"
 #include "host/widgets/focuscheck.h"
+#include "host/widgets/hosticons.h"
 #include "wire/datetime.h"
 
 #include <QAction>
@@ -22,19 +22,17 @@ const QString dateMask = QStringLiteral("99/99/9999;1; ");
 
 QIcon calendarIcon()
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setPen(QColor(60, 60, 60));
-    p.setBrush(Qt::white);
-    p.drawRect(1, 2, 13, 12);
-    p.fillRect(2, 3, 12, 3, QColor(190, 40, 40));
-    p.setPen(QColor(90, 90, 90));
-    for (int y = 8; y <= 12; y += 2) {
-        for (int x = 3; x <= 12; x += 3)
-            p.drawPoint(x, y);
-    }
-    return QIcon(pixmap);
+    return smallIcon([&](QPainter &p) {
+        p.setPen(QColor(60, 60, 60));
+        p.setBrush(Qt::white);
+        p.drawRect(1, 2, 13, 12);
+        p.fillRect(2, 3, 12, 3, QColor(190, 40, 40));
+        p.setPen(QColor(90, 90, 90));
+        for (int y = 8; y <= 12; y += 2) {
+            for (int x = 3; x <= 12; x += 3)
+                p.drawPoint(x, y);
+        }
+    });
 }
 
 // Digits of a group of the shown text, blanks left out; nullopt when something else is there.
@@ -109,24 +107,19 @@ bool TDateEditPlus::IsDateValid() const
     return parsed().has_value();
 }
 
-QDate TDateEditPlus::date() const
-{
-    return parsed().value_or(QDate());
-}
-
 double TDateEditPlus::GetDate() const
 {
-    return wire::toDays(date());
+    return wire::toDays(typedDate());
 }
 
-void TDateEditPlus::setDate(const QDate &date)
+void TDateEditPlus::showDate(const QDate &date)
 {
     setText(date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString());
 }
 
 void TDateEditPlus::SetDate(double days)
 {
-    setDate(wire::dateFromDays(days));
+    showDate(wire::dateFromDays(days));
 }
 
 QString TDateEditPlus::EditText() const
@@ -146,7 +139,7 @@ void TDateEditPlus::CheckValidDate() const
 
 QString TDateEditPlus::NomeSemana() const
 {
-    return host::NomeSemana(date());
+    return host::NomeSemana(typedDate());
 }
 
 void TDateEditPlus::setValidColor(const QColor &color)
@@ -192,29 +185,7 @@ void TDateEditPlus::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (FieldLink::isEditingKey(event) && !allowChange()) {
-        event->accept();
-        return;
-    }
     MaskEdit::keyPressEvent(event);
-}
-
-void TDateEditPlus::inputMethodEvent(QInputMethodEvent *event)
-{
-    if (!event->commitString().isEmpty() && !allowChange()) {
-        event->accept();
-        return;
-    }
-    MaskEdit::inputMethodEvent(event);
-}
-
-void TDateEditPlus::dropEvent(QDropEvent *event)
-{
-    if (!allowChange()) {
-        event->ignore();
-        return;
-    }
-    MaskEdit::dropEvent(event);
 }
 
 QCalendarWidget *TDateEditPlus::calendar() const
@@ -240,7 +211,7 @@ void TDateEditPlus::showCalendar()
         connect(calendar, &QCalendarWidget::activated, this, &TDateEditPlus::pickDate);
     }
     auto *calendar = m_popup->findChild<QCalendarWidget *>();
-    const QDate shown = date();
+    const QDate shown = typedDate();
     calendar->setSelectedDate(shown.isValid() ? shown : QDate::currentDate());
     m_popup->adjustSize();
     m_popup->move(mapToGlobal(QPoint(0, height())));
@@ -253,7 +224,7 @@ void TDateEditPlus::pickDate(const QDate &date)
     m_popup->hide();
     if (!allowChange())
         return;
-    setDate(date);
+    showDate(date);
     dateEditedByUser();
 }
 

@@ -29,8 +29,6 @@ public:
     double GetDate() const;
     // Shows the date (its time part dropped); 0 empties the edit.
     void SetDate(double days);
-    QDate date() const;
-    void setDate(const QDate &date);
 
     // True when nothing but the mask's literals and blanks is in the edit.
     bool isEmpty() const;
@@ -61,16 +59,19 @@ signals:
     void dateChanged(double days);
 
 protected:
-    // Whether the user may change the text now; the data-bound edit starts the edit here.
-    virtual bool allowChange();
+    // A read-only edit takes no change; the data-bound edit starts the dataset's edit here.
+    bool allowChange() override;
     // The user changed the text (typing or the calendar).
     virtual void dateEditedByUser() {}
     // What leaving the edit checks.
     virtual void exitCheck();
 
     void keyPressEvent(QKeyEvent *event) override;
-    void inputMethodEvent(QInputMethodEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
+
+    // The date typed; invalid when the edit does not hold one.
+    QDate typedDate() const { return parsed().value_or(QDate()); }
+    // Shows the date; an invalid one empties the edit.
+    void showDate(const QDate &date);
 
 private:
     std::optional<QDate> parsed() const;

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "host/widgets/boundtext.h"
 #include "host/widgets/dateeditplus.h"
-#include "host/widgets/fieldlink.h"
 
 namespace host {
-
-class DataSource;
-class Field;
 
 // The data-bound date edit (the "dbd" controls): a TDateEditPlus bound to a date field.
 //
@@ -15,23 +12,12 @@ class Field;
 // field, without its time part, when the focus leaves the edit and when the dataset is posted;
 // an empty edit empties the field. A text that is not a valid date is refused on both ways out
 // with the edit's own message, so it is never dropped without a word.
-class TDBDateEditPlus : public TDateEditPlus
+class TDBDateEditPlus : public TDateEditPlus, public BoundText
 {
     Q_OBJECT
 
 public:
     explicit TDBDateEditPlus(QWidget *parent = nullptr);
-
-    DataSource *dataSource() const { return m_link.dataSource(); }
-    void setDataSource(DataSource *source);
-    QString dataField() const { return m_link.fieldName(); }
-    void setDataField(const QString &fieldName);
-    Field *field() const { return m_link.field(); }
-
-    bool isTextPending() const { return m_pending; }
-    // Writes the typed date into the field; throws (MensErro) when the text is not a date.
-    void updateRecord();
-    void reset();
 
 protected:
     bool allowChange() override;
@@ -41,10 +27,6 @@ protected:
 
 private:
     void refresh();
-
-    FieldLink m_link;
-    bool m_pending = false;
-    bool m_showing = false;
 };
 
 } // namespace host

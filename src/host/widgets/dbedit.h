@@ -1,12 +1,9 @@
 #pragma once
 
-#include "host/widgets/fieldlink.h"
+#include "host/widgets/boundtext.h"
 #include "host/widgets/maskedit.h"
 
 namespace host {
-
-class DataSource;
-class Field;
 
 // The data-bound edit (the "dbe" controls): a masked edit bound to a field of a data source.
 //
@@ -17,42 +14,21 @@ class Field;
 // focus leaves the edit and when the dataset is posted (the data source's editor mechanism); a
 // field that refuses the text (OnSetText, OnValidate) keeps the focus in the edit, or refuses
 // the post. Escape brings the field's text back.
-class TDBEdit : public MaskEdit
+class TDBEdit : public MaskEdit, public BoundText
 {
     Q_OBJECT
 
 public:
     explicit TDBEdit(QWidget *parent = nullptr);
 
-    DataSource *dataSource() const { return m_link.dataSource(); }
-    void setDataSource(DataSource *source);
-    QString dataField() const { return m_link.fieldName(); }
-    void setDataField(const QString &fieldName);
-    Field *field() const { return m_link.field(); }
-
-    // Typed text not yet in the field.
-    bool isTextPending() const { return m_pending; }
-    // Writes typed text into the field (nothing when none is pending). Throws what the field
-    // throws; the text then stays pending.
-    void updateRecord();
-    // Shows the field's text again, dropping typed text.
-    void reset();
-
 protected:
+    // Starts the edit when bound.
+    bool allowChange() override;
     void keyPressEvent(QKeyEvent *event) override;
-    void inputMethodEvent(QInputMethodEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
 
 private:
     void refresh();
     void syncMask();
-    // Answers whether the user may change the text now, starting the edit if needed.
-    bool allowChange();
-    void textEditedByUser();
-
-    FieldLink m_link;
-    bool m_pending = false;
-    bool m_showing = false;
 };
 
 } // namespace host

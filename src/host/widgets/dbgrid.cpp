@@ -7,6 +7,7 @@
 #include "host/widgets/dbgriddelegate.h"
 #include "host/widgets/dbgridmodel.h"
 #include "host/widgets/fieldlink.h"
+#include "host/widgets/hosticons.h"
 #include "host/widgets/maskedit.h"
 
 #include <QAction>
@@ -20,14 +21,12 @@ namespace {
 
 QIcon ellipsisIcon()
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(50, 50, 50));
-    for (int x = 3; x <= 11; x += 4)
-        p.drawRect(x, 10, 2, 2);
-    return QIcon(pixmap);
+    return smallIcon([&](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(50, 50, 50));
+        for (int x = 3; x <= 11; x += 4)
+            p.drawRect(x, 10, 2, 2);
+    });
 }
 
 } // namespace
@@ -86,7 +85,7 @@ void TDBGrid::attach()
         syncCurrent();
     });
     m_connections << connect(m_source, &DataSource::scrolled, this, [this] {
-        m_model->currentMoved();
+        m_model->recordChanged();
         syncCurrent();
     });
     m_connections << connect(m_source, &DataSource::stateChanged, this, &TDBGrid::stateChanged);

@@ -10,7 +10,7 @@ namespace host {
 Field *TColumn::field() const
 {
     const DataSet *d = m_grid->dataSet();
-    return d ? d->findField(m_fieldName) : nullptr;
+    return d ? d->FindField(m_fieldName) : nullptr;
 }
 
 QString TColumn::title() const

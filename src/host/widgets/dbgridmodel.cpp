@@ -183,9 +183,4 @@ void DBGridModel::recordChanged()
     m_lastCurrent = current;
 }
 
-void DBGridModel::currentMoved()
-{
-    recordChanged();
-}
-
 } // namespace host

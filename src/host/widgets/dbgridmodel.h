@@ -29,10 +29,9 @@ public:
 
     // The rows of the dataset changed (a record inserted, removed, or all replaced).
     void rowsChanged();
-    // Values of the current record changed (a null field: the whole record).
+    // Values of the current record changed, or the current record moved: the rows it left and
+    // it reached are shown again.
     void recordChanged();
-    // The current record moved.
-    void currentMoved();
     // The grid's columns or the dataset's fields changed.
     void reset();
 

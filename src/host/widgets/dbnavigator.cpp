@@ -3,6 +3,7 @@
 #include "host/base/abort.h"
 #include "host/dataset/dataset.h"
 #include "host/dataset/datasource.h"
+#include "host/widgets/hosticons.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -15,18 +16,16 @@ namespace {
 // Triangles pointing left or right, with a bar for the first and the last record.
 QIcon arrowIcon(bool right, bool bar)
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(40, 70, 130));
-    const int tip = right ? 12 : 4;
-    const int base = right ? 5 : 11;
-    p.drawPolygon(QPolygon({QPoint(base, 3), QPoint(tip, 8), QPoint(base, 13)}));
-    if (bar)
-        p.drawRect(right ? 12 : 2, 3, 2, 10);
-    return QIcon(pixmap);
+    return smallIcon([&](QPainter &p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(40, 70, 130));
+        const int tip = right ? 12 : 4;
+        const int base = right ? 5 : 11;
+        p.drawPolygon(QPolygon({QPoint(base, 3), QPoint(tip, 8), QPoint(base, 13)}));
+        if (bar)
+            p.drawRect(right ? 12 : 2, 3, 2, 10);
+    });
 }
 
 } // namespace

@@ -92,7 +92,7 @@ int TDBRadioGroup::itemIndex() const
     return m_selected;
 }
 
-void TDBRadioGroup::select(int index)
+void TDBRadioGroup::setItemIndex(int index)
 {
     if (index < 0 || index >= m_buttons.size())
         index = -1;
@@ -105,11 +105,6 @@ void TDBRadioGroup::select(int index)
         m_selected = index;
         emit changed();
     }
-}
-
-void TDBRadioGroup::setItemIndex(int index)
-{
-    select(index);
 }
 
 QString TDBRadioGroup::value() const
@@ -126,7 +121,7 @@ void TDBRadioGroup::setValue(const QString &value)
             break;
         }
     }
-    select(index);
+    setItemIndex(index);
 }
 
 void TDBRadioGroup::refresh()
@@ -150,7 +145,7 @@ void TDBRadioGroup::userClicked(int index)
             return;
         }
     }
-    select(index);
+    setItemIndex(index);
     emit clicked();
 }
 

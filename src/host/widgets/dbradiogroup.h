@@ -60,7 +60,6 @@ signals:
 private:
     void rebuild();
     void refresh();
-    void select(int index);
     void userClicked(int index);
     QString valueAt(int index) const;
 

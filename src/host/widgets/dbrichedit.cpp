@@ -4,6 +4,7 @@
 #include "host/dataset/dataset.h"
 #include "host/dataset/datasource.h"
 #include "host/dataset/field.h"
+#include "host/widgets/maskedit.h"
 #include "rtf/rtfblank.h"
 #include "rtf/rtfreader.h"
 #include "rtf/rtfwriter.h"
@@ -122,7 +123,7 @@ bool TDBRichEdit::allowChange()
 
 bool TDBRichEdit::isChangingKey(const QKeyEvent *event) const
 {
-    if (FieldLink::isEditingKey(event))
+    if (isEditingKey(event))
         return true;
     switch (event->key()) {
     case Qt::Key_Return:

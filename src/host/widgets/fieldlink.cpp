@@ -5,8 +5,6 @@
 #include "host/dataset/datasource.h"
 #include "host/dataset/field.h"
 
-#include <QKeyEvent>
-
 namespace host {
 
 FieldLink::FieldLink(QObject *control) : QObject(control), m_control(control) {}
@@ -88,7 +86,7 @@ Field *FieldLink::field() const
 {
     if (!m_source || m_fieldName.isEmpty() || m_source->state() == DataSetState::Inactive)
         return nullptr;
-    return m_source->dataSet()->findField(m_fieldName);
+    return m_source->dataSet()->FindField(m_fieldName);
 }
 
 bool FieldLink::isActive() const
@@ -121,20 +119,6 @@ bool FieldLink::beginEdit()
     bool editing = false;
     guarded([&] { editing = m_source->edit(); });
     return editing;
-}
-
-bool FieldLink::isEditingKey(const QKeyEvent *event)
-{
-    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) ||
-        event->matches(QKeySequence::DeleteStartOfWord) ||
-        event->matches(QKeySequence::DeleteEndOfWord))
-        return true;
-    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
-        return true;
-    if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
-        return false;
-    const QString text = event->text();
-    return !text.isEmpty() && text.at(0).isPrint();
 }
 
 } // namespace host

@@ -7,8 +7,6 @@
 #include <QString>
 #include <functional>
 
-class QKeyEvent;
-
 namespace host {
 
 class DataSet;
@@ -50,9 +48,6 @@ public:
     // Registers the control's pending-text writer with the data source, so that a post first
     // writes what was typed. The writer may throw to refuse the post.
     void setUpdateData(std::function<void()> updateData);
-
-    // True for a key that would change the text of a line edit (characters, deletion, cut, paste).
-    static bool isEditingKey(const QKeyEvent *event);
 
 signals:
     // Show the field again.

@@ -226,21 +226,11 @@ QToolButton *TFormatPanel::addButton(Tool tool, bool checkable)
 void TFormatPanel::buildIcons()
 {
     const QColor ink = palette().color(QPalette::ButtonText);
-    static constexpr std::pair<Tool, FormatIcon> icons[] = {
-        {Cut, FormatIcon::Cut},
-        {Copy, FormatIcon::Copy},
-        {Paste, FormatIcon::Paste},
-        {Undo, FormatIcon::Undo},
-        {Bold, FormatIcon::Bold},
-        {Italic, FormatIcon::Italic},
-        {Underline, FormatIcon::Underline},
-        {AlignLeft, FormatIcon::AlignLeft},
-        {AlignCenter, FormatIcon::AlignCenter},
-        {AlignRight, FormatIcon::AlignRight},
-        {Numbering, FormatIcon::Numbering},
-    };
-    for (const auto &[tool, icon] : icons)
-        button(tool)->setIcon(formatPanelIcon(icon, ink));
+    for (int tool = 0; tool < toolCount; ++tool) {
+        const QIcon icon = formatPanelIcon(Tool(tool), ink);
+        if (!icon.isNull())
+            button(Tool(tool))->setIcon(icon);
+    }
     updateColorIcon(m_color.isValid() ? m_color : ink);
 }
 

@@ -54,40 +54,44 @@ void lines(QPainter &p, const QColor &ink, Qt::Alignment align)
     }
 }
 
-const char *themeName(FormatIcon icon)
+const char *themeName(TFormatPanel::Tool tool)
 {
-    switch (icon) {
-    case FormatIcon::Cut:
+    switch (tool) {
+    case TFormatPanel::Cut:
         return "edit-cut";
-    case FormatIcon::Copy:
+    case TFormatPanel::Copy:
         return "edit-copy";
-    case FormatIcon::Paste:
+    case TFormatPanel::Paste:
         return "edit-paste";
-    case FormatIcon::Undo:
+    case TFormatPanel::Undo:
         return "edit-undo";
-    case FormatIcon::Bold:
+    case TFormatPanel::Bold:
         return "format-text-bold";
-    case FormatIcon::Italic:
+    case TFormatPanel::Italic:
         return "format-text-italic";
-    case FormatIcon::Underline:
+    case TFormatPanel::Underline:
         return "format-text-underline";
-    case FormatIcon::AlignLeft:
+    case TFormatPanel::AlignLeft:
         return "format-justify-left";
-    case FormatIcon::AlignCenter:
+    case TFormatPanel::AlignCenter:
         return "format-justify-center";
-    case FormatIcon::AlignRight:
+    case TFormatPanel::AlignRight:
         return "format-justify-right";
-    case FormatIcon::Numbering:
+    case TFormatPanel::Numbering:
         return "format-list-unordered";
+    case TFormatPanel::Font:
+    case TFormatPanel::Size:
+    case TFormatPanel::Colors:
+        break;
     }
-    return "";
+    return nullptr;
 }
 
-QIcon drawnIcon(FormatIcon icon, const QColor &ink)
+QIcon drawnIcon(TFormatPanel::Tool tool, const QColor &ink)
 {
     const QPen pen(ink, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    switch (icon) {
-    case FormatIcon::Cut:
+    switch (tool) {
+    case TFormatPanel::Cut:
         return drawn([&](QPainter &p) {
             p.setPen(pen);
             p.drawLine(QPointF(5, 10), QPointF(11, 2));
@@ -95,14 +99,14 @@ QIcon drawnIcon(FormatIcon icon, const QColor &ink)
             p.drawEllipse(QPointF(4.5, 12), 2, 2);
             p.drawEllipse(QPointF(11.5, 12), 2, 2);
         });
-    case FormatIcon::Copy:
+    case TFormatPanel::Copy:
         return drawn([&](QPainter &p) {
             p.setPen(pen);
             p.setBrush(Qt::white);
             p.drawRect(QRectF(2, 2, 8, 9));
             p.drawRect(QRectF(6, 5, 8, 9));
         });
-    case FormatIcon::Paste:
+    case TFormatPanel::Paste:
         return drawn([&](QPainter &p) {
             p.setPen(pen);
             p.setBrush(QColor(0xd8, 0xb0, 0x70));
@@ -112,7 +116,7 @@ QIcon drawnIcon(FormatIcon icon, const QColor &ink)
             p.drawLine(QPointF(5.5, 8), QPointF(10.5, 8));
             p.drawLine(QPointF(5.5, 11), QPointF(10.5, 11));
         });
-    case FormatIcon::Undo:
+    case TFormatPanel::Undo:
         return drawn([&](QPainter &p) {
             p.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             QPainterPath arc;
@@ -126,19 +130,19 @@ QIcon drawnIcon(FormatIcon icon, const QColor &ink)
             head.closeSubpath();
             p.fillPath(head, ink);
         });
-    case FormatIcon::Bold:
+    case TFormatPanel::Bold:
         return drawn([&](QPainter &p) { letter(p, ink, QStringLiteral("N"), true, false, false); });
-    case FormatIcon::Italic:
+    case TFormatPanel::Italic:
         return drawn([&](QPainter &p) { letter(p, ink, QStringLiteral("I"), false, true, false); });
-    case FormatIcon::Underline:
+    case TFormatPanel::Underline:
         return drawn([&](QPainter &p) { letter(p, ink, QStringLiteral("S"), false, false, true); });
-    case FormatIcon::AlignLeft:
+    case TFormatPanel::AlignLeft:
         return drawn([&](QPainter &p) { lines(p, ink, Qt::AlignLeft); });
-    case FormatIcon::AlignCenter:
+    case TFormatPanel::AlignCenter:
         return drawn([&](QPainter &p) { lines(p, ink, Qt::AlignHCenter); });
-    case FormatIcon::AlignRight:
+    case TFormatPanel::AlignRight:
         return drawn([&](QPainter &p) { lines(p, ink, Qt::AlignRight); });
-    case FormatIcon::Numbering:
+    case TFormatPanel::Numbering:
         return drawn([&](QPainter &p) {
             for (int i = 0; i < 3; ++i) {
                 const qreal y = 3.5 + i * 4.5;
@@ -148,15 +152,22 @@ QIcon drawnIcon(FormatIcon icon, const QColor &ink)
                 p.fillRect(QRectF(6, y - 0.75, 8, 1.5), ink);
             }
         });
+    case TFormatPanel::Font:
+    case TFormatPanel::Size:
+    case TFormatPanel::Colors:
+        break;
     }
     return QIcon();
 }
 
 } // namespace
 
-QIcon formatPanelIcon(FormatIcon icon, const QColor &ink)
+QIcon formatPanelIcon(TFormatPanel::Tool tool, const QColor &ink)
 {
-    return QIcon::fromTheme(QString::fromLatin1(themeName(icon)), drawnIcon(icon, ink));
+    const char *name = themeName(tool);
+    if (!name)
+        return QIcon();
+    return QIcon::fromTheme(QString::fromLatin1(name), drawnIcon(tool, ink));
 }
 
 QIcon colorToolIcon(const QColor &ink, const QColor &color)

@@ -121,6 +121,16 @@ QIcon hostIcon(HostIcon which)
     return icon;
 }
 
+QIcon smallIcon(const std::function<void(QPainter &)> &draw)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    draw(painter);
+    painter.end();
+    return QIcon(pixmap);
+}
+
 QToolButton *makeCommandButton(QWidget *parent, const QString &name, const QString &text,
                                HostIcon icon)
 {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QIcon>
+#include <functional>
 
+class QPainter;
 class QToolButton;
 class QWidget;
 
@@ -25,6 +27,10 @@ enum class HostIcon
 };
 
 QIcon hostIcon(HostIcon icon);
+
+// A 16-pixel picture that draw paints on a transparent ground (the small buttons inside edits,
+// grids and navigators).
+QIcon smallIcon(const std::function<void(QPainter &)> &draw);
 
 // A flat command button of a dialog's button panel: picture and text, no focus of its own.
 QToolButton *makeCommandButton(QWidget *parent, const QString &name, const QString &text,

@@ -9,6 +9,20 @@
 
 namespace host {
 
+bool isEditingKey(const QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) ||
+        event->matches(QKeySequence::DeleteStartOfWord) ||
+        event->matches(QKeySequence::DeleteEndOfWord))
+        return true;
+    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
+        return true;
+    if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return false;
+    const QString text = event->text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
 MaskEdit::MaskEdit(QWidget *parent) : QLineEdit(parent)
 {
     // Without a mask the line edit's own signals carry the value.
@@ -187,6 +201,10 @@ int MaskEdit::cursorAfterFilled() const
 
 void MaskEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (isEditingKey(event) && !allowChange()) {
+        event->accept();
+        return;
+    }
     if (!masked()) {
         QLineEdit::keyPressEvent(event);
         return;
@@ -226,6 +244,10 @@ void MaskEdit::keyPressEvent(QKeyEvent *event)
 
 void MaskEdit::inputMethodEvent(QInputMethodEvent *event)
 {
+    if (!event->commitString().isEmpty() && !allowChange()) {
+        event->accept();
+        return;
+    }
     if (!masked()) {
         QLineEdit::inputMethodEvent(event);
         return;
@@ -266,6 +288,10 @@ void MaskEdit::contextMenuEvent(QContextMenuEvent *event)
 
 void MaskEdit::dropEvent(QDropEvent *event)
 {
+    if (!allowChange()) {
+        event->ignore();
+        return;
+    }
     if (!masked()) {
         QLineEdit::dropEvent(event);
         return;

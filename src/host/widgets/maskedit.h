@@ -4,7 +4,12 @@
 
 #include <QLineEdit>
 
+class QKeyEvent;
+
 namespace host {
+
+// True for a key that would change the text of a line edit (characters, deletion, cut, paste).
+bool isEditingKey(const QKeyEvent *event);
 
 // The masked edit (the "med" controls): a line edit that shows and edits its text through an
 // EditMask ("99999;0; ", "99:99:99;0; ", the product-code picture, a registration mask).
@@ -41,6 +46,11 @@ signals:
     void valueEdited(const QString &text);
 
 protected:
+    // Asked before a key, an input-method text or a drop changes the text; a "no" drops the
+    // change. Here always yes: the date edit and the data-bound edits answer for themselves (the
+    // data-bound ones start the dataset's edit here).
+    virtual bool allowChange() { return true; }
+
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
