@@ -190,9 +190,9 @@ void TfrmTesteProd::FormActivate()
 void TfrmTesteProd::defineMascaras()
 {
     const bool hasRow = cdsTesteProd->isActive() && !cdsTesteProd->isEmpty();
-    const QString tipo = hasRow ? cdsTesteProd->FieldByName(u"IDTPIJURFORN").asString() : QString();
-    cdsTesteProd->FieldByName(u"NRINSJURFORN").setEditMask(host::PictPess(tipo));
-    cdsTesteProd->FieldByName(u"CDARVPROD").setEditMask(host::DBPict(0));
+    const QString tipo = hasRow ? cdsTesteProd->fieldByName(u"IDTPIJURFORN").asString() : QString();
+    cdsTesteProd->fieldByName(u"NRINSJURFORN").setEditMask(host::PictPess(tipo));
+    cdsTesteProd->fieldByName(u"CDARVPROD").setEditMask(host::DBPict(0));
 }
 
 void TfrmTesteProd::FormClose(host::CloseAction &action)

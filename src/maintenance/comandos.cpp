@@ -84,7 +84,7 @@ void TfrmTesteProd::sbtVerificarClick()
         reexecutaFiltro();
         return;
     }
-    const QString nrTeste = cdsTesteProd->FieldByName(u"NRTESTEPROD").asString();
+    const QString nrTeste = cdsTesteProd->fieldByName(u"NRTESTEPROD").asString();
     if (dreCustoBen->hasFocus()) {
         if (cdsCustoBen->state() == DataSetState::Browse) {
             data::loadInto(*cdsCustoBen,
@@ -149,7 +149,7 @@ void TfrmTesteProd::sbtFiltrarClick()
 void TfrmTesteProd::sbtCadAutoClick()
 {
     const bool linhas = cdsTesteProd->isActive() && !cdsTesteProd->isEmpty();
-    Cli_krd00904::CriaCadAutoTeste(linhas ? cdsTesteProd->FieldByName(u"NRTESTEPROD").asString()
+    Cli_krd00904::CriaCadAutoTeste(linhas ? cdsTesteProd->fieldByName(u"NRTESTEPROD").asString()
                                           : QString());
 }
 

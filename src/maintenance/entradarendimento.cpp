@@ -13,8 +13,8 @@ using host::DataSetState;
 
 void TfrmTesteProd::mostraRendimento()
 {
-    const double valor = cdsTesteProd->FieldByName(u"VRRENDATUTES").asFloat();
-    if (cdsTesteProd->FieldByName(u"IDTIPREN").asString() == u"P") {
+    const double valor = cdsTesteProd->fieldByName(u"VRRENDATUTES").asFloat();
+    if (cdsTesteProd->fieldByName(u"IDTIPREN").asString() == u"P") {
         nedDiluido->SetNumber(0);
         nedPorcen->SetNumber(valor == 0 ? 0 : qAbs((valor - 1) * 100));
     } else {
@@ -44,7 +44,7 @@ void TfrmTesteProd::marcaPerda()
 {
     if (cdsTesteProd->state() != DataSetState::Browse)
         return;
-    chbPerda->setChecked(cdsTesteProd->FieldByName(u"VRRENDATUTES").asFloat() < 1);
+    chbPerda->setChecked(cdsTesteProd->fieldByName(u"VRRENDATUTES").asFloat() < 1);
     if (cdsTesteProd->state() == DataSetState::Edit)
         cdsTesteProd->cancel();
 }

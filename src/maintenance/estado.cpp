@@ -41,7 +41,7 @@ bool temLinhas(const host::DataSet *d)
 bool TfrmTesteProd::testeCopiado() const
 {
     return temLinhas(cdsTesteProd) &&
-           !cdsTesteProd->FieldByName(u"NRTESPRDORIG").asString().trimmed().isEmpty();
+           !cdsTesteProd->fieldByName(u"NRTESPRDORIG").asString().trimmed().isEmpty();
 }
 
 bool TfrmTesteProd::paginaCriterio() const
@@ -261,7 +261,7 @@ void TfrmTesteProd::pgcRendimentoChange()
 
 void TfrmTesteProd::carregaCriterios()
 {
-    const QString nrTeste = cdsTesteProd->FieldByName(u"NRTESTEPROD").asString();
+    const QString nrTeste = cdsTesteProd->fieldByName(u"NRTESTEPROD").asString();
     // One animation over the three loads, hidden also when one of them fails.
     const host::BusyGuard busy(host::AviLoading);
     const std::tuple<data::ClientDataSet *, QString *,
@@ -283,7 +283,7 @@ void TfrmTesteProd::carregaObservacao()
 {
     data::loadInto(*cdsObservacao,
                    data::GetObservacao(*netTesteProd, host::AviLoading,
-                                       cdsTesteProd->FieldByName(u"NRTESTEPROD").asString()));
+                                       cdsTesteProd->fieldByName(u"NRTESTEPROD").asString()));
 }
 
 // ---- another test becomes current
@@ -292,8 +292,8 @@ void TfrmTesteProd::cdsTesteProdAfterScroll()
 {
     if (temLinhas(cdsTesteProd) && !cdsTesteProd->isEditing() && !paginaCriterio())
         habilitaAlteracao();
-    const QString tipo = cdsTesteProd->FieldByName(u"IDTPIJURFORN").asString();
-    cdsTesteProd->FieldByName(u"NRINSJURFORN")
+    const QString tipo = cdsTesteProd->fieldByName(u"IDTPIJURFORN").asString();
+    cdsTesteProd->fieldByName(u"NRINSJURFORN")
         .setEditMask(host::PictPess(tipo.isEmpty() ? QStringLiteral("J") : tipo));
     mostraRendimento();
     if (pgcPadrao->activePage() == tshObservacao)

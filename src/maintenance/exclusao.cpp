@@ -59,9 +59,9 @@ void TfrmTesteProd::cdsTesteProdBeforeDelete()
     const bool copiado = testeCopiado();
     host::CheckResultServ(
         data::DeletaTesteProd(
-            *netTesteProd, host::AviWorking, cdsTesteProd->FieldByName(u"NRTESTEPROD").asString(),
-            cdsTesteProd->FieldByName(u"CDPRODUTO").asString(),
-            cdsTesteProd->FieldByName(u"CDMARCA").asString(), qualificacao, marca),
+            *netTesteProd, host::AviWorking, cdsTesteProd->fieldByName(u"NRTESTEPROD").asString(),
+            cdsTesteProd->fieldByName(u"CDPRODUTO").asString(),
+            cdsTesteProd->fieldByName(u"CDMARCA").asString(), qualificacao, marca),
         true, host::ResultPlain);
     if (!copiado) {
         enableCommand(mnuAlterar, sbtAlterar, true);

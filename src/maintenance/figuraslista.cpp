@@ -34,7 +34,7 @@ void TfrmTesteProd::criaFiguras()
 void TfrmTesteProd::criaListaTestes()
 {
     montaListaTestes(*dbgPadrao);
-    cdsTesteProd->FieldByName(u"IDDISPREND").OnGetText = [this](host::Field &field, bool display) {
+    cdsTesteProd->fieldByName(u"IDDISPREND").OnGetText = [this](host::Field &field, bool display) {
         return cdsTesteProdIDDISPRENDGetText(field, display);
     };
     dbgPadrao->OnDrawColumnCell = [this](QPainter *painter, const QRect &rect,
@@ -50,7 +50,7 @@ void TfrmTesteProd::dbgPadraoDrawColumnCell(QPainter *painter, const QRect &rect
 {
     if (cdsTesteProd->isEmpty())
         return;
-    const QString valor = cdsTesteProd->FieldByName(column.fieldName()).asString();
+    const QString valor = cdsTesteProd->fieldByName(column.fieldName()).asString();
     if (column.fieldName() == u"IDMARCAPRTES") {
         // The picture stands for the letter, which is not shown under it.
         painter->fillRect(rect, painter->brush());

@@ -35,7 +35,7 @@ void TfrmTesteProd::marcaRendimento(const QString &chave, const QString &marca)
         return;
     const bool linhas = cdsTesteProd->isActive() && !cdsTesteProd->isEmpty();
     const QString nrTeste =
-        linhas ? cdsTesteProd->FieldByName(u"NRTESTEPROD").asString() : QString();
+        linhas ? cdsTesteProd->fieldByName(u"NRTESTEPROD").asString() : QString();
     host::CheckResultServ(data::GravaRendSup(*netTesteProd, host::AviWorking, nrTeste, marca), true,
                           host::ResultPlain);
     // The list shows the new marks once the filter has run again.

@@ -77,7 +77,7 @@ public:
             asked = params.names();
             for (auto it = values.cbegin(); it != values.cend(); ++it) {
                 if (params.contains(it.key()))
-                    params.paramByName(it.key()).value = it.value();
+                    params.ParamByName(it.key()).value = it.value();
             }
         };
         initialize();

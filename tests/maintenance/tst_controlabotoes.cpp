@@ -101,7 +101,7 @@ void TestControlaBotoes::mostraPagina(const QString &pagina)
 
 void TestControlaBotoes::preparaEstado(data::ClientDataSet &d, const QString &estado)
 {
-    const QString nrTeste = tela().cdsTesteProd->FieldByName(u"NRTESTEPROD").asString();
+    const QString nrTeste = tela().cdsTesteProd->fieldByName(u"NRTESTEPROD").asString();
     if (estado == u"vazio") {
         d.createDataSet();
         return;
@@ -109,7 +109,7 @@ void TestControlaBotoes::preparaEstado(data::ClientDataSet &d, const QString &es
     if (estado != u"inclusao" && d.isEmpty()) {
         // A row of the test's own, only in memory: the next load replaces it.
         d.append();
-        d.FieldByName(u"NRTESTEPROD").setAsString(nrTeste);
+        d.fieldByName(u"NRTESTEPROD").setAsString(nrTeste);
         d.post();
     }
     if (estado == u"edicao")

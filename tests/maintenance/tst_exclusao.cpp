@@ -55,7 +55,7 @@ QStringList TestExclusao::numerosNaLista()
     QStringList numeros;
     data::ClientDataSet &d = *tela().cdsTesteProd;
     for (d.first(); !d.eof(); d.next())
-        numeros << d.FieldByName(u"NRTESTEPROD").asString();
+        numeros << d.fieldByName(u"NRTESTEPROD").asString();
     return numeros;
 }
 
@@ -73,8 +73,8 @@ void TestExclusao::copiadoComUmaPergunta()
 {
     TfrmTesteProd &t = tela();
     QVERIFY(vaiPara(TesteCopiado));
-    const QString produto = t.cdsTesteProd->FieldByName(u"CDPRODUTO").asString();
-    const QString marca = t.cdsTesteProd->FieldByName(u"CDMARCA").asString();
+    const QString produto = t.cdsTesteProd->fieldByName(u"CDPRODUTO").asString();
+    const QString marca = t.cdsTesteProd->fieldByName(u"CDMARCA").asString();
     m_env.prompter().queueYes();
     m_env.prompter().queueNo();
     m_env.prompter().queueNo();
@@ -113,7 +113,7 @@ void TestExclusao::manualComOsCopiados()
     QCOMPARE(calls.first().args.at(3).toBool(), true);
     QCOMPARE(calls.first().args.at(4).toBool(), true);
     // The next test, entered by hand, is current and may be changed.
-    QCOMPARE(t.cdsTesteProd->FieldByName(u"NRTESTEPROD").asString(), QStringLiteral("0000000003"));
+    QCOMPARE(t.cdsTesteProd->fieldByName(u"NRTESTEPROD").asString(), QStringLiteral("0000000003"));
     QVERIFY(t.sbtAlterar->isEnabled());
     QVERIFY(!numerosNaLista().contains(TesteManual));
     // The tests copied from it went with it.
@@ -138,7 +138,7 @@ void TestExclusao::falhaMantemOTeste()
     // The user is told, and the test stays in the list, current.
     QCOMPARE(m_env.prompter().errors().size(), 1);
     QCOMPARE(t.cdsTesteProd->recordCount(), antes);
-    QCOMPARE(t.cdsTesteProd->FieldByName(u"NRTESTEPROD").asString(), nrTeste);
+    QCOMPARE(t.cdsTesteProd->fieldByName(u"NRTESTEPROD").asString(), nrTeste);
     QCOMPARE(t.cdsTesteProd->state(), host::DataSetState::Browse);
     QCOMPARE(t.cdsTesteProd->changeCount(), 0);
 }

@@ -97,26 +97,26 @@ void TestPaginas::mostraOTesteAtual()
     QVERIFY(vaiPara(nrTeste));
     clicaAba(t.tshFormulario);
     const data::ClientDataSet &d = *t.cdsTesteProd;
-    const auto texto = [&d](const char *field) { return d.FieldByName(field).displayText(); };
+    const auto texto = [&d](const char *field) { return d.fieldByName(field).displayText(); };
     QCOMPARE(t.dbeResp->text(), texto("NMRESPTESTE"));
     QCOMPARE(t.dbeNmProd->text(), texto("NMPRODUTO"));
     QCOMPARE(t.dbeNmMarca->text(), texto("NMMARCA"));
     QCOMPARE(t.dbeRazSoc->text(), texto("NMRAZSOCFORN"));
     QCOMPARE(t.dbeFabricante->text(), texto("NMFABROPCTES"));
     QCOMPARE(t.dbeRenda->text(), texto("DSRENDATUAL"));
-    QCOMPARE(t.dbdData->GetDate(), d.FieldByName(u"DTTESTE").asDateTime());
-    QCOMPARE(t.dbdValidade->GetDate(), d.FieldByName(u"DTVALAPRTEST").asDateTime());
+    QCOMPARE(t.dbdData->GetDate(), d.fieldByName(u"DTTESTE").asDateTime());
+    QCOMPARE(t.dbdValidade->GetDate(), d.fieldByName(u"DTVALAPRTEST").asDateTime());
     QCOMPARE(t.edtData->text(), t.dbdData->NomeSemana().left(3));
     QVERIFY(!t.edtData->text().isEmpty());
-    QCOMPARE(t.drgAprovado->value(), d.FieldByName(u"IDMARCAPRTES").asString());
-    QCOMPARE(t.DBRadioGroup1->value(), d.FieldByName(u"IDLEGIVIGE").asString());
-    QCOMPARE(t.drgRotulagem->isChecked(), d.FieldByName(u"IDEMBDATVAL").asString() == u"S");
+    QCOMPARE(t.drgAprovado->value(), d.fieldByName(u"IDMARCAPRTES").asString());
+    QCOMPARE(t.DBRadioGroup1->value(), d.fieldByName(u"IDLEGIVIGE").asString());
+    QCOMPARE(t.drgRotulagem->isChecked(), d.fieldByName(u"IDEMBDATVAL").asString() == u"S");
     clicaAba(t.tshProduto);
-    QCOMPARE(t.drgAspecto->value(), d.FieldByName(u"IDASPVISUAL").asString());
-    QCOMPARE(t.drgTextura->value(), d.FieldByName(u"IDASPTEXT").asString());
-    QCOMPARE(t.drgManipulacao->value(), d.FieldByName(u"IDPRATMANIP").asString());
-    QCOMPARE(t.drgTeste->value(), d.FieldByName(u"IDTESTBROM").asString());
-    QCOMPARE(t.dbeTempo->text(), d.FieldByName(u"HRTEMPOELAB").asString());
+    QCOMPARE(t.drgAspecto->value(), d.fieldByName(u"IDASPVISUAL").asString());
+    QCOMPARE(t.drgTextura->value(), d.fieldByName(u"IDASPTEXT").asString());
+    QCOMPARE(t.drgManipulacao->value(), d.fieldByName(u"IDPRATMANIP").asString());
+    QCOMPARE(t.drgTeste->value(), d.fieldByName(u"IDTESTBROM").asString());
+    QCOMPARE(t.dbeTempo->text(), d.fieldByName(u"HRTEMPOELAB").asString());
     // Name boxes and weekday boxes are for reading only.
     for (QWidget *w : std::initializer_list<QWidget *>{t.dbeNmProd, t.dbeNmMarca, t.dbeRazSoc,
                                                        t.edtData, t.edtValidade})
@@ -293,8 +293,8 @@ void TestPaginas::ctrlEnterNaGrade()
     t.sbtIncluir->click();
     QCOMPARE(t.cdsTipoPrato->state(), host::DataSetState::Insert);
     QVERIFY(t.sbtConfirmar->isEnabled());
-    t.cdsTipoPrato->FieldByName(u"CDTIPOPRAT").setAsString(QStringLiteral("01"));
-    t.cdsTipoPrato->FieldByName(u"NRTESTEPROD").setAsString(TesteManual);
+    t.cdsTipoPrato->fieldByName(u"CDTIPOPRAT").setAsString(QStringLiteral("01"));
+    t.cdsTipoPrato->fieldByName(u"NRTESTEPROD").setAsString(TesteManual);
     QTest::keyClick(t.dbgTipoPrato, Qt::Key_Return, Qt::ControlModifier);
     // The row is in, and the next new row is started at once.
     QCOMPARE(t.cdsTipoPrato->recordCount(), antes + 1);
@@ -396,7 +396,7 @@ void TestPaginas::cargaQueFalha()
     QCOMPARE(host::busyDepth(), 0);
     QCOMPARE(t.pgcPadrao->activePage(), t.tshRendimento);
     QCOMPARE(t.cdsTipoPrato->recordCount(), tipos);
-    QCOMPARE(t.cdsTipoPrato->FieldByName(u"NRTESTEPROD").asString(), TesteManual);
+    QCOMPARE(t.cdsTipoPrato->fieldByName(u"NRTESTEPROD").asString(), TesteManual);
 }
 
 int main(int argc, char **argv)

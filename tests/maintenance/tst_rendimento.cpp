@@ -116,7 +116,7 @@ void TestRendimento::marcar()
     const QString texto = marca == u"S" ? QStringLiteral("Sim") : QStringLiteral("Não");
     data::ClientDataSet &d = *t.cdsTesteProd;
     for (d.first(); !d.eof(); d.next())
-        QCOMPARE(d.FieldByName(u"IDDISPREND").displayText(), texto);
+        QCOMPARE(d.fieldByName(u"IDDISPREND").displayText(), texto);
 }
 
 QList<QRgb> TestRendimento::celula(const QString &nrTeste, const QString &field)
@@ -127,7 +127,7 @@ QList<QRgb> TestRendimento::celula(const QString &nrTeste, const QString &field)
     int linha = -1;
     data::ClientDataSet &d = *t.cdsTesteProd;
     for (int i = 0; i < d.displayCount(); ++i) {
-        if (d.atDisplayRow(i, [&d] { return d.FieldByName(u"NRTESTEPROD").asString(); }) == nrTeste)
+        if (d.atDisplayRow(i, [&d] { return d.fieldByName(u"NRTESTEPROD").asString(); }) == nrTeste)
             linha = i;
     }
     if (coluna < 0 || linha < 0)
@@ -175,7 +175,7 @@ void TestRendimento::figurasDaLista()
     TfrmTesteProd &t = tela();
     // The flags as the demo has them.
     QVERIFY(vaiPara(nrTeste));
-    const QString flag = t.cdsTesteProd->FieldByName(field).asString();
+    const QString flag = t.cdsTesteProd->fieldByName(field).asString();
     QCOMPARE(flag, nrTeste == u"0000000003" ? QStringLiteral("S") : QStringLiteral("N"));
     QVERIFY(vaiPara(selecionada ? nrTeste : TesteManual));
     QApplication::processEvents();

@@ -40,7 +40,7 @@ const ReportParams::Param *ReportParams::find(const QString &name) const
     return const_cast<ReportParams *>(this)->findParam(name);
 }
 
-ReportParams::Param &ReportParams::paramByName(const QString &name)
+ReportParams::Param &ReportParams::ParamByName(const QString &name)
 {
     if (Param *param = findParam(name))
         return *param;
@@ -49,13 +49,13 @@ ReportParams::Param &ReportParams::paramByName(const QString &name)
 
 void ReportParams::setAsString(const QString &name, const QString &text)
 {
-    paramByName(name).value = text;
+    ParamByName(name).value = text;
 }
 
 void ReportParams::setAsDateTime(const QString &name, double days)
 {
     const QDate date = wire::dateFromDays(days);
-    paramByName(name).value = date.isValid() ? QVariant(date) : QVariant();
+    ParamByName(name).value = date.isValid() ? QVariant(date) : QVariant();
 }
 
 } // namespace host

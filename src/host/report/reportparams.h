@@ -25,7 +25,7 @@ public:
     QStringList names() const;
     bool contains(const QString &name) const;
     // Throws host::Error for a name the list does not hold.
-    Param &paramByName(const QString &name);
+    Param &ParamByName(const QString &name);
     const Param *find(const QString &name) const;
 
     void setAsString(const QString &name, const QString &text);
