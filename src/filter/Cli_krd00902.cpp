@@ -1,6 +1,7 @@
 #include "filter/Cli_krd00902.h"
 
 #include "data/clientdataset.h"
+#include "data/produtocampos.h"
 #include "data/rdmtesteprod.h"
 #include "data/remotecall.h"
 #include "filter/filtesteprodunit.h"
@@ -12,11 +13,10 @@
 #include "host/dataset/datasource.h"
 #include "host/pickers/btnpesquisa.h"
 #include "host/pickers/pesquisa.h"
-#include "host/pickers/validex.h"
+#include "host/screens/focoemfalha.h"
 #include "host/widgets/dateeditplus.h"
 #include "host/widgets/focuscheck.h"
 #include "host/widgets/maskedit.h"
-#include "maintenance/Cli_krd00900.h"
 #include "maintenance/testeprodunit.h"
 
 #include <QKeyEvent>
@@ -102,13 +102,6 @@ bool TfrmFilTesteProd::eventFilter(QObject *watched, QEvent *event)
     return host::TfrmFiltroPadrao::eventFilter(watched, event);
 }
 
-TfrmTesteProd &TfrmFilTesteProd::telaTestes()
-{
-    if (!Cli_krd00900::frmTesteProd)
-        throw host::Error(QStringLiteral("A tela de Teste de Produto não está aberta."));
-    return *Cli_krd00900::frmTesteProd;
-}
-
 // ---- lifetime
 
 void TfrmFilTesteProd::FormCreate()
@@ -133,8 +126,8 @@ void TfrmFilTesteProd::FormClose(host::CloseAction &action)
 {
     Cli_krd00902::boIdCriado = false;
     // The maintenance screen always gets an open test list, empty when none was filtered.
-    if (Cli_krd00900::frmTesteProd && !Cli_krd00900::frmTesteProd->cdsTesteProd->isActive())
-        Cli_krd00900::frmTesteProd->cdsTesteProd->createDataSet();
+    if (Cli_krd00900::telaTesteProd() && !Cli_krd00900::cdsTesteProd().isActive())
+        Cli_krd00900::cdsTesteProd().createDataSet();
     action = host::CloseAction::Hide;
 }
 
@@ -213,7 +206,7 @@ void TfrmFilTesteProd::sbtLMarcaClick()
 void TfrmFilTesteProd::sbtLNumeroClick()
 {
     // The busy animation lives as long as the call's result, up to the end of the load.
-    cdsNumero->loadPacket(data::GetNumero(*telaTestes().netTesteProd, host::AviLoading).packet());
+    cdsNumero->loadPacket(data::GetNumero(Cli_krd00900::netTesteProd(), host::AviLoading).packet());
     host::PesquisaLista(dtsNumero, QStringLiteral("NRTESTEPROD"),
                         msgPadrao.Msg(QStringLiteral("Numero")) + u'|' +
                             msgPadrao.Msg(QStringLiteral("N_h_nr")),
@@ -224,22 +217,19 @@ void TfrmFilTesteProd::sbtLNumeroClick()
 
 void TfrmFilTesteProd::btnProdIniAfterPesq()
 {
-    medCdProdIni->setText(qryProduto->fieldByName(u"CDARVPROD").asString());
-    edtNmProdIni->setText(qryProduto->fieldByName(u"NMPRODUTO").asString());
+    data::produtoEscolhido(*qryProduto, medCdProdIni, edtNmProdIni);
 }
 
 void TfrmFilTesteProd::btnProdFinAfterPesq()
 {
-    medCdProdFim->setText(qryProduto->fieldByName(u"CDARVPROD").asString());
-    edtNmProdFim->setText(qryProduto->fieldByName(u"NMPRODUTO").asString());
+    data::produtoEscolhido(*qryProduto, medCdProdFim, edtNmProdFim);
 }
 
 void TfrmFilTesteProd::Vd_ProdIni(bool confirmando)
 {
     Vd_Produto(medCdProdIni, edtNmProdIni, QStringLiteral("ProdIni_emp"), medCdProdFim,
                confirmando);
-    if (confirmando && !host::EmptyString(medCdProdFim->text(), medCdProdFim->mask()) &&
-        medCdProdIni->text() > medCdProdFim->text())
+    if (confirmando && data::faixaInvertida(medCdProdIni, medCdProdFim))
         falha(medCdProdIni, QStringLiteral("ProdIni_menor"));
 }
 
@@ -262,32 +252,14 @@ void TfrmFilTesteProd::Vd_Produto(host::MaskEdit *campo, QLineEdit *nome, const 
     // checked then.
     if (confirmando && !campo->hasFocus())
         return;
-    try {
-        host::ValidEx(dtsProduto, 0, stCdProduto, {}, QString(), true);
-        nome->setText(host::Dados_Produto(stCdProduto).value(0));
-    } catch (...) {
-        campo->setFocus();
-        throw;
-    }
+    data::checaProduto(campo, nome, dtsProduto);
 }
 
 // ---- confirmation
 
-void TfrmFilTesteProd::falha(QWidget *campo, const QString &chave)
-{
-    if (campo)
-        campo->setFocus();
-    host::MensErro(msgPadrao.Msg(chave));
-}
-
 void TfrmFilTesteProd::checaData(host::TDateEditPlus *campo)
 {
-    try {
-        campo->CheckValidDate();
-    } catch (...) {
-        campo->setFocus();
-        throw;
-    }
+    host::focoNaFalha(campo, [campo] { campo->CheckValidDate(); });
 }
 
 void TfrmFilTesteProd::Vd_Data()
@@ -331,10 +303,10 @@ void TfrmFilTesteProd::sbtConfirmaClick()
         stMarca.clear();
     const QString numeros = rbtTNumeros->isChecked() ? QString() : stNumero;
 
-    TfrmTesteProd &tela = telaTestes();
-    data::loadInto(*tela.cdsTesteProd,
-                   data::GetTesteProd(*tela.netTesteProd, host::AviLoading, produtos.prodIni,
-                                      produtos.prodFim, stMarca, numeros, dtIni, dtFim, aprov));
+    data::loadInto(Cli_krd00900::cdsTesteProd(),
+                   data::GetTesteProd(Cli_krd00900::netTesteProd(), host::AviLoading,
+                                      produtos.prodIni, produtos.prodFim, stMarca, numeros, dtIni,
+                                      dtFim, aprov));
     accept();
 }
 

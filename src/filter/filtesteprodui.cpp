@@ -3,8 +3,8 @@
 
 #include "data/clientdataset.h"
 #include "data/lookupqueries.h"
-#include "data/lookupsql.h"
 #include "data/pickerdatasets.h"
+#include "data/produtocampos.h"
 #include "filter/Cli_krd00902.h"
 #include "host/dataset/adoibquery.h"
 #include "host/dataset/datasource.h"
@@ -22,8 +22,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+using data::botaoProduto;
 using host::botaoLista;
-using host::botaoProduto;
 using host::caixaInformativa;
 using host::named;
 
@@ -122,26 +122,12 @@ void TfrmFilTesteProd::criaControles()
 
 void TfrmFilTesteProd::criaConsultas()
 {
-    using wire::FieldType;
-    qryMarca = named(new host::TADOIBQuery(this), "qryMarca");
-    data::applySql(*qryMarca, data::lookup::qryMarcaLista);
-    qryMarca->addField({QStringLiteral("CDMARCA"), FieldType::String, 5})
-        .setDisplayLabel(QStringLiteral("Código"));
-    qryMarca->addField({QStringLiteral("NMMARCA"), FieldType::String, 20})
-        .setDisplayLabel(QStringLiteral("Nome"));
+    qryMarca = new host::TADOIBQuery(this);
+    data::declareQryMarcaLista(*qryMarca, 20);
     dtsMarca = named(new host::DataSource(qryMarca, this), "dtsMarca");
 
-    qryProduto = named(new host::TADOIBQuery(this), "qryProduto");
-    data::applySql(*qryProduto, data::lookup::qryProdutoLista);
-    qryProduto->addField({QStringLiteral("CDPRODUTO"), FieldType::String, 10})
-        .setDisplayLabel(QStringLiteral("Código"))
-        .setDisplayWidth(15)
-        .setVisible(false);
-    qryProduto->addField({QStringLiteral("CDARVPROD"), FieldType::String, 20})
-        .setDisplayLabel(QStringLiteral("Código"));
-    qryProduto->addField({QStringLiteral("NMPRODUTO"), FieldType::String, 50})
-        .setDisplayLabel(QStringLiteral("Nome"));
-    qryProduto->addField({QStringLiteral("CDNVPRODUTO"), FieldType::String, 1}).setVisible(false);
+    qryProduto = new host::TADOIBQuery(this);
+    data::declareQryProdutoLista(*qryProduto, 15);
     dtsProduto = named(new host::DataSource(qryProduto, this), "dtsProduto");
 
     cdsNumero = new data::ClientDataSet(this);

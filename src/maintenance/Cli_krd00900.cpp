@@ -6,7 +6,6 @@
 #include "data/rdmtesteprod.h"
 #include "data/remotecall.h"
 #include "data/testeprod.h"
-#include "filter/Cli_krd00902.h"
 #include "filter/filtesteprodunit.h"
 #include "host/base/abort.h"
 #include "host/base/hostconfig.h"
@@ -157,8 +156,7 @@ void TfrmTesteProd::defineMascaras()
 void TfrmTesteProd::FormClose(host::CloseAction &action)
 {
     Cli_krd00900::boIdCriado = false;
-    delete Cli_krd00902::frmFilTesteProd.data();
-    Cli_krd00902::frmFilTesteProd = nullptr;
+    Cli_krd00902::LiberaFilTesteProd();
     if (netQualidFornec->connected())
         netQualidFornec->setConnected(false);
     if (netTesteProd->connected())

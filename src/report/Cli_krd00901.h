@@ -101,6 +101,5 @@ private:
     void criaControles();
     void criaConsultas();
     void ligaEventos();
-    [[noreturn]] void falha(QWidget *campo, const QString &chave);
     QLineEdit *caixaNome(const host::MaskEdit *campo) const;
 };

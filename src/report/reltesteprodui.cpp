@@ -3,8 +3,8 @@
 
 #include "data/clientdataset.h"
 #include "data/lookupqueries.h"
-#include "data/lookupsql.h"
 #include "data/pickerdatasets.h"
+#include "data/produtocampos.h"
 #include "host/dataset/adoibquery.h"
 #include "host/dataset/datasource.h"
 #include "host/pickers/btnpesquisa.h"
@@ -23,22 +23,10 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+using data::botaoProduto;
 using host::botaoLista;
-using host::botaoProduto;
 using host::caixaInformativa;
 using host::named;
-
-namespace {
-
-// Fields the user is to fill stand out from the rest.
-void destaca(QWidget *campo)
-{
-    QPalette palette = campo->palette();
-    palette.setColor(QPalette::Base, QColor(255, 255, 210));
-    campo->setPalette(palette);
-}
-
-} // namespace
 
 void TfrmRelTesteProd::criaControles()
 {
@@ -103,7 +91,7 @@ void TfrmRelTesteProd::criaControles()
 
     for (QWidget *campo : {static_cast<QWidget *>(depDInicial), static_cast<QWidget *>(depDFinal),
                            static_cast<QWidget *>(medInicial), static_cast<QWidget *>(medFinal)})
-        destaca(campo);
+        host::destacaObrigatorio(campo);
 
     auto *layout = new QGridLayout(grbDadosRel);
     layout->addWidget(grbMarca, 0, 0);
@@ -129,26 +117,12 @@ void TfrmRelTesteProd::criaControles()
 
 void TfrmRelTesteProd::criaConsultas()
 {
-    using wire::FieldType;
-    qryMarca = named(new host::TADOIBQuery(this), "qryMarca");
-    data::applySql(*qryMarca, data::lookup::qryMarcaLista);
-    qryMarca->addField({QStringLiteral("CDMARCA"), FieldType::String, 5})
-        .setDisplayLabel(QStringLiteral("Código"));
-    qryMarca->addField({QStringLiteral("NMMARCA"), FieldType::String, 40})
-        .setDisplayLabel(QStringLiteral("Nome"));
+    qryMarca = new host::TADOIBQuery(this);
+    data::declareQryMarcaLista(*qryMarca, 40);
     dtsMarca = named(new host::DataSource(qryMarca, this), "dtsMarca");
 
-    qryProduto = named(new host::TADOIBQuery(this), "qryProduto");
-    data::applySql(*qryProduto, data::lookup::qryProdutoLista);
-    qryProduto->addField({QStringLiteral("CDARVPROD"), FieldType::String, 20})
-        .setDisplayLabel(QStringLiteral("Código"));
-    qryProduto->addField({QStringLiteral("NMPRODUTO"), FieldType::String, 50})
-        .setDisplayLabel(QStringLiteral("Nome"));
-    qryProduto->addField({QStringLiteral("CDNVPRODUTO"), FieldType::String, 1}).setVisible(false);
-    qryProduto->addField({QStringLiteral("CDPRODUTO"), FieldType::String, 10})
-        .setDisplayLabel(QStringLiteral("Código"))
-        .setDisplayWidth(12)
-        .setVisible(false);
+    qryProduto = new host::TADOIBQuery(this);
+    data::declareQryProdutoLista(*qryProduto, 12);
     dtsProduto = named(new host::DataSource(qryProduto, this), "dtsProduto");
 
     cdsTeste = new data::ClientDataSet(this);

@@ -14,6 +14,13 @@ QLineEdit *caixaInformativa(QWidget *parent, const char *name, int width)
     return box;
 }
 
+void destacaObrigatorio(QWidget *campo)
+{
+    QPalette palette = campo->palette();
+    palette.setColor(QPalette::Base, QColor(255, 255, 210));
+    campo->setPalette(palette);
+}
+
 QToolButton *botaoLista(QWidget *parent, const char *name)
 {
     auto *button = named(new QToolButton(parent), name);
@@ -25,18 +32,15 @@ QToolButton *botaoLista(QWidget *parent, const char *name)
     return button;
 }
 
-TBtnPesquisa *botaoProduto(QWidget *parent, const char *name, MaskEdit *campo, DataSource *source)
+TBtnPesquisa *botaoPesquisa(QWidget *parent, const char *name, QWidget *campo, const QString &title,
+                            DataSource *source, const QString &emptyError)
 {
     auto *button = named(new TBtnPesquisa(parent), name);
     button->setToolTip(QStringLiteral("Pesquisar"));
     button->setAssociate(campo);
-    button->Title = QStringLiteral("Produto");
+    button->Title = title;
     button->setDataSource(source);
-    button->FieldNivel = QStringLiteral("CDNVPRODUTO");
-    button->FieldCodigo = QStringLiteral("CDARVPROD");
-    button->FieldNome = QStringLiteral("NMPRODUTO");
-    button->PesqChave = true;
-    button->EmptyError = QStringLiteral("Não há produto cadastrado.");
+    button->EmptyError = emptyError;
     return button;
 }
 

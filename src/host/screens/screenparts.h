@@ -1,10 +1,9 @@
 #pragma once
 
 // Small builders for the controls that the module's dialogs repeat: named widgets, disabled name
-// boxes, the marked-list search button and the product search button.
+// boxes, the marked-list search button and the search button of a field.
 
 #include "host/pickers/btnpesquisa.h"
-#include "host/widgets/maskedit.h"
 
 #include <QLineEdit>
 #include <QString>
@@ -23,9 +22,13 @@ template <typename W> W *named(W *widget, const char *name)
 
 // A disabled box beside a field that shows a name (a product's, a weekday); width 0 leaves it free.
 QLineEdit *caixaInformativa(QWidget *parent, const char *name, int width);
+// Gives a field to be filled the highlight colour that sets it apart from the rest.
+void destacaObrigatorio(QWidget *campo);
 // The flat "Pesquisar" button beside a "Lista" radio; disabled until the radio is chosen.
 QToolButton *botaoLista(QWidget *parent, const char *name);
-// The product search of a code field: title "Produto", by key, the code users type (CDARVPROD).
-TBtnPesquisa *botaoProduto(QWidget *parent, const char *name, MaskEdit *campo, DataSource *source);
+// The search button of a field (hint "Pesquisar") over source, with its title and the message for
+// an empty list.
+TBtnPesquisa *botaoPesquisa(QWidget *parent, const char *name, QWidget *campo, const QString &title,
+                            DataSource *source, const QString &emptyError);
 
 } // namespace host

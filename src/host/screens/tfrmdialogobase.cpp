@@ -84,6 +84,13 @@ void TfrmDialogoBase::FormActivate() {}
 
 void TfrmDialogoBase::FormClose(CloseAction &) {}
 
+void TfrmDialogoBase::falha(QWidget *campo, const QString &chave)
+{
+    if (campo)
+        campo->setFocus();
+    MensErro(msgPadrao.Msg(chave));
+}
+
 void TfrmDialogoBase::sbtConfirmaClick()
 {
     accept();

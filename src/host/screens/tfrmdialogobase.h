@@ -52,6 +52,9 @@ protected:
     TfrmDialogoBase(const QString &groupName, CloseAction closeAction, QWidget *parent);
 
     QGroupBox *group() const { return m_group; }
+    // A failed check: the focus into campo (when given), then the text of the message key chave
+    // through MensErro, which reports and aborts.
+    [[noreturn]] void falha(QWidget *campo, const QString &chave);
     // A command button at the foot of the panel's buttons, above the screen code.
     QToolButton *addPanelButton(const QString &name, const QString &text, HostIcon icon);
     // A gap of size pixels after the panel's buttons so far.
