@@ -6,6 +6,7 @@
 #include "data/rdmtesteprod.h"
 #include "filter/filtesteprodunit.h"
 #include "host/base/abort.h"
+#include "host/base/prompter.h"
 #include "host/base/routines.h"
 #include "host/base/showavi.h"
 #include "host/dataset/adoibquery.h"
@@ -25,6 +26,7 @@ TfrmCadAutoTesteProd::TfrmCadAutoTesteProd(QWidget *parent) : host::TfrmRotiGera
     setObjectName(QStringLiteral("frmCadAutoTesteProd"));
     setWindowTitle(QStringLiteral("Cadastramento Automático"));
     setScreenCode(QStringLiteral("KRD00904"));
+    setHelpContext(12500904);
     msgPadrao = host::TMessages{
         {QStringLiteral("NrTeste_Inf"), QStringLiteral("Número do teste deve ser informado.")},
         {QStringLiteral("NrTeste_Cad"),
@@ -35,6 +37,10 @@ TfrmCadAutoTesteProd::TfrmCadAutoTesteProd(QWidget *parent) : host::TfrmRotiGera
          QStringLiteral("Produto inicial deve ser menor ou igual a produto final.")},
         {QStringLiteral("Cad_Auto"),
          QStringLiteral("O cadastramento automático foi realizado com sucesso.")},
+        {QStringLiteral("Cad_Auto_Qtd"), QStringLiteral("Testes criados: %1.")},
+        {QStringLiteral("Cad_Auto_Nenhum"),
+         QStringLiteral("Nenhum teste foi criado: não há, na faixa de produtos informada, produto "
+                        "em estoque sem teste da marca do teste modelo.")},
     };
     criaConsultas();
     criaControles();
@@ -151,12 +157,19 @@ void TfrmCadAutoTesteProd::sbtConfirmaClick()
 
     // The result, and the busy animation it holds, go at the end of the statement: the
     // animation is off before the message, and on every way out.
-    host::CheckResultServ(data::CadAuto(Cli_krd00900::netTesteProd(), host::AviWorking,
-                                        medNrTeste->text(), medCdProdIni->text(),
-                                        produtoFinalArg(medCdProdFim->text()),
-                                        chkAtuRend->isChecked()),
-                          true, host::ResultPlain);
-    msgPadrao.ShowMsg(QStringLiteral("Cad_Auto"), host::MessageKind::Information);
+    const qint64 criados =
+        host::CheckResultServ(data::CadAuto(Cli_krd00900::netTesteProd(), host::AviWorking,
+                                            medNrTeste->text(), medCdProdIni->text(),
+                                            produtoFinalArg(medCdProdFim->text()),
+                                            chkAtuRend->isChecked()),
+                              true, host::ResultPlain)
+            .toInteger();
+    // Nothing copied (no eligible product in the range, or a run made twice) is no success: the
+    // dialog stays open for another range, and the list has nothing new to show.
+    if (criados == 0)
+        falha(medCdProdIni, QStringLiteral("Cad_Auto_Nenhum"));
+    host::prompter().information(msgPadrao.Msg(QStringLiteral("Cad_Auto")) + u' ' +
+                                 msgPadrao.Msg(QStringLiteral("Cad_Auto_Qtd")).arg(criados));
 
     // The filter's confirmation, run hidden with its last criteria, reloads the list; its
     // failure keeps this dialog open (the registration made stands).

@@ -30,8 +30,8 @@ using host::named;
 void TfrmFilTesteProd::criaControles()
 {
     grbData = named(new QGroupBox(QStringLiteral("Data de Teste"), grbFiltroPadrao), "grbData");
-    depDtIni = named(new host::TDateEditPlus(grbData), "depDtIni");
-    depDtFim = named(new host::TDateEditPlus(grbData), "depDtFim");
+    depDtIni = host::campoData(grbData, "depDtIni");
+    depDtFim = host::campoData(grbData, "depDtFim");
     edtDtIni = caixaInformativa(grbData, "edtDtIni", 90);
     edtDtFim = caixaInformativa(grbData, "edtDtFim", 90);
     auto *datas = new QHBoxLayout(grbData);

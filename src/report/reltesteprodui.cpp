@@ -43,8 +43,8 @@ void TfrmRelTesteProd::criaControles()
 
     grbDataTeste =
         named(new QGroupBox(QStringLiteral("Data do Teste"), grbDadosRel), "grbDataTeste");
-    depDInicial = named(new host::TDateEditPlus(grbDataTeste), "depDInicial");
-    depDFinal = named(new host::TDateEditPlus(grbDataTeste), "depDFinal");
+    depDInicial = host::campoData(grbDataTeste, "depDInicial");
+    depDFinal = host::campoData(grbDataTeste, "depDFinal");
     edtDInicial = caixaInformativa(grbDataTeste, "edtDInicial", 90);
     edtDFinal = caixaInformativa(grbDataTeste, "edtDFinal", 90);
     auto *datas = new QHBoxLayout(grbDataTeste);

@@ -1,6 +1,10 @@
 #include "host/screens/screenparts.h"
 
+#include "host/widgets/dateeditplus.h"
 #include "host/widgets/hosticons.h"
+
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace host {
 
@@ -12,6 +16,24 @@ QLineEdit *caixaInformativa(QWidget *parent, const char *name, int width)
     if (width > 0)
         box->setFixedWidth(width);
     return box;
+}
+
+int larguraData(const QWidget *edit)
+{
+    // The text, the line edit's own margins and frame, and the trailing button of the calendar.
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    const int button = edit->style()->pixelMetric(QStyle::PM_SmallIconSize, &option, edit);
+    return edit->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 2 * frame +
+           button + 20;
+}
+
+TDateEditPlus *campoData(QWidget *parent, const char *name)
+{
+    auto *edit = named(new TDateEditPlus(parent), name);
+    edit->setMinimumWidth(larguraData(edit));
+    return edit;
 }
 
 void destacaObrigatorio(QWidget *campo)

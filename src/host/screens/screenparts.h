@@ -12,6 +12,7 @@
 namespace host {
 
 class DataSource;
+class TDateEditPlus;
 
 // Gives the widget its component name, so screens and tests find it by that name.
 template <typename W> W *named(W *widget, const char *name)
@@ -22,6 +23,10 @@ template <typename W> W *named(W *widget, const char *name)
 
 // A disabled box beside a field that shows a name (a product's, a weekday); width 0 leaves it free.
 QLineEdit *caixaInformativa(QWidget *parent, const char *name, int width);
+// A date edit wide enough for "00/00/0000" and its calendar button, however the layout squeezes.
+TDateEditPlus *campoData(QWidget *parent, const char *name);
+// The width a date edit needs for that.
+int larguraData(const QWidget *edit);
 // Gives a field to be filled the highlight colour that sets it apart from the rest.
 void destacaObrigatorio(QWidget *campo);
 // The flat "Pesquisar" button beside a "Lista" radio; disabled until the radio is chosen.

@@ -1,12 +1,18 @@
 #include "host/screens/tfrmdialogobase.h"
 
 #include "host/base/abort.h"
+#include "host/screens/helpwindow.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
 #include <QShowEvent>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,6 +46,8 @@ TfrmDialogoBase::TfrmDialogoBase(const QString &groupName, CloseAction closeActi
     layout->addWidget(m_group, 0, 0);
     layout->addWidget(panel, 0, 1);
     layout->setColumnStretch(0, 1);
+
+    installHelpKey(this, [this] { return m_helpContext; });
 }
 
 int TfrmDialogoBase::panelInsertIndex() const
@@ -121,8 +129,30 @@ void TfrmDialogoBase::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    // Never below the size hint (controls would clip their text), never past the display.
+    QSize size = this->size().expandedTo(sizeHint());
+    if (const QScreen *display = screen())
+        size = size.boundedTo(display->availableSize());
+    if (size != this->size())
+        resize(size);
     m_closePending = true;
     guarded([this] { FormActivate(); });
+}
+
+void TfrmDialogoBase::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const QWidget *focus = QApplication::focusWidget();
+    // A multi-line control keeps Enter for its new lines.
+    const bool multiLine =
+        qobject_cast<const QTextEdit *>(focus) || qobject_cast<const QPlainTextEdit *>(focus);
+    QToolButton *command = defaultCommand();
+    if (enter && event->modifiers() == Qt::NoModifier && !multiLine && command &&
+        command->isVisible() && command->isEnabled()) {
+        command->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TfrmDialogoBase::hideEvent(QHideEvent *event)

@@ -5,6 +5,7 @@
 #include "host/dataset/dataset.h"
 #include "host/dataset/datasource.h"
 #include "host/pickers/pesquisa.h"
+#include "host/screens/helpwindow.h"
 #include "host/widgets/dbgrid.h"
 #include "host/widgets/dbgridmodel.h"
 #include "host/widgets/dbnavigator.h"
@@ -99,6 +100,7 @@ TfrmPadrao::TfrmPadrao(QWidget *parent)
     lblCodigo->setMargin(2);
     m_toolLayout->addSpacing(8);
     m_toolLayout->addWidget(lblCodigo);
+    installHelpKey(this, [this] { return m_helpContext; });
 
     // Menus.
     mnuPadrao = new QMenuBar(this);
