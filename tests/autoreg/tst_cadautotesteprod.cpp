@@ -528,5 +528,5 @@ void TestCadAutoTesteProd::searches()
     QCOMPARE(host::busyDepth(), 0);
 }
 
-QTEST_MAIN(TestCadAutoTesteProd)
+KRD_SCREEN_TEST_MAIN(TestCadAutoTesteProd)
 #include "tst_cadautotesteprod.moc"

@@ -719,5 +719,5 @@ void TestFilTesteProd::optionsSavedAndLoaded()
     QCOMPARE(lastArgs().at(3).toString(), QStringLiteral("0000000003"));
 }
 
-QTEST_MAIN(TestFilTesteProd)
+KRD_SCREEN_TEST_MAIN(TestFilTesteProd)
 #include "tst_filtesteprod.moc"

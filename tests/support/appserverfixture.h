@@ -7,6 +7,7 @@
 
 #include "host/base/hostconfig.h"
 #include "host/dataset/dbgeral.h"
+#include "testdatabase.h"
 #include "wire/databaseerror.h"
 #include "wire/databaseurl.h"
 
@@ -40,7 +41,14 @@ public:
                         bin);
         if (!m_dir.isValid())
             return skip(QStringLiteral("pasta temporária indisponível"));
-        m_dbUrl = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("demo.db"));
+        if (m_kind == wire::DatabaseUrl::Kind::Sqlite) {
+            m_dbUrl = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("demo.db"));
+        } else {
+            m_database = std::make_unique<TestDatabase>(m_kind);
+            if (!m_database->isReady())
+                return skip(m_database->skipReason());
+            m_dbUrl = m_database->url().toString();
+        }
         for (const char *action : {"init", "demo"}) {
             if (!runTool(dbtool, QString::fromLatin1(action)))
                 return false;
@@ -97,6 +105,11 @@ public:
         m_server.reset();
     }
 
+    // The kind of database the server runs on, set before start(): SQLite (a file of the
+    // fixture's own, the default) or a fresh database on the PostgreSQL or Firebird server that
+    // scripts/dbservers started.
+    void setKind(wire::DatabaseUrl::Kind kind) { m_kind = kind; }
+
     const QString &skipReason() const { return m_reason; }
     const QString &host() const { return m_host; }
     int port() const { return m_port; }
@@ -124,6 +137,8 @@ private:
     }
 
     QTemporaryDir m_dir;
+    wire::DatabaseUrl::Kind m_kind = wire::DatabaseUrl::Kind::Sqlite;
+    std::unique_ptr<TestDatabase> m_database;
     QString m_dbUrl;
     QString m_tokenFile;
     QString m_host;

@@ -27,9 +27,39 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QtTest>
 #include <memory>
 
 namespace testsupport {
+
+// The kind of database the screen suite runs on now (see KRD_SCREEN_TEST_MAIN).
+inline wire::DatabaseUrl::Kind &screenDatabaseKind()
+{
+    static wire::DatabaseUrl::Kind kind = wire::DatabaseUrl::Kind::Sqlite;
+    return kind;
+}
+
+// Runs the suite once per kind of database: SQLite, then PostgreSQL and Firebird where
+// scripts/dbservers started their servers (a kind without one is said and passed over).
+template <typename Suite> int runOnEveryKind(int argc, char *argv[])
+{
+    using Kind = wire::DatabaseUrl::Kind;
+    int status = 0;
+    for (const auto &[kind, variable] :
+         {std::pair{Kind::Sqlite, ""}, std::pair{Kind::PostgreSql, "KRD_TEST_PG_URL"},
+          std::pair{Kind::Firebird, "KRD_TEST_FB_URL"}}) {
+        if (*variable && qEnvironmentVariableIsEmpty(variable)) {
+            qInfo("%s: %s não está definida, suíte não rodada nesse banco",
+                  qPrintable(wire::kindName(kind)), variable);
+            continue;
+        }
+        qInfo("banco de dados: %s", qPrintable(wire::kindName(kind)));
+        screenDatabaseKind() = kind;
+        Suite suite;
+        status |= QTest::qExec(&suite, argc, argv);
+    }
+    return status;
+}
 
 class ModuleEnvironment
 {
@@ -37,6 +67,7 @@ public:
     // False, with skipReason(), when the server cannot run here.
     bool start()
     {
+        m_server.setKind(screenDatabaseKind());
         if (!m_server.start())
             return false;
         if (!m_proxy.listen(m_server.host(), m_server.port())) {
@@ -115,3 +146,12 @@ private:
 };
 
 } // namespace testsupport
+
+// The main of a screen suite: the suite on every kind of database the test script started.
+#define KRD_SCREEN_TEST_MAIN(Suite)                                                                \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        QApplication app(argc, argv);                                                              \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return testsupport::runOnEveryKind<Suite>(argc, argv);                                     \
+    }

@@ -45,12 +45,12 @@ void fillCodeList(QSqlDatabase db, QChar kind, const QString &text)
 {
     QSqlQuery query(db);
     const QString what = QStringLiteral("lista de códigos");
-    if (dtmDBGeral().kind() != Kind::Firebird) {
-        query.prepare(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS LISTACODIGO (TPLISTA "
-                                     "CHAR(1) NOT NULL, CDLISTA VARCHAR(10) NOT NULL, PRIMARY "
-                                     "KEY (TPLISTA, CDLISTA))"));
-        exec(query, what);
-    }
+    // Not prepared: PostgreSQL prepares no DDL.
+    if (dtmDBGeral().kind() != Kind::Firebird &&
+        !query.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS LISTACODIGO (TPLISTA CHAR(1) "
+                                   "NOT NULL, CDLISTA VARCHAR(10) NOT NULL, PRIMARY KEY (TPLISTA, "
+                                   "CDLISTA))")))
+        throw Error(QStringLiteral("%1: %2").arg(what, query.lastError().text()));
     query.prepare(QStringLiteral("DELETE FROM LISTACODIGO WHERE TPLISTA = ?"));
     query.addBindValue(QString(kind));
     exec(query, what);
