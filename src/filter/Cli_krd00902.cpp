@@ -72,12 +72,11 @@ void TfrmFilTesteProd::ligaEventos()
     rbtLNumeros->installEventFilter(this);
     rbtLMarcas->installEventFilter(this);
 
-    // The weekday box follows the date field: emptied by any change, filled while it holds a date.
-    for (auto [campo, dia] : {std::pair{depDtIni, edtDtIni}, std::pair{depDtFim, edtDtFim}}) {
-        const auto mostraDia = [campo, dia] { dia->setText(campo->NomeSemana()); };
-        connect(campo, &host::MaskEdit::valueChanged, dia, mostraDia);
-        connect(campo, &host::TDateEditPlus::dateChanged, dia, mostraDia);
-    }
+    // Besides following its date (faixaDatas), the weekday box is renewed by any change of the
+    // text: emptied unless the text is a date.
+    for (auto [campo, dia] : {std::pair{depDtIni, edtDtIni}, std::pair{depDtFim, edtDtFim}})
+        connect(campo, &host::MaskEdit::valueChanged, dia,
+                [campo, dia] { dia->setText(campo->NomeSemana()); });
 
     connect(medCdProdIni, &host::MaskEdit::valueChanged, edtNmProdIni, &QLineEdit::clear);
     connect(medCdProdFim, &host::MaskEdit::valueChanged, edtNmProdFim, &QLineEdit::clear);

@@ -70,12 +70,6 @@ void TfrmRelTesteProd::ligaEventos()
     rbtLista->installEventFilter(this);
     rbtLTeste->installEventFilter(this);
 
-    for (auto [campo, dia] :
-         {std::pair{depDInicial, edtDInicial}, std::pair{depDFinal, edtDFinal}}) {
-        connect(campo, &host::TDateEditPlus::dateChanged, dia,
-                [campo, dia] { dia->setText(campo->NomeSemana()); });
-    }
-
     connect(medInicial, &host::MaskEdit::valueChanged, edtPInicial, &QLineEdit::clear);
     connect(medFinal, &host::MaskEdit::valueChanged, edtPFinal, &QLineEdit::clear);
     host::onExit(medInicial, [this] { Vd_ExitProduto(medInicial); });

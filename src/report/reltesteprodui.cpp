@@ -24,38 +24,26 @@
 #include <QToolButton>
 
 using data::botaoProduto;
-using host::botaoLista;
 using host::caixaInformativa;
 using host::named;
 
 void TfrmRelTesteProd::criaControles()
 {
     grbMarca = named(new QGroupBox(QStringLiteral("Marca"), grbDadosRel), "grbMarca");
-    rbtTodas = named(new QRadioButton(QStringLiteral("Todas"), grbMarca), "rbtTodas");
-    rbtLista = named(new QRadioButton(QStringLiteral("Lista"), grbMarca), "rbtLista");
-    sbtMarca = botaoLista(grbMarca, "sbtMarca");
-    rbtTodas->setChecked(true);
-    auto *marcas = new QHBoxLayout(grbMarca);
-    marcas->addWidget(rbtTodas);
-    marcas->addWidget(rbtLista);
-    marcas->addWidget(sbtMarca);
-    marcas->addStretch(1);
+    const host::EscolhaLista marcas =
+        host::escolhaLista(grbMarca, "rbtTodas", QStringLiteral("Todas"), "rbtLista", "sbtMarca");
+    rbtTodas = marcas.todos;
+    rbtLista = marcas.lista;
+    sbtMarca = marcas.botao;
 
     grbDataTeste =
         named(new QGroupBox(QStringLiteral("Data do Teste"), grbDadosRel), "grbDataTeste");
-    depDInicial = host::campoData(grbDataTeste, "depDInicial");
-    depDFinal = host::campoData(grbDataTeste, "depDFinal");
-    edtDInicial = caixaInformativa(grbDataTeste, "edtDInicial", 90);
-    edtDFinal = caixaInformativa(grbDataTeste, "edtDFinal", 90);
-    auto *datas = new QHBoxLayout(grbDataTeste);
-    datas->addWidget(new QLabel(QStringLiteral("Inicial"), grbDataTeste));
-    datas->addWidget(depDInicial);
-    datas->addWidget(edtDInicial);
-    datas->addSpacing(16);
-    datas->addWidget(new QLabel(QStringLiteral("Final"), grbDataTeste));
-    datas->addWidget(depDFinal);
-    datas->addWidget(edtDFinal);
-    datas->addStretch(1);
+    const host::FaixaDatas datas =
+        host::faixaDatas(grbDataTeste, "depDInicial", "edtDInicial", "depDFinal", "edtDFinal");
+    depDInicial = datas.inicial;
+    edtDInicial = datas.diaInicial;
+    depDFinal = datas.final;
+    edtDFinal = datas.diaFinal;
 
     grbProduto = named(new QGroupBox(QStringLiteral("Produto"), grbDadosRel), "grbProduto");
     medInicial = named(new host::MaskEdit(grbProduto), "medInicial");
@@ -67,27 +55,16 @@ void TfrmRelTesteProd::criaControles()
     for (host::MaskEdit *campo : {medInicial, medFinal})
         campo->setFixedWidth(100);
     auto *produtos = new QGridLayout(grbProduto);
-    produtos->addWidget(new QLabel(QStringLiteral("Inicial"), grbProduto), 0, 0);
-    produtos->addWidget(medInicial, 0, 1);
-    produtos->addWidget(btpPInicial, 0, 2);
-    produtos->addWidget(edtPInicial, 0, 3);
-    produtos->addWidget(new QLabel(QStringLiteral("Final"), grbProduto), 1, 0);
-    produtos->addWidget(medFinal, 1, 1);
-    produtos->addWidget(btpPFinal, 1, 2);
-    produtos->addWidget(edtPFinal, 1, 3);
-    produtos->setColumnStretch(3, 1);
-    produtos->setColumnMinimumWidth(3, 260);
+    host::linhaFaixa(produtos, 0, QStringLiteral("Inicial"), medInicial, btpPInicial, edtPInicial);
+    host::linhaFaixa(produtos, 1, QStringLiteral("Final"), medFinal, btpPFinal, edtPFinal);
+    produtos->setColumnMinimumWidth(3, 200);
 
     grbTeste = named(new QGroupBox(QStringLiteral("Teste de Produto"), grbDadosRel), "grbTeste");
-    rbtAllTeste = named(new QRadioButton(QStringLiteral("Todos"), grbTeste), "rbtAllTeste");
-    rbtLTeste = named(new QRadioButton(QStringLiteral("Lista"), grbTeste), "rbtLTeste");
-    sbtTeste = botaoLista(grbTeste, "sbtTeste");
-    rbtAllTeste->setChecked(true);
-    auto *testes = new QHBoxLayout(grbTeste);
-    testes->addWidget(rbtAllTeste);
-    testes->addWidget(rbtLTeste);
-    testes->addWidget(sbtTeste);
-    testes->addStretch(1);
+    const host::EscolhaLista testes = host::escolhaLista(
+        grbTeste, "rbtAllTeste", QStringLiteral("Todos"), "rbtLTeste", "sbtTeste");
+    rbtAllTeste = testes.todos;
+    rbtLTeste = testes.lista;
+    sbtTeste = testes.botao;
 
     for (QWidget *campo : {static_cast<QWidget *>(depDInicial), static_cast<QWidget *>(depDFinal),
                            static_cast<QWidget *>(medInicial), static_cast<QWidget *>(medFinal)})

@@ -62,6 +62,8 @@ private slots:
     void init();
     void cleanup();
 
+    void layoutFitsTheDisplays();
+
     void startState();
     void newInstanceEveryTime();
     void checksInOrder_data();
@@ -526,6 +528,14 @@ void TestCadAutoTesteProd::searches()
     // Every search asks the server again.
     QCOMPARE(m_env.proxy().calls(QStringLiteral("GetNrTeste")).size(), 2);
     QCOMPARE(host::busyDepth(), 0);
+}
+
+void TestCadAutoTesteProd::layoutFitsTheDisplays()
+{
+    QString fault;
+    runDialog(QStringLiteral("0000000001"),
+              [&](TfrmCadAutoTesteProd &d) { fault = testsupport::dialogLayoutFault(d); });
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 KRD_SCREEN_TEST_MAIN(TestCadAutoTesteProd)

@@ -53,6 +53,8 @@ private slots:
     void init();
     void cleanup();
 
+    void layoutFitsTheDisplays();
+
     void firstShowing();
     void checksInOrder_data();
     void checksInOrder();
@@ -717,6 +719,13 @@ void TestFilTesteProd::optionsSavedAndLoaded()
     QVERIFY(listChecked);
     QCOMPARE(lastArgs().at(2).toString(), QStringLiteral("00001,00006"));
     QCOMPARE(lastArgs().at(3).toString(), QStringLiteral("0000000003"));
+}
+
+void TestFilTesteProd::layoutFitsTheDisplays()
+{
+    QString fault;
+    runFilter([&](TfrmFilTesteProd &d) { fault = testsupport::dialogLayoutFault(d); });
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 KRD_SCREEN_TEST_MAIN(TestFilTesteProd)

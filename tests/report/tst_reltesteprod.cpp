@@ -43,6 +43,8 @@ private slots:
     void init();
     void cleanup();
 
+    void layoutFitsTheDisplays();
+
     void firstShowing();
     void newInstanceOnEveryCall();
     void checksInOrder_data();
@@ -483,6 +485,13 @@ void TestRelTesteProd::longListsOnEveryDatabase()
     QVERIFY(approved.contains(QStringLiteral("Sim")));
     for (const QString &value : std::as_const(approved))
         QVERIFY2(value == value.trimmed(), qPrintable(value));
+}
+
+void TestRelTesteProd::layoutFitsTheDisplays()
+{
+    QString fault;
+    runReport([&](TfrmRelTesteProd &d) { fault = testsupport::dialogLayoutFault(d); });
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 KRD_SCREEN_TEST_MAIN(TestRelTesteProd)

@@ -13,6 +13,8 @@
 #include "host/base/mainwindow.h"
 #include "host/base/scriptedprompter.h"
 #include "host/dataset/dbgeral.h"
+#include "host/screens/screenparts.h"
+#include "host/widgets/dateeditplus.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/testeprodunit.h"
 #include "package/Pkg_krd00900.h"
@@ -24,6 +26,7 @@
 #include <QDialog>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -59,6 +62,35 @@ template <typename Suite> int runOnEveryKind(int argc, char *argv[])
         status |= QTest::qExec(&suite, argc, argv);
     }
     return status;
+}
+
+// What a shown dialog's layout does wrong, or nothing: it stands below its size hint (within the
+// display), a date edit is narrower than "00/00/0000" and its button, or its smallest size does not
+// fit a 640x480 display (title bar and frame aside).
+inline QString dialogLayoutFault(const QDialog &dialog)
+{
+    const QSize hint = dialog.sizeHint().boundedTo(dialog.screen()->availableSize());
+    if (dialog.width() < hint.width() || dialog.height() < hint.height())
+        return QStringLiteral("%1 abriu com %2x%3, abaixo de %4x%5")
+            .arg(dialog.objectName())
+            .arg(dialog.width())
+            .arg(dialog.height())
+            .arg(hint.width())
+            .arg(hint.height());
+    for (const host::TDateEditPlus *date : dialog.findChildren<host::TDateEditPlus *>()) {
+        if (date->isVisible() && date->width() < host::larguraData(date))
+            return QStringLiteral("%1 tem %2 px, menos que %3")
+                .arg(date->objectName())
+                .arg(date->width())
+                .arg(host::larguraData(date));
+    }
+    const QSize smallest = dialog.minimumSizeHint();
+    if (smallest.width() > 640 - 16 || smallest.height() > 480 - 48)
+        return QStringLiteral("%1 não cabe em 640x480: no mínimo %2x%3")
+            .arg(dialog.objectName())
+            .arg(smallest.width())
+            .arg(smallest.height());
+    return {};
 }
 
 class ModuleEnvironment

@@ -3,6 +3,8 @@
 #include "host/widgets/dateeditplus.h"
 #include "host/widgets/hosticons.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -64,6 +66,57 @@ TBtnPesquisa *botaoPesquisa(QWidget *parent, const char *name, QWidget *campo, c
     button->setDataSource(source);
     button->EmptyError = emptyError;
     return button;
+}
+
+FaixaDatas faixaDatas(QGroupBox *group, const char *inicial, const char *diaInicial,
+                      const char *final, const char *diaFinal)
+{
+    FaixaDatas datas{campoData(group, inicial), caixaInformativa(group, diaInicial, 0),
+                     campoData(group, final), caixaInformativa(group, diaFinal, 0)};
+    auto *row = new QHBoxLayout(group);
+    const int dia =
+        datas.diaInicial->fontMetrics().horizontalAdvance(QStringLiteral("Segunda")) + 16;
+    for (auto [label, campo, caixa] :
+         {std::tuple{QStringLiteral("Inicial"), datas.inicial, datas.diaInicial},
+          std::tuple{QStringLiteral("Final"), datas.final, datas.diaFinal}}) {
+        caixa->setFixedWidth(dia);
+        QObject::connect(campo, &TDateEditPlus::dateChanged, caixa,
+                         [campo, caixa] { caixa->setText(campo->NomeSemana()); });
+        if (row->count() > 0)
+            row->addSpacing(12);
+        row->addWidget(new QLabel(label, group));
+        row->addWidget(campo);
+        row->addWidget(caixa);
+    }
+    row->addStretch(1);
+    return datas;
+}
+
+EscolhaLista escolhaLista(QGroupBox *group, const char *todos, const QString &textoTodos,
+                          const char *lista, const char *botao)
+{
+    EscolhaLista escolha{named(new QRadioButton(textoTodos, group), todos),
+                         named(new QRadioButton(QStringLiteral("Lista"), group), lista),
+                         botaoLista(group, botao)};
+    escolha.todos->setChecked(true);
+    auto *row = new QHBoxLayout(group);
+    row->addWidget(escolha.todos);
+    row->addWidget(escolha.lista);
+    row->addWidget(escolha.botao);
+    row->addStretch(1);
+    return escolha;
+}
+
+void linhaFaixa(QGridLayout *grid, int row, const QString &label, QWidget *campo, QWidget *botao,
+                QWidget *nome)
+{
+    auto *text = new QLabel(label, campo->parentWidget());
+    text->setBuddy(campo);
+    grid->addWidget(text, row, 0);
+    grid->addWidget(campo, row, 1);
+    grid->addWidget(botao, row, 2);
+    grid->addWidget(nome, row, 3);
+    grid->setColumnStretch(3, 1);
 }
 
 } // namespace host

@@ -5,7 +5,10 @@
 
 #include "host/pickers/btnpesquisa.h"
 
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QString>
 #include <QToolButton>
 
@@ -35,5 +38,33 @@ QToolButton *botaoLista(QWidget *parent, const char *name);
 // an empty list.
 TBtnPesquisa *botaoPesquisa(QWidget *parent, const char *name, QWidget *campo, const QString &title,
                             DataSource *source, const QString &emptyError);
+
+// A date range across its group: "Inicial" date and its weekday box, "Final" date and its box.
+// Each box shows the weekday of its date whenever the date changes.
+struct FaixaDatas
+{
+    TDateEditPlus *inicial;
+    QLineEdit *diaInicial;
+    TDateEditPlus *final;
+    QLineEdit *diaFinal;
+};
+FaixaDatas faixaDatas(QGroupBox *group, const char *inicial, const char *diaInicial,
+                      const char *final, const char *diaFinal);
+
+// An all-or-list choice in its group: the all-values radio, the "Lista" radio and its search
+// button (botaoLista), in a row; the all-values radio starts checked.
+struct EscolhaLista
+{
+    QRadioButton *todos;
+    QRadioButton *lista;
+    QToolButton *botao;
+};
+EscolhaLista escolhaLista(QGroupBox *group, const char *todos, const QString &textoTodos,
+                          const char *lista, const char *botao);
+
+// One row of a code range in a grid: its label, the code field, the search button and the name
+// box (which takes the room left).
+void linhaFaixa(QGridLayout *grid, int row, const QString &label, QWidget *campo, QWidget *botao,
+                QWidget *nome);
 
 } // namespace host

@@ -11,18 +11,49 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace host {
 
+namespace {
+
+// The scrolling frame of the screen's group: as large as the group wants where the display has
+// the room, scrolling it on a small display instead of clipping it.
+class GroupScroll : public QScrollArea
+{
+public:
+    explicit GroupScroll(QWidget *parent) : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    QSize sizeHint() const override
+    {
+        return widget() ? widget()->sizeHint() : QScrollArea::sizeHint();
+    }
+    QSize minimumSizeHint() const override
+    {
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        return QSize(6 * bar, 4 * bar);
+    }
+};
+
+} // namespace
+
 TfrmDialogoBase::TfrmDialogoBase(const QString &groupName, CloseAction closeAction, QWidget *parent)
     : QDialog(parent), m_closeAction(closeAction)
 {
-    m_group = new QGroupBox(this);
+    auto *scroll = new GroupScroll(this);
+    m_group = new QGroupBox(scroll);
     m_group->setObjectName(groupName);
+    scroll->setWidget(m_group);
 
     sbtConfirma = makeCommandButton(this, QStringLiteral("sbtConfirma"), tr("&Confirmar"),
                                     HostIcon::Confirmar);
@@ -43,7 +74,7 @@ TfrmDialogoBase::TfrmDialogoBase(const QString &groupName, CloseAction closeActi
     m_buttons->addWidget(lblCodigo);
 
     auto *layout = new QGridLayout(this);
-    layout->addWidget(m_group, 0, 0);
+    layout->addWidget(scroll, 0, 0);
     layout->addWidget(panel, 0, 1);
     layout->setColumnStretch(0, 1);
 

@@ -137,6 +137,7 @@ private:
                          QToolButton *button, void (TfrmPadrao::*handler)());
     void updateCommands();
     void watchSubWindow();
+    void fitSubWindow();
 
     QHBoxLayout *m_toolLayout;
     int m_toolInsert = 0;
