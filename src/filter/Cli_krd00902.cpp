@@ -14,12 +14,12 @@
 #include "host/pickers/btnpesquisa.h"
 #include "host/pickers/pesquisa.h"
 #include "host/screens/focoemfalha.h"
+#include "host/screens/screenparts.h"
 #include "host/widgets/dateeditplus.h"
 #include "host/widgets/focuscheck.h"
 #include "host/widgets/maskedit.h"
 #include "maintenance/testeprodunit.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
@@ -69,8 +69,8 @@ void TfrmFilTesteProd::ligaEventos()
             [this] { host::guarded([this] { sbtLNumeroClick(); }); });
     connect(sbtLMarca, &QToolButton::clicked, this,
             [this] { host::guarded([this] { sbtLMarcaClick(); }); });
-    rbtLNumeros->installEventFilter(this);
-    rbtLMarcas->installEventFilter(this);
+    host::aoF9(rbtLNumeros, [this] { sbtLNumeroClick(); });
+    host::aoF9(rbtLMarcas, [this] { sbtLMarcaClick(); });
 
     // Besides following its date (faixaDatas), the weekday box is renewed by any change of the
     // text: emptied unless the text is a date.
@@ -84,21 +84,6 @@ void TfrmFilTesteProd::ligaEventos()
     host::onExit(medCdProdFim, [this] { Vd_ProdFim(false); });
     btnProdIni->OnAfterPesq = [this] { btnProdIniAfterPesq(); };
     btnProdFin->OnAfterPesq = [this] { btnProdFinAfterPesq(); };
-}
-
-bool TfrmFilTesteProd::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F9) {
-        if (watched == rbtLNumeros) {
-            host::guarded([this] { sbtLNumeroClick(); });
-            return true;
-        }
-        if (watched == rbtLMarcas) {
-            host::guarded([this] { sbtLMarcaClick(); });
-            return true;
-        }
-    }
-    return host::TfrmFiltroPadrao::eventFilter(watched, event);
 }
 
 // ---- lifetime

@@ -91,9 +91,6 @@ public:
     QString stNumero;
     QString stMarca;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void criaControles();
     void criaConsultas();

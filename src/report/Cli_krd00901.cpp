@@ -11,12 +11,12 @@
 #include "host/pickers/btnpesquisa.h"
 #include "host/pickers/pesquisa.h"
 #include "host/report/reportdesigner.h"
+#include "host/screens/screenparts.h"
 #include "host/widgets/dateeditplus.h"
 #include "host/widgets/focuscheck.h"
 #include "host/widgets/maskedit.h"
 #include "maintenance/testeprodunit.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
@@ -67,8 +67,8 @@ void TfrmRelTesteProd::ligaEventos()
     aoClicar(rbtAllTeste, &TfrmRelTesteProd::rbtAllTesteClick);
     aoClicar(rbtLTeste, &TfrmRelTesteProd::rbtLTesteClick);
     aoClicar(sbtTeste, &TfrmRelTesteProd::sbtTesteClick);
-    rbtLista->installEventFilter(this);
-    rbtLTeste->installEventFilter(this);
+    host::aoF9(rbtLista, [this] { sbtMarcaClick(); });
+    host::aoF9(rbtLTeste, [this] { sbtTesteClick(); });
 
     connect(medInicial, &host::MaskEdit::valueChanged, edtPInicial, &QLineEdit::clear);
     connect(medFinal, &host::MaskEdit::valueChanged, edtPFinal, &QLineEdit::clear);
@@ -81,21 +81,6 @@ void TfrmRelTesteProd::ligaEventos()
     rpddPadrao->BeforeGetQueryParams = [this](host::ReportParams &params, bool &handled) {
         rpddPadraoBeforeGetQueryParams(params, handled);
     };
-}
-
-bool TfrmRelTesteProd::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F9) {
-        if (watched == rbtLista) {
-            host::guarded([this] { sbtMarcaClick(); });
-            return true;
-        }
-        if (watched == rbtLTeste) {
-            host::guarded([this] { sbtTesteClick(); });
-            return true;
-        }
-    }
-    return host::TfrmDadosGerRel::eventFilter(watched, event);
 }
 
 // ---- lifetime

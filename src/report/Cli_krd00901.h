@@ -94,9 +94,6 @@ public:
     QString stMarca;
     QString stTeste;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void criaControles();
     void criaConsultas();

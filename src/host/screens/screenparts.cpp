@@ -1,9 +1,11 @@
 #include "host/screens/screenparts.h"
 
+#include "host/base/abort.h"
 #include "host/widgets/dateeditplus.h"
 #include "host/widgets/hosticons.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -105,6 +107,38 @@ EscolhaLista escolhaLista(QGroupBox *group, const char *todos, const QString &te
     row->addWidget(escolha.botao);
     row->addStretch(1);
     return escolha;
+}
+
+namespace {
+
+class F9Key : public QObject
+{
+public:
+    F9Key(QWidget *widget, std::function<void()> handler)
+        : QObject(widget), m_handler(std::move(handler))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress ||
+            static_cast<QKeyEvent *>(event)->key() != Qt::Key_F9)
+            return false;
+        guarded(m_handler);
+        return true;
+    }
+
+private:
+    std::function<void()> m_handler;
+};
+
+} // namespace
+
+void aoF9(QWidget *widget, std::function<void()> handler)
+{
+    new F9Key(widget, std::move(handler));
 }
 
 void linhaFaixa(QGridLayout *grid, int row, const QString &label, QWidget *campo, QWidget *botao,

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QString>
 #include <QToolButton>
+#include <functional>
 
 namespace host {
 
@@ -61,6 +62,10 @@ struct EscolhaLista
 };
 EscolhaLista escolhaLista(QGroupBox *group, const char *todos, const QString &textoTodos,
                           const char *lista, const char *botao);
+
+// F9 pressed while the widget has the focus runs the handler (through host::guarded), as F9 on a
+// "Lista" radio runs its search button's click.
+void aoF9(QWidget *widget, std::function<void()> handler);
 
 // One row of a code range in a grid: its label, the code field, the search button and the name
 // box (which takes the room left).
