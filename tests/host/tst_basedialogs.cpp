@@ -142,6 +142,8 @@ private slots:
     void keysOfTheDialogs();
     void opensAtLeastAtItsSizeHint();
     void f1ShowsTheHelpOfTheContext();
+    void helpPagesShipForEveryScreen_data();
+    void helpPagesShipForEveryScreen();
 
 private:
     ScriptedPrompter *prompts = nullptr;
@@ -406,6 +408,29 @@ void TestBaseDialogs::f1ShowsTheHelpOfTheContext()
     QCOMPARE(help.context(), 12500999);
     QVERIFY(help.browser()->toPlainText().contains(u"Não há página de ajuda"_qs));
     QVERIFY(prompts->errors().isEmpty());
+    help.close();
+}
+
+void TestBaseDialogs::helpPagesShipForEveryScreen_data()
+{
+    QTest::addColumn<int>("context");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("maintenance") << 12500900 << u"Teste de Produto (KRD00900)"_qs;
+    QTest::newRow("report") << 12500901 << u"Relatório de Teste de Produto (KRD00901)"_qs;
+    QTest::newRow("filter") << 12500902 << u"Filtro para Teste de Produto (KRD00902)"_qs;
+    QTest::newRow("automatic registration")
+        << 12500904 << u"Cadastramento Automático (KRD00904)"_qs;
+}
+
+void TestBaseDialogs::helpPagesShipForEveryScreen()
+{
+    QFETCH(int, context);
+    QFETCH(QString, title);
+    // The pages beside the programs, where the host's help window looks by default.
+    HelpWindow &help = HelpWindow::instance();
+    help.setFolder(QDir(QCoreApplication::applicationDirPath()).filePath(u"help"_qs));
+    help.showContext(context);
+    QCOMPARE(help.browser()->documentTitle(), title);
     help.close();
 }
 
