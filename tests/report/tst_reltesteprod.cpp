@@ -44,6 +44,7 @@ private slots:
     void cleanup();
 
     void layoutFitsTheDisplays();
+    void enterPreviewsEscapeCloses();
 
     void firstShowing();
     void newInstanceOnEveryCall();
@@ -492,6 +493,26 @@ void TestRelTesteProd::layoutFitsTheDisplays()
     QString fault;
     runReport([&](TfrmRelTesteProd &d) { fault = testsupport::dialogLayoutFault(d); });
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+void TestRelTesteProd::enterPreviewsEscapeCloses()
+{
+    QStringList modals;
+    bool closedByEscape = false;
+    runReport([&](TfrmRelTesteProd &s) {
+        fill(s, QStringLiteral("01/01/2000"), QStringLiteral("31/12/2030"), QStringLiteral("1"),
+             QStringLiteral("3"));
+        s.depDFinal->setFocus();
+        m_env.prompter().clear();
+        QTest::keyClick(s.depDFinal, Qt::Key_Enter); // the preview, left unanswered
+        modals = m_env.prompter().texts(Kind::Modal);
+        QTest::keyClick(s.depDFinal, Qt::Key_Escape);
+        closedByEscape = !s.isVisible();
+    });
+    QCOMPARE(m_env.prompter().errors(), QStringList());
+    QCOMPARE(modals.size(), 1);
+    QVERIFY2(modals.first().startsWith(QStringLiteral("Visualizar")), qPrintable(modals.first()));
+    QVERIFY(closedByEscape);
 }
 
 KRD_SCREEN_TEST_MAIN(TestRelTesteProd)
