@@ -2,20 +2,20 @@
 
 #include "autoreg/cadautoargs.h"
 #include "data/clientdataset.h"
+#include "data/produtocampos.h"
 #include "data/rdmtesteprod.h"
-#include "filter/Cli_krd00902.h"
 #include "filter/filtesteprodunit.h"
 #include "host/base/abort.h"
+#include "host/base/prompter.h"
 #include "host/base/routines.h"
 #include "host/base/showavi.h"
 #include "host/dataset/adoibquery.h"
 #include "host/dataset/datasource.h"
 #include "host/net/checkresultserv.h"
 #include "host/pickers/btnpesquisa.h"
-#include "host/pickers/validex.h"
+#include "host/screens/focoemfalha.h"
 #include "host/widgets/focuscheck.h"
 #include "host/widgets/maskedit.h"
-#include "maintenance/Cli_krd00900.h"
 #include "maintenance/testeprodunit.h"
 
 #include <QCheckBox>
@@ -26,6 +26,7 @@ TfrmCadAutoTesteProd::TfrmCadAutoTesteProd(QWidget *parent) : host::TfrmRotiGera
     setObjectName(QStringLiteral("frmCadAutoTesteProd"));
     setWindowTitle(QStringLiteral("Cadastramento Automático"));
     setScreenCode(QStringLiteral("KRD00904"));
+    setHelpContext(12500904);
     msgPadrao = host::TMessages{
         {QStringLiteral("NrTeste_Inf"), QStringLiteral("Número do teste deve ser informado.")},
         {QStringLiteral("NrTeste_Cad"),
@@ -36,6 +37,10 @@ TfrmCadAutoTesteProd::TfrmCadAutoTesteProd(QWidget *parent) : host::TfrmRotiGera
          QStringLiteral("Produto inicial deve ser menor ou igual a produto final.")},
         {QStringLiteral("Cad_Auto"),
          QStringLiteral("O cadastramento automático foi realizado com sucesso.")},
+        {QStringLiteral("Cad_Auto_Qtd"), QStringLiteral("Testes criados: %1.")},
+        {QStringLiteral("Cad_Auto_Nenhum"),
+         QStringLiteral("Nenhum teste foi criado: não há, na faixa de produtos informada, produto "
+                        "em estoque sem teste da marca do teste modelo.")},
     };
     criaConsultas();
     criaControles();
@@ -59,13 +64,6 @@ void TfrmCadAutoTesteProd::ligaEventos()
     btnPesqProdFin->OnAfterPesq = [this] { btnPesqProdFinAfterPesq(); };
 }
 
-TfrmTesteProd &TfrmCadAutoTesteProd::telaTestes()
-{
-    if (!Cli_krd00900::frmTesteProd)
-        throw host::Error(QStringLiteral("A tela de Teste de Produto não está aberta."));
-    return *Cli_krd00900::frmTesteProd;
-}
-
 // ---- lifetime
 
 void TfrmCadAutoTesteProd::FormCreate()
@@ -87,7 +85,8 @@ void TfrmCadAutoTesteProd::FormActivate()
 void TfrmCadAutoTesteProd::carregaNrTeste()
 {
     // The busy animation lives as long as the call's result, up to the end of the load.
-    cdsNrTeste->loadPacket(data::GetNrTeste(*telaTestes().netTesteProd, host::AviLoading).packet());
+    cdsNrTeste->loadPacket(
+        data::GetNrTeste(Cli_krd00900::netTesteProd(), host::AviLoading).packet());
 }
 
 void TfrmCadAutoTesteProd::btnPesqNrTesteBeforePesq()
@@ -109,23 +108,15 @@ void TfrmCadAutoTesteProd::btnPesqProdutoBeforePesq()
 
 void TfrmCadAutoTesteProd::btnPesqProdIniAfterPesq()
 {
-    medCdProdIni->setText(qryProdutoTodos->fieldByName(u"CDARVPROD").asString());
-    edtNmProdIni->setText(qryProdutoTodos->fieldByName(u"NMPRODUTO").asString());
+    data::produtoEscolhido(*qryProdutoTodos, medCdProdIni, edtNmProdIni);
 }
 
 void TfrmCadAutoTesteProd::btnPesqProdFinAfterPesq()
 {
-    medCdProdFim->setText(qryProdutoTodos->fieldByName(u"CDARVPROD").asString());
-    edtNmProdFim->setText(qryProdutoTodos->fieldByName(u"NMPRODUTO").asString());
+    data::produtoEscolhido(*qryProdutoTodos, medCdProdFim, edtNmProdFim);
 }
 
 // ---- checks
-
-void TfrmCadAutoTesteProd::falha(QWidget *campo, const QString &chave)
-{
-    campo->setFocus();
-    host::MensErro(msgPadrao.Msg(chave));
-}
 
 void TfrmCadAutoTesteProd::Vd_NrTeste(bool obrigatorio)
 {
@@ -137,13 +128,8 @@ void TfrmCadAutoTesteProd::Vd_NrTeste(bool obrigatorio)
         return;
     }
     // Loaded once for the checks; only a search loads the list again.
-    try {
-        if (!cdsNrTeste->isActive())
-            carregaNrTeste();
-    } catch (...) {
-        medNrTeste->setFocus();
-        throw;
-    }
+    if (!cdsNrTeste->isActive())
+        host::focoNaFalha(medNrTeste, [this] { carregaNrTeste(); });
     if (!cdsNrTeste->locate(QStringLiteral("NRTESTEPROD"), nrTeste))
         falha(medNrTeste, QStringLiteral("NrTeste_Cad"));
 }
@@ -151,23 +137,13 @@ void TfrmCadAutoTesteProd::Vd_NrTeste(bool obrigatorio)
 void TfrmCadAutoTesteProd::Vd_Produto(host::MaskEdit *campo, bool obrigatorio)
 {
     const bool inicial = campo == medCdProdIni;
-    QString codigo = campo->text();
-    if (host::EmptyString(codigo, campo->mask())) {
+    if (host::EmptyString(campo->text(), campo->mask())) {
         if (obrigatorio)
             falha(campo, inicial ? QStringLiteral("PRODINI_ni") : QStringLiteral("PRODFIN_ni"));
         return;
     }
-    try {
-        host::ValidEx(dtsProdutoTodos, 0, codigo, {}, QString(), true);
-        (inicial ? edtNmProdIni : edtNmProdFim)->setText(host::Dados_Produto(codigo).value(0));
-    } catch (...) {
-        campo->setFocus();
-        throw;
-    }
-    const QString ini = medCdProdIni->text();
-    const QString fim = medCdProdFim->text();
-    if (!host::EmptyString(ini, medCdProdIni->mask()) &&
-        !host::EmptyString(fim, medCdProdFim->mask()) && ini > fim)
+    data::checaProduto(campo, inicial ? edtNmProdIni : edtNmProdFim, dtsProdutoTodos);
+    if (data::faixaInvertida(medCdProdIni, medCdProdFim))
         falha(medCdProdIni, QStringLiteral("PRODINI>PRODFIN"));
 }
 
@@ -181,17 +157,22 @@ void TfrmCadAutoTesteProd::sbtConfirmaClick()
 
     // The result, and the busy animation it holds, go at the end of the statement: the
     // animation is off before the message, and on every way out.
-    host::CheckResultServ(data::CadAuto(*telaTestes().netTesteProd, host::AviWorking,
-                                        medNrTeste->text(), medCdProdIni->text(),
-                                        produtoFinalArg(medCdProdFim->text()),
-                                        chkAtuRend->isChecked()),
-                          true, host::ResultPlain);
-    msgPadrao.ShowMsg(QStringLiteral("Cad_Auto"), host::MessageKind::Information);
+    const qint64 criados =
+        host::CheckResultServ(data::CadAuto(Cli_krd00900::netTesteProd(), host::AviWorking,
+                                            medNrTeste->text(), medCdProdIni->text(),
+                                            produtoFinalArg(medCdProdFim->text()),
+                                            chkAtuRend->isChecked()),
+                              true, host::ResultPlain)
+            .toInteger();
+    // Nothing copied (no eligible product in the range, or a run made twice) is no success: the
+    // dialog stays open for another range, and the list has nothing new to show.
+    if (criados == 0)
+        falha(medCdProdIni, QStringLiteral("Cad_Auto_Nenhum"));
+    host::prompter().information(msgPadrao.Msg(QStringLiteral("Cad_Auto")) + u' ' +
+                                 msgPadrao.Msg(QStringLiteral("Cad_Auto_Qtd")).arg(criados));
 
     // The filter's confirmation, run hidden with its last criteria, reloads the list; its
     // failure keeps this dialog open (the registration made stands).
-    if (!Cli_krd00902::frmFilTesteProd)
-        throw host::Error(QStringLiteral("O filtro de Teste de Produto não está aberto."));
-    Cli_krd00902::frmFilTesteProd->sbtConfirmaClick();
+    Cli_krd00902::ConfirmaFilTesteProd();
     accept();
 }

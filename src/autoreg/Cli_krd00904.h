@@ -4,7 +4,6 @@
 
 class QCheckBox;
 class QLineEdit;
-class TfrmTesteProd;
 
 namespace data {
 class ClientDataSet;
@@ -63,7 +62,4 @@ private:
     void ligaEventos();
     // Loads the tests that may serve as the model into cdsNrTeste.
     void carregaNrTeste();
-    [[noreturn]] void falha(QWidget *campo, const QString &chave);
-    // The maintenance screen whose connection the dialog calls through.
-    static TfrmTesteProd &telaTestes();
 };

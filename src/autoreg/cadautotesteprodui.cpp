@@ -4,8 +4,8 @@
 #include "autoreg/Cli_krd00904.h"
 #include "data/clientdataset.h"
 #include "data/lookupqueries.h"
-#include "data/lookupsql.h"
 #include "data/pickerdatasets.h"
+#include "data/produtocampos.h"
 #include "host/dataset/adoibquery.h"
 #include "host/dataset/datasource.h"
 #include "host/pickers/btnpesquisa.h"
@@ -19,7 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-using host::botaoProduto;
+using data::botaoProduto;
+using host::botaoPesquisa;
+using host::caixaInformativa;
 using host::named;
 
 namespace {
@@ -32,28 +34,6 @@ QLabel *rotulo(const QString &text, QWidget *parent, QWidget *buddy)
     label->setFont(font);
     label->setBuddy(buddy);
     return label;
-}
-
-QLineEdit *caixaNome(QWidget *parent, const char *name)
-{
-    auto *box = named(new QLineEdit(parent), name);
-    box->setEnabled(false);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setMinimumWidth(260);
-    return box;
-}
-
-host::TBtnPesquisa *botaoPesquisa(QWidget *parent, const char *name, host::MaskEdit *campo,
-                                  const QString &title, host::DataSource *source,
-                                  const QString &emptyError)
-{
-    auto *button = named(new host::TBtnPesquisa(parent), name);
-    button->setToolTip(QStringLiteral("Pesquisar"));
-    button->setAssociate(campo);
-    button->Title = title;
-    button->setDataSource(source);
-    button->EmptyError = emptyError;
-    return button;
 }
 
 } // namespace
@@ -69,12 +49,16 @@ void TfrmCadAutoTesteProd::criaControles()
                       dtsNrTeste, QStringLiteral("Não há teste de produto cadastrado."));
     medCdProdIni = named(new host::MaskEdit(grupo), "medCdProdIni");
     btnPesqProdIni = botaoProduto(grupo, "btnPesqProdIni", medCdProdIni, dtsProdutoTodos);
-    edtNmProdIni = caixaNome(grupo, "edtNmProdIni");
+    edtNmProdIni = caixaInformativa(grupo, "edtNmProdIni", 0);
     medCdProdFim = named(new host::MaskEdit(grupo), "medCdProdFim");
     btnPesqProdFin = botaoProduto(grupo, "btnPesqProdFin", medCdProdFim, dtsProdutoTodos);
-    edtNmProdFim = caixaNome(grupo, "edtNmProdFim");
+    edtNmProdFim = caixaInformativa(grupo, "edtNmProdFim", 0);
     for (host::MaskEdit *campo : {medNrTeste, medCdProdIni, medCdProdFim})
         campo->setFixedWidth(100);
+    for (host::MaskEdit *campo : {medNrTeste, medCdProdIni, medCdProdFim})
+        host::destacaObrigatorio(campo);
+    for (QLineEdit *nome : {edtNmProdIni, edtNmProdFim})
+        nome->setMinimumWidth(260);
 
     chkAtuRend = named(
         new QCheckBox(QStringLiteral("Disponibilizar Rendimento para Cálculo do Preço Econômico"),
@@ -113,22 +97,11 @@ void TfrmCadAutoTesteProd::criaControles()
 
 void TfrmCadAutoTesteProd::criaConsultas()
 {
-    using wire::FieldType;
     cdsNrTeste = new data::ClientDataSet(this);
     data::declareNrTeste(*cdsNrTeste);
     dtsNrTeste = named(new host::DataSource(cdsNrTeste, this), "dtsNrTeste");
 
-    qryProdutoTodos = named(new host::TADOIBQuery(this), "qryProdutoTodos");
-    data::applySql(*qryProdutoTodos, data::lookup::qryProdutoTodos);
-    qryProdutoTodos->addField({QStringLiteral("CDARVPROD"), FieldType::String, 20})
-        .setDisplayLabel(QStringLiteral("Código"));
-    qryProdutoTodos->addField({QStringLiteral("NMPRODUTO"), FieldType::String, 50})
-        .setDisplayLabel(QStringLiteral("Nome"));
-    qryProdutoTodos->addField({QStringLiteral("CDNVPRODUTO"), FieldType::String, 1})
-        .setVisible(false);
-    qryProdutoTodos->addField({QStringLiteral("CDPRODUTO"), FieldType::String, 10})
-        .setDisplayLabel(QStringLiteral("Código"))
-        .setDisplayWidth(15)
-        .setVisible(false);
+    qryProdutoTodos = new host::TADOIBQuery(this);
+    data::declareQryProdutoTodos(*qryProdutoTodos);
     dtsProdutoTodos = named(new host::DataSource(qryProdutoTodos, this), "dtsProdutoTodos");
 }

@@ -3,7 +3,6 @@
 #include "autoreg/Cli_krd00904.h"
 #include "host/base/prompter.h"
 #include "host/widgets/maskedit.h"
-#include "maintenance/Cli_krd00900.h"
 #include "maintenance/testeprodunit.h"
 
 #include <memory>
@@ -15,7 +14,7 @@ QPointer<TfrmCadAutoTesteProd> frmCadAutoTesteProd;
 void CriaCadAutoTeste(const QString &nrTeste)
 {
     // A child of the maintenance screen, whose connection and test list it works on.
-    auto dialog = std::make_unique<TfrmCadAutoTesteProd>(Cli_krd00900::frmTesteProd);
+    auto dialog = std::make_unique<TfrmCadAutoTesteProd>(Cli_krd00900::telaTesteProd());
     dialog->initialize();
     dialog->medNrTeste->setText(nrTeste);
     frmCadAutoTesteProd = dialog.release();

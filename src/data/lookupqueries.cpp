@@ -28,6 +28,23 @@ void declareSupplierFields(host::TADOIBQuery &query)
     text(query, "NMRAZSOCFORN", 40).setDisplayLabel(QStringLiteral("Razão Social"));
 }
 
+void declareProductFields(host::TADOIBQuery &query, int larguraCdProduto)
+{
+    text(query, "CDARVPROD", 20).setDisplayLabel(QStringLiteral("Código"));
+    text(query, "NMPRODUTO", 50).setDisplayLabel(QStringLiteral("Nome"));
+    text(query, "CDNVPRODUTO", 1).setVisible(false);
+    text(query, "CDPRODUTO", 10)
+        .setDisplayLabel(QStringLiteral("Código"))
+        .setDisplayWidth(larguraCdProduto)
+        .setVisible(false);
+}
+
+void declareBrandFields(host::TADOIBQuery &query, int tamanhoNome)
+{
+    text(query, "CDMARCA", 5).setDisplayLabel(QStringLiteral("Código"));
+    text(query, "NMMARCA", tamanhoNome).setDisplayLabel(QStringLiteral("Nome"));
+}
+
 } // namespace
 
 void applySql(host::TADOIBQuery &query, const LookupSql &sql)
@@ -40,20 +57,31 @@ void applySql(host::TADOIBQuery &query, const LookupSql &sql)
 void declareQryProduto(host::TADOIBQuery &query)
 {
     setTexts(query, lookup::qryProduto, "qryProduto");
-    text(query, "CDARVPROD", 20).setDisplayLabel(QStringLiteral("Código"));
-    text(query, "NMPRODUTO", 50).setDisplayLabel(QStringLiteral("Nome"));
-    text(query, "CDNVPRODUTO", 1).setVisible(false);
-    text(query, "CDPRODUTO", 10)
-        .setDisplayLabel(QStringLiteral("Código"))
-        .setDisplayWidth(15)
-        .setVisible(false);
+    declareProductFields(query, 15);
 }
 
 void declareQryMarca(host::TADOIBQuery &query)
 {
     setTexts(query, lookup::qryMarca, "qryMarca");
-    text(query, "CDMARCA", 5).setDisplayLabel(QStringLiteral("Código"));
-    text(query, "NMMARCA", 20).setDisplayLabel(QStringLiteral("Nome"));
+    declareBrandFields(query, 20);
+}
+
+void declareQryMarcaLista(host::TADOIBQuery &query, int tamanhoNome)
+{
+    setTexts(query, lookup::qryMarcaLista, "qryMarca");
+    declareBrandFields(query, tamanhoNome);
+}
+
+void declareQryProdutoLista(host::TADOIBQuery &query, int larguraCdProduto)
+{
+    setTexts(query, lookup::qryProdutoLista, "qryProduto");
+    declareProductFields(query, larguraCdProduto);
+}
+
+void declareQryProdutoTodos(host::TADOIBQuery &query)
+{
+    setTexts(query, lookup::qryProdutoTodos, "qryProdutoTodos");
+    declareProductFields(query, 15);
 }
 
 void declareQryFornecedorTodos(host::TADOIBQuery &query)

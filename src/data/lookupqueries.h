@@ -24,4 +24,12 @@ void declareQryPesqTipoPrat(host::TADOIBQuery &query);
 // Declared by the screen but never opened; its fields are those of the result.
 void declareQryPznMarProd(host::TADOIBQuery &query);
 
+// The reference queries of the dialogs, with the same fields as the maintenance screen's: the
+// brands (qryMarca of the filter and the report; the report shows longer names) and the products
+// of the tree, stocked or not (qryProduto of the filter and the report, qryProdutoTodos of
+// automatic registration), whose hidden CDPRODUTO is given a display width of its own.
+void declareQryMarcaLista(host::TADOIBQuery &query, int tamanhoNome);
+void declareQryProdutoLista(host::TADOIBQuery &query, int larguraCdProduto);
+void declareQryProdutoTodos(host::TADOIBQuery &query);
+
 } // namespace data

@@ -1,6 +1,7 @@
 #include "filter/Cli_krd00902.h"
 
 #include "data/clientdataset.h"
+#include "data/produtocampos.h"
 #include "data/rdmtesteprod.h"
 #include "data/remotecall.h"
 #include "filter/filtesteprodunit.h"
@@ -12,14 +13,13 @@
 #include "host/dataset/datasource.h"
 #include "host/pickers/btnpesquisa.h"
 #include "host/pickers/pesquisa.h"
-#include "host/pickers/validex.h"
+#include "host/screens/focoemfalha.h"
+#include "host/screens/screenparts.h"
 #include "host/widgets/dateeditplus.h"
 #include "host/widgets/focuscheck.h"
 #include "host/widgets/maskedit.h"
-#include "maintenance/Cli_krd00900.h"
 #include "maintenance/testeprodunit.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
@@ -69,15 +69,14 @@ void TfrmFilTesteProd::ligaEventos()
             [this] { host::guarded([this] { sbtLNumeroClick(); }); });
     connect(sbtLMarca, &QToolButton::clicked, this,
             [this] { host::guarded([this] { sbtLMarcaClick(); }); });
-    rbtLNumeros->installEventFilter(this);
-    rbtLMarcas->installEventFilter(this);
+    host::aoF9(rbtLNumeros, [this] { sbtLNumeroClick(); });
+    host::aoF9(rbtLMarcas, [this] { sbtLMarcaClick(); });
 
-    // The weekday box follows the date field: emptied by any change, filled while it holds a date.
-    for (auto [campo, dia] : {std::pair{depDtIni, edtDtIni}, std::pair{depDtFim, edtDtFim}}) {
-        const auto mostraDia = [campo, dia] { dia->setText(campo->NomeSemana()); };
-        connect(campo, &host::MaskEdit::valueChanged, dia, mostraDia);
-        connect(campo, &host::TDateEditPlus::dateChanged, dia, mostraDia);
-    }
+    // Besides following its date (faixaDatas), the weekday box is renewed by any change of the
+    // text: emptied unless the text is a date.
+    for (auto [campo, dia] : {std::pair{depDtIni, edtDtIni}, std::pair{depDtFim, edtDtFim}})
+        connect(campo, &host::MaskEdit::valueChanged, dia,
+                [campo, dia] { dia->setText(campo->NomeSemana()); });
 
     connect(medCdProdIni, &host::MaskEdit::valueChanged, edtNmProdIni, &QLineEdit::clear);
     connect(medCdProdFim, &host::MaskEdit::valueChanged, edtNmProdFim, &QLineEdit::clear);
@@ -85,28 +84,6 @@ void TfrmFilTesteProd::ligaEventos()
     host::onExit(medCdProdFim, [this] { Vd_ProdFim(false); });
     btnProdIni->OnAfterPesq = [this] { btnProdIniAfterPesq(); };
     btnProdFin->OnAfterPesq = [this] { btnProdFinAfterPesq(); };
-}
-
-bool TfrmFilTesteProd::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F9) {
-        if (watched == rbtLNumeros) {
-            host::guarded([this] { sbtLNumeroClick(); });
-            return true;
-        }
-        if (watched == rbtLMarcas) {
-            host::guarded([this] { sbtLMarcaClick(); });
-            return true;
-        }
-    }
-    return host::TfrmFiltroPadrao::eventFilter(watched, event);
-}
-
-TfrmTesteProd &TfrmFilTesteProd::telaTestes()
-{
-    if (!Cli_krd00900::frmTesteProd)
-        throw host::Error(QStringLiteral("A tela de Teste de Produto não está aberta."));
-    return *Cli_krd00900::frmTesteProd;
 }
 
 // ---- lifetime
@@ -133,8 +110,8 @@ void TfrmFilTesteProd::FormClose(host::CloseAction &action)
 {
     Cli_krd00902::boIdCriado = false;
     // The maintenance screen always gets an open test list, empty when none was filtered.
-    if (Cli_krd00900::frmTesteProd && !Cli_krd00900::frmTesteProd->cdsTesteProd->isActive())
-        Cli_krd00900::frmTesteProd->cdsTesteProd->createDataSet();
+    if (Cli_krd00900::telaTesteProd() && !Cli_krd00900::cdsTesteProd().isActive())
+        Cli_krd00900::cdsTesteProd().createDataSet();
     action = host::CloseAction::Hide;
 }
 
@@ -213,7 +190,7 @@ void TfrmFilTesteProd::sbtLMarcaClick()
 void TfrmFilTesteProd::sbtLNumeroClick()
 {
     // The busy animation lives as long as the call's result, up to the end of the load.
-    cdsNumero->loadPacket(data::GetNumero(*telaTestes().netTesteProd, host::AviLoading).packet());
+    cdsNumero->loadPacket(data::GetNumero(Cli_krd00900::netTesteProd(), host::AviLoading).packet());
     host::PesquisaLista(dtsNumero, QStringLiteral("NRTESTEPROD"),
                         msgPadrao.Msg(QStringLiteral("Numero")) + u'|' +
                             msgPadrao.Msg(QStringLiteral("N_h_nr")),
@@ -224,22 +201,19 @@ void TfrmFilTesteProd::sbtLNumeroClick()
 
 void TfrmFilTesteProd::btnProdIniAfterPesq()
 {
-    medCdProdIni->setText(qryProduto->fieldByName(u"CDARVPROD").asString());
-    edtNmProdIni->setText(qryProduto->fieldByName(u"NMPRODUTO").asString());
+    data::produtoEscolhido(*qryProduto, medCdProdIni, edtNmProdIni);
 }
 
 void TfrmFilTesteProd::btnProdFinAfterPesq()
 {
-    medCdProdFim->setText(qryProduto->fieldByName(u"CDARVPROD").asString());
-    edtNmProdFim->setText(qryProduto->fieldByName(u"NMPRODUTO").asString());
+    data::produtoEscolhido(*qryProduto, medCdProdFim, edtNmProdFim);
 }
 
 void TfrmFilTesteProd::Vd_ProdIni(bool confirmando)
 {
     Vd_Produto(medCdProdIni, edtNmProdIni, QStringLiteral("ProdIni_emp"), medCdProdFim,
                confirmando);
-    if (confirmando && !host::EmptyString(medCdProdFim->text(), medCdProdFim->mask()) &&
-        medCdProdIni->text() > medCdProdFim->text())
+    if (confirmando && data::faixaInvertida(medCdProdIni, medCdProdFim))
         falha(medCdProdIni, QStringLiteral("ProdIni_menor"));
 }
 
@@ -262,32 +236,14 @@ void TfrmFilTesteProd::Vd_Produto(host::MaskEdit *campo, QLineEdit *nome, const 
     // checked then.
     if (confirmando && !campo->hasFocus())
         return;
-    try {
-        host::ValidEx(dtsProduto, 0, stCdProduto, {}, QString(), true);
-        nome->setText(host::Dados_Produto(stCdProduto).value(0));
-    } catch (...) {
-        campo->setFocus();
-        throw;
-    }
+    data::checaProduto(campo, nome, dtsProduto);
 }
 
 // ---- confirmation
 
-void TfrmFilTesteProd::falha(QWidget *campo, const QString &chave)
-{
-    if (campo)
-        campo->setFocus();
-    host::MensErro(msgPadrao.Msg(chave));
-}
-
 void TfrmFilTesteProd::checaData(host::TDateEditPlus *campo)
 {
-    try {
-        campo->CheckValidDate();
-    } catch (...) {
-        campo->setFocus();
-        throw;
-    }
+    host::focoNaFalha(campo, [campo] { campo->CheckValidDate(); });
 }
 
 void TfrmFilTesteProd::Vd_Data()
@@ -331,10 +287,10 @@ void TfrmFilTesteProd::sbtConfirmaClick()
         stMarca.clear();
     const QString numeros = rbtTNumeros->isChecked() ? QString() : stNumero;
 
-    TfrmTesteProd &tela = telaTestes();
-    data::loadInto(*tela.cdsTesteProd,
-                   data::GetTesteProd(*tela.netTesteProd, host::AviLoading, produtos.prodIni,
-                                      produtos.prodFim, stMarca, numeros, dtIni, dtFim, aprov));
+    data::loadInto(Cli_krd00900::cdsTesteProd(),
+                   data::GetTesteProd(Cli_krd00900::netTesteProd(), host::AviLoading,
+                                      produtos.prodIni, produtos.prodFim, stMarca, numeros, dtIni,
+                                      dtFim, aprov));
     accept();
 }
 

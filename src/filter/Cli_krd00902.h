@@ -7,7 +7,6 @@ class QGroupBox;
 class QLineEdit;
 class QRadioButton;
 class QToolButton;
-class TfrmTesteProd;
 
 namespace data {
 class ClientDataSet;
@@ -92,9 +91,6 @@ public:
     QString stNumero;
     QString stMarca;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void criaControles();
     void criaConsultas();
@@ -102,9 +98,6 @@ private:
     void Vd_Produto(host::MaskEdit *campo, QLineEdit *nome, const QString &chaveVazio,
                     const host::MaskEdit *outro, bool confirmando);
     static void checaData(host::TDateEditPlus *campo);
-    [[noreturn]] void falha(QWidget *campo, const QString &chave);
-    // The maintenance screen whose list and connection the dialog works on.
-    static TfrmTesteProd &telaTestes();
 
     // The product code the product check last worked on.
     QString stCdProduto;

@@ -3,8 +3,8 @@
 
 #include "data/clientdataset.h"
 #include "data/lookupqueries.h"
-#include "data/lookupsql.h"
 #include "data/pickerdatasets.h"
+#include "data/produtocampos.h"
 #include "filter/Cli_krd00902.h"
 #include "host/dataset/adoibquery.h"
 #include "host/dataset/datasource.h"
@@ -22,49 +22,33 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-using host::botaoLista;
-using host::botaoProduto;
+using data::botaoProduto;
 using host::caixaInformativa;
 using host::named;
 
 void TfrmFilTesteProd::criaControles()
 {
     grbData = named(new QGroupBox(QStringLiteral("Data de Teste"), grbFiltroPadrao), "grbData");
-    depDtIni = named(new host::TDateEditPlus(grbData), "depDtIni");
-    depDtFim = named(new host::TDateEditPlus(grbData), "depDtFim");
-    edtDtIni = caixaInformativa(grbData, "edtDtIni", 90);
-    edtDtFim = caixaInformativa(grbData, "edtDtFim", 90);
-    auto *datas = new QHBoxLayout(grbData);
-    datas->addWidget(new QLabel(QStringLiteral("Inicial"), grbData));
-    datas->addWidget(depDtIni);
-    datas->addWidget(edtDtIni);
-    datas->addSpacing(16);
-    datas->addWidget(new QLabel(QStringLiteral("Final"), grbData));
-    datas->addWidget(depDtFim);
-    datas->addWidget(edtDtFim);
-    datas->addStretch(1);
+    const host::FaixaDatas datas =
+        host::faixaDatas(grbData, "depDtIni", "edtDtIni", "depDtFim", "edtDtFim");
+    depDtIni = datas.inicial;
+    edtDtIni = datas.diaInicial;
+    depDtFim = datas.final;
+    edtDtFim = datas.diaFinal;
 
     grbNumero = named(new QGroupBox(QStringLiteral("Número"), grbFiltroPadrao), "grbNumero");
-    rbtTNumeros = named(new QRadioButton(QStringLiteral("Todos"), grbNumero), "rbtTNumeros");
-    rbtLNumeros = named(new QRadioButton(QStringLiteral("Lista"), grbNumero), "rbtLNumeros");
-    sbtLNumero = botaoLista(grbNumero, "sbtLNumero");
-    rbtTNumeros->setChecked(true);
-    auto *numeros = new QHBoxLayout(grbNumero);
-    numeros->addWidget(rbtTNumeros);
-    numeros->addWidget(rbtLNumeros);
-    numeros->addWidget(sbtLNumero);
-    numeros->addStretch(1);
+    const host::EscolhaLista numeros = host::escolhaLista(
+        grbNumero, "rbtTNumeros", QStringLiteral("Todos"), "rbtLNumeros", "sbtLNumero");
+    rbtTNumeros = numeros.todos;
+    rbtLNumeros = numeros.lista;
+    sbtLNumero = numeros.botao;
 
     grbMarca = named(new QGroupBox(QStringLiteral("Marca"), grbFiltroPadrao), "grbMarca");
-    rbtTMarcas = named(new QRadioButton(QStringLiteral("Todas"), grbMarca), "rbtTMarcas");
-    rbtLMarcas = named(new QRadioButton(QStringLiteral("Lista"), grbMarca), "rbtLMarcas");
-    sbtLMarca = botaoLista(grbMarca, "sbtLMarca");
-    rbtTMarcas->setChecked(true);
-    auto *marcas = new QHBoxLayout(grbMarca);
-    marcas->addWidget(rbtTMarcas);
-    marcas->addWidget(rbtLMarcas);
-    marcas->addWidget(sbtLMarca);
-    marcas->addStretch(1);
+    const host::EscolhaLista marcas = host::escolhaLista(
+        grbMarca, "rbtTMarcas", QStringLiteral("Todas"), "rbtLMarcas", "sbtLMarca");
+    rbtTMarcas = marcas.todos;
+    rbtLMarcas = marcas.lista;
+    sbtLMarca = marcas.botao;
 
     grbProduto = named(new QGroupBox(QStringLiteral("Produto"), grbFiltroPadrao), "grbProduto");
     medCdProdIni = named(new host::MaskEdit(grbProduto), "medCdProdIni");
@@ -76,16 +60,10 @@ void TfrmFilTesteProd::criaControles()
     for (host::MaskEdit *campo : {medCdProdIni, medCdProdFim})
         campo->setFixedWidth(100);
     auto *produtos = new QGridLayout(grbProduto);
-    produtos->addWidget(new QLabel(QStringLiteral("Inicial"), grbProduto), 0, 0);
-    produtos->addWidget(medCdProdIni, 0, 1);
-    produtos->addWidget(btnProdIni, 0, 2);
-    produtos->addWidget(edtNmProdIni, 0, 3);
-    produtos->addWidget(new QLabel(QStringLiteral("Final"), grbProduto), 1, 0);
-    produtos->addWidget(medCdProdFim, 1, 1);
-    produtos->addWidget(btnProdFin, 1, 2);
-    produtos->addWidget(edtNmProdFim, 1, 3);
-    produtos->setColumnStretch(3, 1);
-    produtos->setColumnMinimumWidth(3, 260);
+    host::linhaFaixa(produtos, 0, QStringLiteral("Inicial"), medCdProdIni, btnProdIni,
+                     edtNmProdIni);
+    host::linhaFaixa(produtos, 1, QStringLiteral("Final"), medCdProdFim, btnProdFin, edtNmProdFim);
+    produtos->setColumnMinimumWidth(3, 200);
 
     // The approval radios share a row of their own, apart from the groups' radios.
     auto *aprovacao = new QWidget(grbFiltroPadrao);
@@ -122,26 +100,12 @@ void TfrmFilTesteProd::criaControles()
 
 void TfrmFilTesteProd::criaConsultas()
 {
-    using wire::FieldType;
-    qryMarca = named(new host::TADOIBQuery(this), "qryMarca");
-    data::applySql(*qryMarca, data::lookup::qryMarcaLista);
-    qryMarca->addField({QStringLiteral("CDMARCA"), FieldType::String, 5})
-        .setDisplayLabel(QStringLiteral("Código"));
-    qryMarca->addField({QStringLiteral("NMMARCA"), FieldType::String, 20})
-        .setDisplayLabel(QStringLiteral("Nome"));
+    qryMarca = new host::TADOIBQuery(this);
+    data::declareQryMarcaLista(*qryMarca, 20);
     dtsMarca = named(new host::DataSource(qryMarca, this), "dtsMarca");
 
-    qryProduto = named(new host::TADOIBQuery(this), "qryProduto");
-    data::applySql(*qryProduto, data::lookup::qryProdutoLista);
-    qryProduto->addField({QStringLiteral("CDPRODUTO"), FieldType::String, 10})
-        .setDisplayLabel(QStringLiteral("Código"))
-        .setDisplayWidth(15)
-        .setVisible(false);
-    qryProduto->addField({QStringLiteral("CDARVPROD"), FieldType::String, 20})
-        .setDisplayLabel(QStringLiteral("Código"));
-    qryProduto->addField({QStringLiteral("NMPRODUTO"), FieldType::String, 50})
-        .setDisplayLabel(QStringLiteral("Nome"));
-    qryProduto->addField({QStringLiteral("CDNVPRODUTO"), FieldType::String, 1}).setVisible(false);
+    qryProduto = new host::TADOIBQuery(this);
+    data::declareQryProdutoLista(*qryProduto, 15);
     dtsProduto = named(new host::DataSource(qryProduto, this), "dtsProduto");
 
     cdsNumero = new data::ClientDataSet(this);

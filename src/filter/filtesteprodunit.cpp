@@ -1,8 +1,8 @@
 #include "filter/filtesteprodunit.h"
 
 #include "filter/Cli_krd00902.h"
+#include "host/base/abort.h"
 #include "host/base/prompter.h"
-#include "maintenance/Cli_krd00900.h"
 #include "maintenance/testeprodunit.h"
 
 #include <QApplication>
@@ -19,7 +19,7 @@ void CriaFilTesteProd()
     try {
         if (!frmFilTesteProd) {
             // A child of the maintenance screen, whose connection and test list it works on.
-            auto dialog = std::make_unique<TfrmFilTesteProd>(Cli_krd00900::frmTesteProd);
+            auto dialog = std::make_unique<TfrmFilTesteProd>(Cli_krd00900::telaTesteProd());
             dialog->initialize();
             frmFilTesteProd = dialog.release();
         }
@@ -29,6 +29,19 @@ void CriaFilTesteProd()
     }
     QApplication::restoreOverrideCursor();
     host::prompter().runModal(frmFilTesteProd);
+}
+
+void ConfirmaFilTesteProd()
+{
+    if (!frmFilTesteProd)
+        throw host::Error(QStringLiteral("O filtro de Teste de Produto não está aberto."));
+    frmFilTesteProd->sbtConfirmaClick();
+}
+
+void LiberaFilTesteProd()
+{
+    delete frmFilTesteProd.data();
+    frmFilTesteProd = nullptr;
 }
 
 } // namespace Cli_krd00902

@@ -6,6 +6,7 @@
 #include "data/rdmtesteprod.h"
 #include "data/remotecall.h"
 #include "data/testeprod.h"
+#include "filter/filtesteprodunit.h"
 #include "host/base/abort.h"
 #include "host/base/hostconfig.h"
 #include "host/base/routines.h"
@@ -198,7 +199,7 @@ void TfrmTesteProd::defineMascaras()
 void TfrmTesteProd::FormClose(host::CloseAction &action)
 {
     Cli_krd00900::boIdCriado = false;
-    liberaFiltro();
+    Cli_krd00902::LiberaFilTesteProd();
     if (netQualidFornec->connected())
         netQualidFornec->setConnected(false);
     if (netTesteProd->connected())

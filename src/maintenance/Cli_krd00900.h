@@ -242,8 +242,6 @@ private:
     void marcaPerda();
     void habilitaAlteracao();
     void desligaInclusaoCopiado();
-    void reexecutaFiltro();
-    static void liberaFiltro();
     void gravaPagina();
     void marcaRendimento(const QString &chave, const QString &marca);
 

@@ -1,6 +1,7 @@
 #include "maintenance/testeprodunit.h"
 
 #include "filter/filtesteprodunit.h"
+#include "host/base/abort.h"
 #include "host/base/mainwindow.h"
 #include "maintenance/Cli_krd00900.h"
 
@@ -43,6 +44,32 @@ void CriaTesteProd()
     }
     frmTesteProd->applyWindowState();
     frmTesteProd->bringToFront();
+}
+
+QWidget *telaTesteProd()
+{
+    return frmTesteProd.data();
+}
+
+namespace {
+
+TfrmTesteProd &telaAberta()
+{
+    if (!frmTesteProd)
+        throw host::Error(QStringLiteral("A tela de Teste de Produto não está aberta."));
+    return *frmTesteProd;
+}
+
+} // namespace
+
+host::TNetConnection &netTesteProd()
+{
+    return *telaAberta().netTesteProd;
+}
+
+data::ClientDataSet &cdsTesteProd()
+{
+    return *telaAberta().cdsTesteProd;
 }
 
 } // namespace Cli_krd00900

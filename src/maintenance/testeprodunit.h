@@ -2,7 +2,15 @@
 
 #include <QPointer>
 
+class QWidget;
 class TfrmTesteProd;
+
+namespace data {
+class ClientDataSet;
+}
+namespace host {
+class TNetConnection;
+}
 
 // Module-level state and entry of the unit Cli_krd00900 (the product-test maintenance screen),
 // exported under these unit-qualified names.
@@ -17,5 +25,12 @@ extern bool boIdCriado;
 // the filter dialog over it; every call applies the window-state rule, shows the screen and
 // brings it to the front.
 void CriaTesteProd();
+
+// What the module's dialogs use of the maintenance screen: the screen as their parent (none when it
+// is not open), its connection netTesteProd and its test list cdsTesteProd (an error when the
+// screen is not open).
+QWidget *telaTesteProd();
+host::TNetConnection &netTesteProd();
+data::ClientDataSet &cdsTesteProd();
 
 } // namespace Cli_krd00900

@@ -1,6 +1,7 @@
 #include "report/Cli_krd00901.h"
 
 #include "data/clientdataset.h"
+#include "data/produtocampos.h"
 #include "data/rdmtesteprod.h"
 #include "host/base/abort.h"
 #include "host/base/routines.h"
@@ -9,15 +10,13 @@
 #include "host/dataset/datasource.h"
 #include "host/pickers/btnpesquisa.h"
 #include "host/pickers/pesquisa.h"
-#include "host/pickers/validex.h"
 #include "host/report/reportdesigner.h"
+#include "host/screens/screenparts.h"
 #include "host/widgets/dateeditplus.h"
 #include "host/widgets/focuscheck.h"
 #include "host/widgets/maskedit.h"
-#include "maintenance/Cli_krd00900.h"
 #include "maintenance/testeprodunit.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
@@ -68,14 +67,8 @@ void TfrmRelTesteProd::ligaEventos()
     aoClicar(rbtAllTeste, &TfrmRelTesteProd::rbtAllTesteClick);
     aoClicar(rbtLTeste, &TfrmRelTesteProd::rbtLTesteClick);
     aoClicar(sbtTeste, &TfrmRelTesteProd::sbtTesteClick);
-    rbtLista->installEventFilter(this);
-    rbtLTeste->installEventFilter(this);
-
-    for (auto [campo, dia] :
-         {std::pair{depDInicial, edtDInicial}, std::pair{depDFinal, edtDFinal}}) {
-        connect(campo, &host::TDateEditPlus::dateChanged, dia,
-                [campo, dia] { dia->setText(campo->NomeSemana()); });
-    }
+    host::aoF9(rbtLista, [this] { sbtMarcaClick(); });
+    host::aoF9(rbtLTeste, [this] { sbtTesteClick(); });
 
     connect(medInicial, &host::MaskEdit::valueChanged, edtPInicial, &QLineEdit::clear);
     connect(medFinal, &host::MaskEdit::valueChanged, edtPFinal, &QLineEdit::clear);
@@ -88,21 +81,6 @@ void TfrmRelTesteProd::ligaEventos()
     rpddPadrao->BeforeGetQueryParams = [this](host::ReportParams &params, bool &handled) {
         rpddPadraoBeforeGetQueryParams(params, handled);
     };
-}
-
-bool TfrmRelTesteProd::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F9) {
-        if (watched == rbtLista) {
-            host::guarded([this] { sbtMarcaClick(); });
-            return true;
-        }
-        if (watched == rbtLTeste) {
-            host::guarded([this] { sbtTesteClick(); });
-            return true;
-        }
-    }
-    return host::TfrmDadosGerRel::eventFilter(watched, event);
 }
 
 // ---- lifetime
@@ -167,11 +145,8 @@ void TfrmRelTesteProd::rbtLTesteClick()
 
 void TfrmRelTesteProd::sbtTesteClick()
 {
-    if (!Cli_krd00900::frmTesteProd)
-        throw host::Error(QStringLiteral("A tela de Teste de Produto não está aberta."));
     // The busy animation lives as long as the call's result, up to the end of the load.
-    cdsTeste->loadPacket(
-        data::GetTeste(*Cli_krd00900::frmTesteProd->netTesteProd, host::AviLoading).packet());
+    cdsTeste->loadPacket(data::GetTeste(Cli_krd00900::netTesteProd(), host::AviLoading).packet());
     if (cdsTeste->isEmpty())
         host::MensErro(msgPadrao.Msg(QStringLiteral("N_TestCad")));
     host::PesquisaLista(dtsTeste, QStringLiteral("NRTESTEPROD"),
@@ -187,14 +162,12 @@ QLineEdit *TfrmRelTesteProd::caixaNome(const host::MaskEdit *campo) const
 
 void TfrmRelTesteProd::btpPInicialAfterPesq()
 {
-    medInicial->setText(qryProduto->fieldByName(u"CDARVPROD").asString());
-    edtPInicial->setText(qryProduto->fieldByName(u"NMPRODUTO").asString());
+    data::produtoEscolhido(*qryProduto, medInicial, edtPInicial);
 }
 
 void TfrmRelTesteProd::btpPFinalAfterPesq()
 {
-    medFinal->setText(qryProduto->fieldByName(u"CDARVPROD").asString());
-    edtPFinal->setText(qryProduto->fieldByName(u"NMPRODUTO").asString());
+    data::produtoEscolhido(*qryProduto, medFinal, edtPFinal);
 }
 
 void TfrmRelTesteProd::IBQuery2BeforeOpen()
@@ -206,25 +179,11 @@ void TfrmRelTesteProd::IBQuery2BeforeOpen()
 
 void TfrmRelTesteProd::Vd_ExitProduto(host::MaskEdit *campo)
 {
-    QString codigo = campo->text();
-    if (host::EmptyString(codigo, campo->mask()))
-        return;
-    try {
-        host::ValidEx(dtsProduto, 0, codigo, {}, QString(), true);
-        caixaNome(campo)->setText(host::Dados_Produto(codigo).value(0));
-    } catch (...) {
-        campo->setFocus();
-        throw;
-    }
+    if (!host::EmptyString(campo->text(), campo->mask()))
+        data::checaProduto(campo, caixaNome(campo), dtsProduto);
 }
 
 // ---- checks
-
-void TfrmRelTesteProd::falha(QWidget *campo, const QString &chave)
-{
-    campo->setFocus();
-    host::MensErro(msgPadrao.Msg(chave));
-}
 
 void TfrmRelTesteProd::Vd_Marca()
 {
@@ -265,11 +224,7 @@ void TfrmRelTesteProd::Vd_Produto(host::MaskEdit *campo, bool required)
         return;
     }
     Vd_ExitProduto(campo);
-    const QString inicial = medInicial->text();
-    const QString final = medFinal->text();
-    // Plain text order by character code: a code that begins another is the smaller.
-    if (!host::EmptyString(inicial, medInicial->mask()) &&
-        !host::EmptyString(final, medFinal->mask()) && QString::compare(inicial, final) > 0)
+    if (data::faixaInvertida(medInicial, medFinal))
         falha(medInicial, QStringLiteral("PRODINI>PRODFIN"));
 }
 

@@ -94,13 +94,9 @@ public:
     QString stMarca;
     QString stTeste;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void criaControles();
     void criaConsultas();
     void ligaEventos();
-    [[noreturn]] void falha(QWidget *campo, const QString &chave);
     QLineEdit *caixaNome(const host::MaskEdit *campo) const;
 };

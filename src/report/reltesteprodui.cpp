@@ -3,8 +3,8 @@
 
 #include "data/clientdataset.h"
 #include "data/lookupqueries.h"
-#include "data/lookupsql.h"
 #include "data/pickerdatasets.h"
+#include "data/produtocampos.h"
 #include "host/dataset/adoibquery.h"
 #include "host/dataset/datasource.h"
 #include "host/pickers/btnpesquisa.h"
@@ -23,51 +23,27 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-using host::botaoLista;
-using host::botaoProduto;
+using data::botaoProduto;
 using host::caixaInformativa;
 using host::named;
-
-namespace {
-
-// Fields the user is to fill stand out from the rest.
-void destaca(QWidget *campo)
-{
-    QPalette palette = campo->palette();
-    palette.setColor(QPalette::Base, QColor(255, 255, 210));
-    campo->setPalette(palette);
-}
-
-} // namespace
 
 void TfrmRelTesteProd::criaControles()
 {
     grbMarca = named(new QGroupBox(QStringLiteral("Marca"), grbDadosRel), "grbMarca");
-    rbtTodas = named(new QRadioButton(QStringLiteral("Todas"), grbMarca), "rbtTodas");
-    rbtLista = named(new QRadioButton(QStringLiteral("Lista"), grbMarca), "rbtLista");
-    sbtMarca = botaoLista(grbMarca, "sbtMarca");
-    rbtTodas->setChecked(true);
-    auto *marcas = new QHBoxLayout(grbMarca);
-    marcas->addWidget(rbtTodas);
-    marcas->addWidget(rbtLista);
-    marcas->addWidget(sbtMarca);
-    marcas->addStretch(1);
+    const host::EscolhaLista marcas =
+        host::escolhaLista(grbMarca, "rbtTodas", QStringLiteral("Todas"), "rbtLista", "sbtMarca");
+    rbtTodas = marcas.todos;
+    rbtLista = marcas.lista;
+    sbtMarca = marcas.botao;
 
     grbDataTeste =
         named(new QGroupBox(QStringLiteral("Data do Teste"), grbDadosRel), "grbDataTeste");
-    depDInicial = named(new host::TDateEditPlus(grbDataTeste), "depDInicial");
-    depDFinal = named(new host::TDateEditPlus(grbDataTeste), "depDFinal");
-    edtDInicial = caixaInformativa(grbDataTeste, "edtDInicial", 90);
-    edtDFinal = caixaInformativa(grbDataTeste, "edtDFinal", 90);
-    auto *datas = new QHBoxLayout(grbDataTeste);
-    datas->addWidget(new QLabel(QStringLiteral("Inicial"), grbDataTeste));
-    datas->addWidget(depDInicial);
-    datas->addWidget(edtDInicial);
-    datas->addSpacing(16);
-    datas->addWidget(new QLabel(QStringLiteral("Final"), grbDataTeste));
-    datas->addWidget(depDFinal);
-    datas->addWidget(edtDFinal);
-    datas->addStretch(1);
+    const host::FaixaDatas datas =
+        host::faixaDatas(grbDataTeste, "depDInicial", "edtDInicial", "depDFinal", "edtDFinal");
+    depDInicial = datas.inicial;
+    edtDInicial = datas.diaInicial;
+    depDFinal = datas.final;
+    edtDFinal = datas.diaFinal;
 
     grbProduto = named(new QGroupBox(QStringLiteral("Produto"), grbDadosRel), "grbProduto");
     medInicial = named(new host::MaskEdit(grbProduto), "medInicial");
@@ -79,31 +55,20 @@ void TfrmRelTesteProd::criaControles()
     for (host::MaskEdit *campo : {medInicial, medFinal})
         campo->setFixedWidth(100);
     auto *produtos = new QGridLayout(grbProduto);
-    produtos->addWidget(new QLabel(QStringLiteral("Inicial"), grbProduto), 0, 0);
-    produtos->addWidget(medInicial, 0, 1);
-    produtos->addWidget(btpPInicial, 0, 2);
-    produtos->addWidget(edtPInicial, 0, 3);
-    produtos->addWidget(new QLabel(QStringLiteral("Final"), grbProduto), 1, 0);
-    produtos->addWidget(medFinal, 1, 1);
-    produtos->addWidget(btpPFinal, 1, 2);
-    produtos->addWidget(edtPFinal, 1, 3);
-    produtos->setColumnStretch(3, 1);
-    produtos->setColumnMinimumWidth(3, 260);
+    host::linhaFaixa(produtos, 0, QStringLiteral("Inicial"), medInicial, btpPInicial, edtPInicial);
+    host::linhaFaixa(produtos, 1, QStringLiteral("Final"), medFinal, btpPFinal, edtPFinal);
+    produtos->setColumnMinimumWidth(3, 200);
 
     grbTeste = named(new QGroupBox(QStringLiteral("Teste de Produto"), grbDadosRel), "grbTeste");
-    rbtAllTeste = named(new QRadioButton(QStringLiteral("Todos"), grbTeste), "rbtAllTeste");
-    rbtLTeste = named(new QRadioButton(QStringLiteral("Lista"), grbTeste), "rbtLTeste");
-    sbtTeste = botaoLista(grbTeste, "sbtTeste");
-    rbtAllTeste->setChecked(true);
-    auto *testes = new QHBoxLayout(grbTeste);
-    testes->addWidget(rbtAllTeste);
-    testes->addWidget(rbtLTeste);
-    testes->addWidget(sbtTeste);
-    testes->addStretch(1);
+    const host::EscolhaLista testes = host::escolhaLista(
+        grbTeste, "rbtAllTeste", QStringLiteral("Todos"), "rbtLTeste", "sbtTeste");
+    rbtAllTeste = testes.todos;
+    rbtLTeste = testes.lista;
+    sbtTeste = testes.botao;
 
     for (QWidget *campo : {static_cast<QWidget *>(depDInicial), static_cast<QWidget *>(depDFinal),
                            static_cast<QWidget *>(medInicial), static_cast<QWidget *>(medFinal)})
-        destaca(campo);
+        host::destacaObrigatorio(campo);
 
     auto *layout = new QGridLayout(grbDadosRel);
     layout->addWidget(grbMarca, 0, 0);
@@ -129,26 +94,12 @@ void TfrmRelTesteProd::criaControles()
 
 void TfrmRelTesteProd::criaConsultas()
 {
-    using wire::FieldType;
-    qryMarca = named(new host::TADOIBQuery(this), "qryMarca");
-    data::applySql(*qryMarca, data::lookup::qryMarcaLista);
-    qryMarca->addField({QStringLiteral("CDMARCA"), FieldType::String, 5})
-        .setDisplayLabel(QStringLiteral("Código"));
-    qryMarca->addField({QStringLiteral("NMMARCA"), FieldType::String, 40})
-        .setDisplayLabel(QStringLiteral("Nome"));
+    qryMarca = new host::TADOIBQuery(this);
+    data::declareQryMarcaLista(*qryMarca, 40);
     dtsMarca = named(new host::DataSource(qryMarca, this), "dtsMarca");
 
-    qryProduto = named(new host::TADOIBQuery(this), "qryProduto");
-    data::applySql(*qryProduto, data::lookup::qryProdutoLista);
-    qryProduto->addField({QStringLiteral("CDARVPROD"), FieldType::String, 20})
-        .setDisplayLabel(QStringLiteral("Código"));
-    qryProduto->addField({QStringLiteral("NMPRODUTO"), FieldType::String, 50})
-        .setDisplayLabel(QStringLiteral("Nome"));
-    qryProduto->addField({QStringLiteral("CDNVPRODUTO"), FieldType::String, 1}).setVisible(false);
-    qryProduto->addField({QStringLiteral("CDPRODUTO"), FieldType::String, 10})
-        .setDisplayLabel(QStringLiteral("Código"))
-        .setDisplayWidth(12)
-        .setVisible(false);
+    qryProduto = new host::TADOIBQuery(this);
+    data::declareQryProdutoLista(*qryProduto, 12);
     dtsProduto = named(new host::DataSource(qryProduto, this), "dtsProduto");
 
     cdsTeste = new data::ClientDataSet(this);

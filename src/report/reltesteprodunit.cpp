@@ -1,7 +1,6 @@
 #include "report/reltesteprodunit.h"
 
 #include "host/base/prompter.h"
-#include "maintenance/Cli_krd00900.h"
 #include "maintenance/testeprodunit.h"
 #include "report/Cli_krd00901.h"
 
@@ -15,7 +14,7 @@ void CriaRelTesteProd()
 {
     // A child of the maintenance screen, whose connection it calls the server through; the base
     // dialog releases it once closed.
-    auto screen = std::make_unique<TfrmRelTesteProd>(Cli_krd00900::frmTesteProd);
+    auto screen = std::make_unique<TfrmRelTesteProd>(Cli_krd00900::telaTesteProd());
     screen->initialize();
     frmRelTesteProd = screen.release();
     host::prompter().runModal(frmRelTesteProd);

@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <algorithm>
 
@@ -49,7 +50,11 @@ HostWindow::HostWindow(const QString &moduleFile, QWidget *parent)
     setCentralWidget(m_mdiArea);
     createMenus();
     createStatusBar();
-    resize(1024, 700);
+    // 1024x700, but never past what the display has room for (a 640x480 one, say).
+    QSize size(1024, 700);
+    if (const QScreen *display = screen())
+        size = size.boundedTo(display->availableSize());
+    resize(size);
     // The module's screens open in this window's MDI area.
     host::setMainWindow(this);
 }

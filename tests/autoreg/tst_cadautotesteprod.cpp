@@ -62,6 +62,8 @@ private slots:
     void init();
     void cleanup();
 
+    void layoutFitsTheDisplays();
+
     void startState();
     void newInstanceEveryTime();
     void checksInOrder_data();
@@ -72,6 +74,7 @@ private slots:
     void failedRegistrationKeepsTheDialog_data();
     void failedRegistrationKeepsTheDialog();
     void failedReloadKeepsTheDialog();
+    void nothingMadeIsNoSuccess();
     void searches();
 
 private:
@@ -379,8 +382,10 @@ void TestCadAutoTesteProd::argumentsAndTestsMade()
         closed = !d.isVisible() && d.result() == QDialog::Accepted;
     });
     QCOMPARE(m_env.prompter().errors(), QStringList());
-    QCOMPARE(m_env.prompter().texts(Kind::Information),
-             QStringList{"O cadastramento automático foi realizado com sucesso."});
+    QCOMPARE(
+        m_env.prompter().texts(Kind::Information),
+        QStringList{u"O cadastramento automático foi realizado com sucesso. Testes criados: "_qs +
+                    QString::number(made.size()) + u'.'});
     QVERIFY(closed);
     QCOMPARE(host::busyDepth(), 0);
 
@@ -456,7 +461,8 @@ void TestCadAutoTesteProd::failedReloadKeepsTheDialog()
     m_env.proxy().cutCalls(QStringLiteral("GetTesteProd"));
     bool stayedOpen = false;
     runDialog(Modelo, [&](TfrmCadAutoTesteProd &d) {
-        fillAndConfirm(d, QStringLiteral("3.01.001"), QStringLiteral("3.01.001"));
+        // A range the rows before left without a copy.
+        fillAndConfirm(d, QStringLiteral("2.01.001"), QStringLiteral("2.01.001"));
         stayedOpen = d.isVisible();
     });
     m_env.proxy().cutCalls(QString());
@@ -465,6 +471,27 @@ void TestCadAutoTesteProd::failedReloadKeepsTheDialog()
     QCOMPARE(m_env.prompter().errors().size(), 1);
     QVERIFY(stayedOpen);
     QCOMPARE(m_env.proxy().calls(QStringLiteral("CadAuto")).size(), 1);
+    QCOMPARE(host::busyDepth(), 0);
+}
+
+void TestCadAutoTesteProd::nothingMadeIsNoSuccess()
+{
+    // The model's own product is the whole range: the server makes no copy.
+    bool stayedOpen = false;
+    QString focus;
+    runDialog(Modelo, [&](TfrmCadAutoTesteProd &d) {
+        fillAndConfirm(d, QStringLiteral("1.01.001"), QStringLiteral("1.01.001"));
+        stayedOpen = d.isVisible();
+        focus = focusName();
+    });
+    QCOMPARE(m_env.prompter().errors(),
+             QStringList{u"Nenhum teste foi criado: não há, na faixa de produtos informada, "
+                         "produto em estoque sem teste da marca do teste modelo."_qs});
+    QVERIFY(m_env.prompter().texts(Kind::Information).isEmpty());
+    QVERIFY(stayedOpen);
+    QCOMPARE(focus, u"medCdProdIni"_qs);
+    QCOMPARE(m_env.proxy().calls(QStringLiteral("CadAuto")).size(), 1);
+    QVERIFY(m_env.proxy().calls(QStringLiteral("GetTesteProd")).isEmpty());
     QCOMPARE(host::busyDepth(), 0);
 }
 
@@ -503,5 +530,13 @@ void TestCadAutoTesteProd::searches()
     QCOMPARE(host::busyDepth(), 0);
 }
 
-QTEST_MAIN(TestCadAutoTesteProd)
+void TestCadAutoTesteProd::layoutFitsTheDisplays()
+{
+    QString fault;
+    runDialog(QStringLiteral("0000000001"),
+              [&](TfrmCadAutoTesteProd &d) { fault = testsupport::dialogLayoutFault(d); });
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+KRD_SCREEN_TEST_MAIN(TestCadAutoTesteProd)
 #include "tst_cadautotesteprod.moc"

@@ -53,6 +53,9 @@ private slots:
     void init();
     void cleanup();
 
+    void layoutFitsTheDisplays();
+    void enterConfirmsTheTypedCode();
+
     void firstShowing();
     void checksInOrder_data();
     void checksInOrder();
@@ -719,5 +722,27 @@ void TestFilTesteProd::optionsSavedAndLoaded()
     QCOMPARE(lastArgs().at(3).toString(), QStringLiteral("0000000003"));
 }
 
-QTEST_MAIN(TestFilTesteProd)
+void TestFilTesteProd::layoutFitsTheDisplays()
+{
+    QString fault;
+    runFilter([&](TfrmFilTesteProd &d) { fault = testsupport::dialogLayoutFault(d); });
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+void TestFilTesteProd::enterConfirmsTheTypedCode()
+{
+    bool closed = false;
+    runFilter([&](TfrmFilTesteProd &d) {
+        d.medCdProdIni->setFocus();
+        QTest::keyClicks(d.medCdProdIni, QStringLiteral("101001"));
+        d.medCdProdFim->setText(QStringLiteral("1.01.002"));
+        QTest::keyClick(d.medCdProdIni, Qt::Key_Return);
+        closed = !d.isVisible() && d.result() == QDialog::Accepted;
+    });
+    QCOMPARE(m_env.prompter().errors(), QStringList());
+    QVERIFY(closed);
+    QCOMPARE(lastArgs().at(0).toString(), QStringLiteral("1.01.001"));
+}
+
+KRD_SCREEN_TEST_MAIN(TestFilTesteProd)
 #include "tst_filtesteprod.moc"

@@ -1,5 +1,6 @@
 #include "host/base/abort.h"
 #include "host/base/scriptedprompter.h"
+#include "host/screens/helpwindow.h"
 #include "host/screens/tfrmfiltropadrao.h"
 #include "host/screens/tfrmrotigeral.h"
 #include "host/widgets/dateeditplus.h"
@@ -10,9 +11,11 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -135,6 +138,12 @@ private slots:
     void filterOptionsSaveAndLoad();
     void filterLoadWithNothingSaved();
     void routineDialog();
+    void keysOfTheDialogs_data();
+    void keysOfTheDialogs();
+    void opensAtLeastAtItsSizeHint();
+    void f1ShowsTheHelpOfTheContext();
+    void helpPagesShipForEveryScreen_data();
+    void helpPagesShipForEveryScreen();
 
 private:
     ScriptedPrompter *prompts = nullptr;
@@ -304,6 +313,125 @@ void TestBaseDialogs::routineDialog()
     QCOMPARE(routine->confirmations, 1);
     // A closed routine dialog is released once the event loop runs again.
     QTRY_VERIFY(routine.isNull());
+}
+
+void TestBaseDialogs::keysOfTheDialogs_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("inMultiLine");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("confirmations");
+    QTest::newRow("Enter confirms") << int(Qt::Key_Return) << false << int(QDialog::Accepted) << 1;
+    QTest::newRow("keypad Enter confirms")
+        << int(Qt::Key_Enter) << false << int(QDialog::Accepted) << 1;
+    QTest::newRow("Enter in a multi-line text is a new line")
+        << int(Qt::Key_Return) << true << int(QDialog::Rejected) << 0;
+    QTest::newRow("Escape cancels") << int(Qt::Key_Escape) << false << int(QDialog::Rejected) << 0;
+}
+
+void TestBaseDialogs::keysOfTheDialogs()
+{
+    QFETCH(int, key);
+    QFETCH(bool, inMultiLine);
+    QFETCH(int, result);
+    QFETCH(int, confirmations);
+    auto *routine = new TestRoutine;
+    auto *field = new MaskEdit(routine->grbDadosRel);
+    auto *notes = new QPlainTextEdit(routine->grbDadosRel);
+    auto *layout = new QVBoxLayout(routine->grbDadosRel);
+    layout->addWidget(field);
+    layout->addWidget(notes);
+    routine->initialize();
+    bool stillOpen = false;
+    prompts->queueModal([&](QDialog *dialog) {
+        QWidget *focus = inMultiLine ? static_cast<QWidget *>(notes) : field;
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key(key));
+        stillOpen = dialog->isVisible();
+        return dialog->result();
+    });
+    QCOMPARE(prompter().runModal(routine), result);
+    QCOMPARE(routine->confirmations, confirmations);
+    QCOMPARE(stillOpen, inMultiLine);
+    if (inMultiLine)
+        QCOMPARE(notes->toPlainText(), u"\n"_qs);
+    delete routine;
+}
+
+void TestBaseDialogs::opensAtLeastAtItsSizeHint()
+{
+    TestFilter filter;
+    filter.resize(50, 40); // as a dialog opened below its hint would
+    QSize shown;
+    prompts->queueModal([&](QDialog *dialog) {
+        shown = dialog->size();
+        return int(QDialog::Rejected);
+    });
+    prompter().runModal(&filter);
+    const QSize hint = filter.sizeHint().boundedTo(filter.screen()->availableSize());
+    QVERIFY2(shown.width() >= hint.width() && shown.height() >= hint.height(),
+             qPrintable(u"%1x%2 < %3x%4"_qs.arg(shown.width())
+                            .arg(shown.height())
+                            .arg(hint.width())
+                            .arg(hint.height())));
+}
+
+void TestBaseDialogs::f1ShowsTheHelpOfTheContext()
+{
+    QTemporaryDir pages;
+    QFile page(pages.filePath(u"12500902.html"_qs));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><head><title>Filtro</title></head><body><h2>Filtro</h2></body></html>");
+    page.close();
+    HelpWindow::instance().setFolder(pages.path());
+
+    TestFilter filter;
+    filter.setHelpContext(12500902);
+    prompts->queueModal([&](QDialog *) {
+        filter.medCdProdIni->setFocus();
+        QTest::keyClick(filter.medCdProdIni, Qt::Key_F1);
+        return int(QDialog::Rejected);
+    });
+    prompter().runModal(&filter);
+    HelpWindow &help = HelpWindow::instance();
+    QVERIFY(help.isVisible());
+    QCOMPARE(help.context(), 12500902);
+    QVERIFY(help.browser()->toPlainText().contains(u"Filtro"_qs));
+
+    // A context without a page says so in the window: no file error.
+    filter.setHelpContext(12500999);
+    prompts->queueModal([&](QDialog *dialog) {
+        QTest::keyClick(dialog, Qt::Key_F1);
+        return int(QDialog::Rejected);
+    });
+    prompter().runModal(&filter);
+    QCOMPARE(help.context(), 12500999);
+    QVERIFY(help.browser()->toPlainText().contains(u"Não há página de ajuda"_qs));
+    QVERIFY(prompts->errors().isEmpty());
+    help.close();
+}
+
+void TestBaseDialogs::helpPagesShipForEveryScreen_data()
+{
+    QTest::addColumn<int>("context");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("maintenance") << 12500900 << u"Teste de Produto (KRD00900)"_qs;
+    QTest::newRow("report") << 12500901 << u"Relatório de Teste de Produto (KRD00901)"_qs;
+    QTest::newRow("filter") << 12500902 << u"Filtro para Teste de Produto (KRD00902)"_qs;
+    QTest::newRow("automatic registration")
+        << 12500904 << u"Cadastramento Automático (KRD00904)"_qs;
+}
+
+void TestBaseDialogs::helpPagesShipForEveryScreen()
+{
+    QFETCH(int, context);
+    QFETCH(QString, title);
+    // The pages beside the programs, where the host's help window looks by default.
+    HelpWindow &help = HelpWindow::instance();
+    help.setFolder(QDir(QCoreApplication::applicationDirPath()).filePath(u"help"_qs));
+    help.showContext(context);
+    QCOMPARE(help.browser()->documentTitle(), title);
+    help.close();
 }
 
 QTEST_MAIN(TestBaseDialogs)

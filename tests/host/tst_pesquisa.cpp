@@ -43,6 +43,8 @@ private slots:
     void pesquisaListaWritesMarkColumn();
     void pesquisaListaEmptySource();
     void pesquisaListaWithoutMarkColumn();
+    void pesquisaListaKeyboard_data();
+    void pesquisaListaKeyboard();
 
 private:
     ScriptedPrompter *prompts = nullptr;
@@ -426,6 +428,55 @@ void TestPesquisa::pesquisaListaWithoutMarkColumn()
         PesquisaLista(&source, QStringLiteral("CDMARCA"), QStringLiteral("Marca"), false, list));
     QCOMPARE(columns, 3); // the mark and the two fields
     QCOMPARE(list, QStringLiteral("00010"));
+}
+
+void TestPesquisa::pesquisaListaKeyboard_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("list"); // after Enter in the search box, then Confirmar
+    QTest::newRow("key prefix") << "00010"
+                                << "00010";
+    QTest::newRow("name, other case") << "dona"
+                                      << "00009";
+    QTest::newRow("name, no accent") << "feijao"
+                                     << "00003";
+    QTest::newRow("inside the name") << "clara"
+                                     << "00009";
+    QTest::newRow("nothing found") << "xyz"
+                                   << "";
+}
+
+void TestPesquisa::pesquisaListaKeyboard()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, list);
+    TableDataSet brands;
+    brands.addField({QStringLiteral("CDMARCA"), wire::FieldType::String, 5});
+    brands.addField({QStringLiteral("NMMARCA"), wire::FieldType::String, 20});
+    brands.rows = {{QStringLiteral("00003"), QStringLiteral("Feijão Bom")},
+                   {QStringLiteral("00009"), QStringLiteral("Dona Clara")},
+                   {QStringLiteral("00010"), QStringLiteral("Sabor")}};
+    DataSource source(&brands);
+    bool openAfterEnter = false;
+    QString tabTo;
+    prompts->queueModal([&](QDialog *dialog) {
+        auto *picker = qobject_cast<MarkedListDialog *>(dialog);
+        picker->searchEdit()->setFocus();
+        QTest::keyClicks(picker->searchEdit(), typed);
+        QTest::keyClick(picker->searchEdit(), Qt::Key_Return);
+        openAfterEnter = picker->isVisible();
+        QTest::keyClick(picker->searchEdit(), Qt::Key_Tab);
+        tabTo = QApplication::focusWidget() == picker->view() ? QStringLiteral("list")
+                                                              : QStringLiteral("other");
+        picker->confirmButton()->click();
+        return picker->result();
+    });
+    QString answer = QStringLiteral("T");
+    QVERIFY(
+        PesquisaLista(&source, QStringLiteral("CDMARCA"), QStringLiteral("Marca"), false, answer));
+    QVERIFY(openAfterEnter);
+    QCOMPARE(tabTo, QStringLiteral("list"));
+    QCOMPARE(answer, list);
 }
 
 QTEST_MAIN(TestPesquisa)

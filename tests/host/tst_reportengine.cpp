@@ -10,6 +10,7 @@
 #include "host/report/reportdesigner.h"
 #include "host/report/reportdesignerdialog.h"
 #include "host/report/reportfolder.h"
+#include "host/report/reportrenderer.h"
 #include "host/screens/tfrmdadosgerrel.h"
 #include "wire/databaseurl.h"
 
@@ -122,6 +123,12 @@ private slots:
     void unsafeReportCodeFindsNothing();
     void designerShowsParametersAndSaves();
     void printGoesToThePrinter();
+    void pagination_data();
+    void pagination();
+    void textCellsTrimmed();
+    void listParameterOfAnyLength();
+    void databaseErrorIsSaidClearly();
+    void longTitleStaysInItsBox();
 
 private:
     void writeDefinition(const QString &name, const QByteArray &text);
@@ -444,6 +451,107 @@ void TestReportEngine::printGoesToThePrinter()
     report.sbtPreview->click();
     QVERIFY(painted);
     QCOMPARE(m_prompter.errors(), QStringList());
+}
+
+void TestReportEngine::pagination_data()
+{
+    // Lines: H a heading, r a row; pages written as their lines, "+" before a repeated heading.
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<int>("perPage");
+    QTest::addColumn<QStringList>("pages");
+    QTest::newRow("fits") << "Hrr" << 4 << QStringList{"Hrr"};
+    QTest::newRow("heading never ends a page") << "rrrHrr" << 4 << QStringList{"rrr", "Hrr"};
+    QTest::newRow("continued group repeats its heading")
+        << "Hrrrrr" << 4 << QStringList{"Hrrr", "+rr"};
+    QTest::newRow("continuation, then a new group")
+        << "HrrrrHr" << 4 << QStringList{"Hrrr", "+rHr"};
+    QTest::newRow("continuation, heading moved over")
+        << "HrrrrrHr" << 4 << QStringList{"Hrrr", "+rr", "Hr"};
+    QTest::newRow("empty") << "" << 4 << QStringList{""};
+    QTest::newRow("no groups") << "rrrrr" << 2 << QStringList{"rr", "rr", "r"};
+}
+
+void TestReportEngine::pagination()
+{
+    QFETCH(QString, lines);
+    QFETCH(int, perPage);
+    QFETCH(QStringList, pages);
+    QList<ReportDocument::Line> document;
+    for (const QChar c : lines)
+        document.append({c == u'H', u"Grupo %1"_qs.arg(document.size()), {}});
+    QStringList got;
+    for (const ReportRenderer::Page &page : ReportRenderer::paginate(document, perPage)) {
+        QString text = page.continued.isEmpty() ? QString() : u"+"_qs;
+        if (!page.continued.isEmpty())
+            QVERIFY(page.continued.endsWith(u" (continuação)"_qs));
+        for (qsizetype i = page.first; i < page.last; ++i)
+            text += document[i].groupHeading ? u'H' : u'r';
+        got.append(text);
+    }
+    QCOMPARE(got, pages);
+}
+
+void TestReportEngine::textCellsTrimmed()
+{
+    // Firebird pads CHAR columns and CASE results with blanks.
+    QCOMPARE(ReportDocument::formatValue(u"Sim         "_qs, ReportColumn::Format::Text),
+             u"Sim"_qs);
+    QCOMPARE(ReportDocument::formatValue(u"  Não  "_qs, ReportColumn::Format::Text), u"  Não"_qs);
+}
+
+void TestReportEngine::listParameterOfAnyLength()
+{
+    const QString sql = u"SELECT NR, GRUPO, NOME, DT, VALOR FROM ITEM WHERE CAST(NR AS TEXT) IN "
+                        "(SELECT L.CDLISTA FROM LISTACODIGO L WHERE L.TPLISTA = 'N') ORDER BY "
+                        "GRUPO, NR"_qs;
+    QJsonObject root = QJsonDocument::fromJson(definition(u"Lista"_qs)).object();
+    root[u"sql"_qs] = QJsonObject{{u"sqlite"_qs, sql}};
+    root[u"lists"_qs] = QJsonObject{{u"P_NUMEROS"_qs, u"N"_qs}};
+    writeDefinition(u"TST001.json"_qs, QJsonDocument(root).toJson());
+    TestReport report;
+    // Five thousand codes, most of them unknown, one repeated.
+    QStringList codes;
+    for (int i = 0; i < 5000; ++i)
+        codes.append(QString::number(i % 2 ? 100000 + i : i));
+    codes.append(u"10"_qs);
+    report.values = {{u"P_NUMEROS"_qs, codes.join(u',')}};
+    const ReportDefinition loaded = report.loadDefinition(report.reportFile());
+    const ReportParams params = report.queryParams(loaded);
+    QVERIFY(report.asked.contains(u"P_NUMEROS"_qs)); // asked of the screen, though not in the SQL
+    const ReportDocument document = report.prepareDocument(loaded, params);
+    // The even numbers 2..300 that exist, under the headings G0 to G3.
+    QCOMPARE(document.lines.size(), 150 + 4);
+}
+
+void TestReportEngine::databaseErrorIsSaidClearly()
+{
+    QJsonObject root = QJsonDocument::fromJson(definition(u"Relatório quebrado"_qs)).object();
+    root[u"sql"_qs] = QJsonObject{{u"sqlite"_qs, u"SELECT NR FROM TABELA_AUSENTE"_qs}};
+    writeDefinition(u"TST001.json"_qs, QJsonDocument(root).toJson());
+    TestReport report;
+    report.sbtPreview->click();
+    QCOMPARE(m_prompter.errors().size(), 1);
+    const QString error = m_prompter.errors().first();
+    QVERIFY2(error.startsWith(u"Não foi possível gerar o relatório \"Relatório quebrado\""_qs),
+             qPrintable(error));
+    QVERIFY(error.contains(u"TABELA_AUSENTE"_qs));
+    QVERIFY(m_prompter.texts(Kind::Modal).isEmpty()); // no preview of nothing
+}
+
+void TestReportEngine::longTitleStaysInItsBox()
+{
+    TestReport report;
+    const QString title = u"Relatório de itens com um título muito longo "_qs.repeated(6);
+    const QString file = saveAs(report, title);
+    QCOMPARE(m_prompter.errors(), QStringList());
+    const QString pdftotext = tool("pdftotext");
+    if (pdftotext.isEmpty())
+        QSKIP("poppler-utils (pdftotext) não instalado");
+    const QString first = run(pdftotext, {u"-layout"_qs, file, u"-"_qs}).split(u'\f').first();
+    // The codes and the date stand whole beside the cut title.
+    QVERIFY(first.contains(u"KRD99901 / TST001"_qs));
+    QVERIFY(first.contains(QDate::currentDate().toString(u"dd/MM/yyyy"_qs)));
+    QVERIFY(first.contains(u"…"_qs));
 }
 
 QTEST_MAIN(TestReportEngine)

@@ -13,7 +13,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
@@ -109,6 +112,7 @@ private slots:
     void activation();
     void closingWithPendingChanges();
     void doubleClickOpensDataPage();
+    void opensWithinASmallMdiArea();
 
 private:
     QToolButton *button(const char *name) const;
@@ -414,6 +418,30 @@ void TestTfrmPadrao::doubleClickOpensDataPage()
     QCOMPARE(tests->recNo(), 2);
     QCOMPARE(screen->pgcPadrao->activePage(), screen->tshFormulario);
     QCOMPARE(screen->dbeNome->text(), u"Feijão"_qs);
+}
+
+void TestTfrmPadrao::opensWithinASmallMdiArea()
+{
+    // A screen sized for a large display, opened in the MDI area of an 800x600 one.
+    QMdiArea area;
+    area.resize(790, 500);
+    area.show();
+    auto *other = new TestScreen(tests);
+    other->initialize();
+    other->resize(960, 560);
+    QMdiSubWindow *frame = area.addSubWindow(other);
+    frame->resize(other->size());
+    frame->show();
+    QVERIFY(frame->width() <= area.viewport()->width());
+    QVERIFY(frame->height() <= area.viewport()->height());
+    QVERIFY(frame->geometry().right() < area.viewport()->width());
+    // The toolbar keeps the navigator and the screen code in sight.
+    QApplication::processEvents();
+    for (const QWidget *part :
+         {static_cast<QWidget *>(other->pnlNavegador), static_cast<QWidget *>(other->lblCodigo)}) {
+        const QRect shown(part->mapTo(other, QPoint(0, 0)), part->size());
+        QVERIFY2(other->rect().contains(shown), qPrintable(part->objectName()));
+    }
 }
 
 QTEST_MAIN(TestTfrmPadrao)

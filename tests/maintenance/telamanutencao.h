@@ -29,28 +29,11 @@ inline bool vaiPara(const QString &nrTeste)
     return tela().cdsTesteProd->locate(QStringLiteral("NRTESTEPROD"), nrTeste);
 }
 
-// Runs the suite once per database kind whose server is configured (scripts/dbservers). A kind
-// is left out before its run rather than skipped inside it: QtTest does not run a suite again
-// in the same process after an initTestCase that skipped.
+// Runs the suite once per database kind whose server is configured (scripts/dbservers).
 template <typename Suite> int rodaPorBanco(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    int status = 0;
-    const std::pair<Kind, const char *> bancos[] = {
-        {Kind::Sqlite, nullptr},
-        {Kind::PostgreSql, "KRD_TEST_PG_URL"},
-        {Kind::Firebird, "KRD_TEST_FB_URL"},
-    };
-    for (const auto &[kind, variavel] : bancos) {
-        if (variavel && qEnvironmentVariableIsEmpty(variavel)) {
-            qInfo("%s não está definida: a suíte não roda em %s", variavel,
-                  qPrintable(testsupport::TestDatabase::tag(kind)));
-            continue;
-        }
-        Suite suite(kind);
-        status |= QTest::qExec(&suite, argc, argv);
-    }
-    return status;
+    return testsupport::runOnEveryKind<Suite>(argc, argv);
 }
 
 } // namespace telamanutencao

@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QtTest>
@@ -42,6 +43,9 @@ private slots:
     void init();
     void cleanup();
 
+    void layoutFitsTheDisplays();
+    void enterPreviewsEscapeCloses();
+
     void firstShowing();
     void newInstanceOnEveryCall();
     void checksInOrder_data();
@@ -53,6 +57,8 @@ private slots:
     void brandListBackToAllIsEmpty();
     void pickersOpenWithF9();
     void savedAsPdfFromTheDemoDatabase();
+    void longListsOnEveryDatabase_data();
+    void longListsOnEveryDatabase();
 
 private:
     using Drive = std::function<void(TfrmRelTesteProd &)>;
@@ -256,7 +262,8 @@ void TestRelTesteProd::checksInOrder()
         m_env.prompter().clear();
         s.sbtPrint->click();
         if (message.isEmpty()) {
-            QCOMPARE(m_env.prompter().errors(), QStringList());
+            QVERIFY2(m_env.prompter().errors().isEmpty(),
+                     qPrintable(m_env.prompter().errors().join(u'\n')));
             QCOMPARE(m_env.prompter().prompts().size(), 1); // the print dialog, unanswered
             QCOMPARE(m_env.prompter().prompts().first().kind, Kind::Modal);
             return;
@@ -408,7 +415,8 @@ void TestRelTesteProd::savedAsPdfFromTheDemoDatabase()
         });
         m_env.prompter().queueFileName(file);
         s.sbtSalvarComo->click();
-        QCOMPARE(m_env.prompter().errors(), QStringList());
+        QVERIFY2(m_env.prompter().errors().isEmpty(),
+                 qPrintable(m_env.prompter().errors().join(u'\n')));
     });
     QFile pdf(file);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
@@ -429,5 +437,83 @@ void TestRelTesteProd::savedAsPdfFromTheDemoDatabase()
     QVERIFY(!text.contains(QStringLiteral("Sabor do Campo")));
 }
 
-QTEST_MAIN(TestRelTesteProd)
+void TestRelTesteProd::longListsOnEveryDatabase_data()
+{
+    QTest::addColumn<bool>("tests"); // a list of tests, or else of brands
+    QTest::newRow("two thousand tests") << true;
+    QTest::newRow("two thousand brands") << false;
+}
+
+void TestRelTesteProd::longListsOnEveryDatabase()
+{
+    QFETCH(bool, tests);
+    // Far more codes than a text parameter of the query would hold; most of them unknown.
+    QStringList codes;
+    for (int i = 1; i <= 2000; ++i)
+        codes.append(tests ? QString::number(i).rightJustified(10, u'0')
+                           : QString::number(i).rightJustified(5, u'0'));
+    host::ReportDocument document;
+    runReport([&](TfrmRelTesteProd &s) {
+        if (tests) {
+            s.rbtLTeste->click();
+            s.stTeste = codes.join(u',');
+        } else {
+            s.rbtLista->click();
+            s.stMarca = codes.join(u',');
+        }
+        fill(s, QStringLiteral("01/01/2000"), QStringLiteral("31/12/2030"), QStringLiteral("1"),
+             QStringLiteral("3"));
+        host::guarded([&] {
+            const host::ReportDefinition definition = s.loadDefinition(s.reportFile());
+            document = s.prepareDocument(definition, s.queryParams(definition));
+        });
+    });
+    QVERIFY2(m_env.prompter().errors().isEmpty(),
+             qPrintable(m_env.prompter().errors().join(u'\n')));
+    // Every test of the demo is among the codes: each one is listed once, "Aprovado" trimmed.
+    QStringList numbers;
+    QSet<QString> approved;
+    for (const host::ReportDocument::Line &line : std::as_const(document.lines)) {
+        if (line.groupHeading)
+            continue;
+        numbers.append(line.cells.at(0));
+        approved.insert(line.cells.at(6));
+    }
+    QSqlQuery all(host::dtmDBGeral().database());
+    QVERIFY(all.exec(QStringLiteral("SELECT COUNT(*) FROM TESTEPROD")) && all.next());
+    QCOMPARE(numbers.size(), all.value(0).toInt());
+    QCOMPARE(QSet<QString>(numbers.cbegin(), numbers.cend()).size(), numbers.size());
+    QVERIFY(approved.contains(QStringLiteral("Sim")));
+    for (const QString &value : std::as_const(approved))
+        QVERIFY2(value == value.trimmed(), qPrintable(value));
+}
+
+void TestRelTesteProd::layoutFitsTheDisplays()
+{
+    QString fault;
+    runReport([&](TfrmRelTesteProd &d) { fault = testsupport::dialogLayoutFault(d); });
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+void TestRelTesteProd::enterPreviewsEscapeCloses()
+{
+    QStringList modals;
+    bool closedByEscape = false;
+    runReport([&](TfrmRelTesteProd &s) {
+        fill(s, QStringLiteral("01/01/2000"), QStringLiteral("31/12/2030"), QStringLiteral("1"),
+             QStringLiteral("3"));
+        s.depDFinal->setFocus();
+        m_env.prompter().clear();
+        QTest::keyClick(s.depDFinal, Qt::Key_Enter); // the preview, left unanswered
+        modals = m_env.prompter().texts(Kind::Modal);
+        QTest::keyClick(s.depDFinal, Qt::Key_Escape);
+        closedByEscape = !s.isVisible();
+    });
+    QCOMPARE(m_env.prompter().errors(), QStringList());
+    QCOMPARE(modals.size(), 1);
+    QVERIFY2(modals.first().startsWith(QStringLiteral("Visualizar")), qPrintable(modals.first()));
+    QVERIFY(closedByEscape);
+}
+
+KRD_SCREEN_TEST_MAIN(TestRelTesteProd)
 #include "tst_reltesteprod.moc"

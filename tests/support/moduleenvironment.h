@@ -13,6 +13,8 @@
 #include "host/base/mainwindow.h"
 #include "host/base/scriptedprompter.h"
 #include "host/dataset/dbgeral.h"
+#include "host/screens/screenparts.h"
+#include "host/widgets/dateeditplus.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/testeprodunit.h"
 #include "package/Pkg_krd00900.h"
@@ -24,18 +26,87 @@
 #include <QDialog>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QtTest>
 #include <memory>
+#include <type_traits>
 
 namespace testsupport {
+
+// The kind of database the screen suite runs on now (see KRD_SCREEN_TEST_MAIN).
+inline wire::DatabaseUrl::Kind &screenDatabaseKind()
+{
+    static wire::DatabaseUrl::Kind kind = wire::DatabaseUrl::Kind::Sqlite;
+    return kind;
+}
+
+// Runs the suite once per kind of database: SQLite, then PostgreSQL and Firebird where
+// scripts/dbservers started their servers (a kind without one is said and passed over).
+template <typename Suite> int runOnEveryKind(int argc, char *argv[])
+{
+    using Kind = wire::DatabaseUrl::Kind;
+    int status = 0;
+    for (const auto &[kind, variable] :
+         {std::pair{Kind::Sqlite, ""}, std::pair{Kind::PostgreSql, "KRD_TEST_PG_URL"},
+          std::pair{Kind::Firebird, "KRD_TEST_FB_URL"}}) {
+        if (*variable && qEnvironmentVariableIsEmpty(variable)) {
+            qInfo("%s: %s não está definida, suíte não rodada nesse banco",
+                  qPrintable(wire::kindName(kind)), variable);
+            continue;
+        }
+        qInfo("banco de dados: %s", qPrintable(wire::kindName(kind)));
+        screenDatabaseKind() = kind;
+        // A kind is left out before its run rather than skipped inside it: QtTest does not run a
+        // suite again in the same process after an initTestCase that skipped.
+        if constexpr (std::is_constructible_v<Suite, Kind>) {
+            Suite suite(kind);
+            status |= QTest::qExec(&suite, argc, argv);
+        } else {
+            Suite suite;
+            status |= QTest::qExec(&suite, argc, argv);
+        }
+    }
+    return status;
+}
+
+// What a shown dialog's layout does wrong, or nothing: it stands below its size hint (within the
+// display), a date edit is narrower than "00/00/0000" and its button, or its smallest size does not
+// fit a 640x480 display (title bar and frame aside).
+inline QString dialogLayoutFault(const QDialog &dialog)
+{
+    const QSize hint = dialog.sizeHint().boundedTo(dialog.screen()->availableSize());
+    if (dialog.width() < hint.width() || dialog.height() < hint.height())
+        return QStringLiteral("%1 abriu com %2x%3, abaixo de %4x%5")
+            .arg(dialog.objectName())
+            .arg(dialog.width())
+            .arg(dialog.height())
+            .arg(hint.width())
+            .arg(hint.height());
+    for (const host::TDateEditPlus *date : dialog.findChildren<host::TDateEditPlus *>()) {
+        if (date->isVisible() && date->width() < host::larguraData(date))
+            return QStringLiteral("%1 tem %2 px, menos que %3")
+                .arg(date->objectName())
+                .arg(date->width())
+                .arg(host::larguraData(date));
+    }
+    const QSize smallest = dialog.minimumSizeHint();
+    if (smallest.width() > 640 - 16 || smallest.height() > 480 - 48)
+        return QStringLiteral("%1 não cabe em 640x480: no mínimo %2x%3")
+            .arg(dialog.objectName())
+            .arg(smallest.width())
+            .arg(smallest.height());
+    return {};
+}
 
 class ModuleEnvironment
 {
 public:
     // False, with skipReason(), when the server cannot run here.
-    bool start(TestDatabase::Kind kind = TestDatabase::Kind::Sqlite)
+    // The kind defaults to the one KRD_SCREEN_TEST_MAIN is running the suite on.
+    bool start(TestDatabase::Kind kind = screenDatabaseKind())
     {
         if (!m_server.start(kind))
             return false;
@@ -115,3 +186,12 @@ private:
 };
 
 } // namespace testsupport
+
+// The main of a screen suite: the suite on every kind of database the test script started.
+#define KRD_SCREEN_TEST_MAIN(Suite)                                                                \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        QApplication app(argc, argv);                                                              \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return testsupport::runOnEveryKind<Suite>(argc, argv);                                     \
+    }

@@ -42,9 +42,11 @@ MarkedListDialog::MarkedListDialog(DataSet *dataSet, const QString &keyField, co
 
     auto *searchLabel = new QLabel(tr("&Procurar:"), this);
     m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("edtProcurar"));
+    m_search->installEventFilter(this);
     searchLabel->setBuddy(m_search);
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const int row = m_model->findKeyPrefix(text);
+        const int row = m_model->find(text);
         if (row >= 0) {
             m_view->setCurrentIndex(m_model->index(row, 1));
             m_view->scrollTo(m_model->index(row, 1));
@@ -79,6 +81,13 @@ MarkedListDialog::MarkedListDialog(DataSet *dataSet, const QString &keyField, co
     buttons->addStretch();
     layout->addLayout(buttons, 0, 1, 3, 1);
 
+    // The search box, then the list, then the commands.
+    setTabOrder(m_search, m_view);
+    setTabOrder(m_view, m_confirm);
+    setTabOrder(m_confirm, m_cancel);
+    setTabOrder(m_cancel, m_markAll);
+    setTabOrder(m_markAll, m_unmarkAll);
+
     if (m_model->rowCount() > 0)
         m_view->setCurrentIndex(m_model->index(0, 1));
     showCount();
@@ -92,11 +101,19 @@ void MarkedListDialog::showCount()
 
 bool MarkedListDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
-        const QModelIndex current = m_view->currentIndex();
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    const QModelIndex current = m_view->currentIndex();
+    if (watched == m_view && key == Qt::Key_Space) {
         if (current.isValid())
             m_model->toggle(current.row());
+        return true;
+    }
+    // Enter in the search box marks the row it found instead of confirming the picker.
+    if (watched == m_search && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        if (current.isValid() && m_model->find(m_search->text()) == current.row())
+            m_model->setMarked(current.row(), true);
         return true;
     }
     return QDialog::eventFilter(watched, event);

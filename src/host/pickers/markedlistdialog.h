@@ -14,7 +14,8 @@ class MarkedListModel;
 
 // The window of PesquisaLista: the rows with a mark each (a click on the mark, a double click on
 // the row or the space bar marks and unmarks), Marcar todos / Desmarcar todos, a search box
-// that moves to the first row whose key begins with the text typed, and Confirmar / Cancelar.
+// that moves to the row found by key or name as the text is typed (Enter there marks that row
+// and stays; Tab goes on to the list), and Confirmar / Cancelar.
 class MarkedListDialog : public QDialog
 {
     Q_OBJECT

@@ -130,11 +130,47 @@ QStringList MarkedListModel::markedKeys() const
     return keys;
 }
 
-int MarkedListModel::findKeyPrefix(const QString &text) const
+namespace {
+
+// The text as the search compares it: accents dropped, case folded.
+QString folded(const QString &text)
 {
-    const QString wanted = text.trimmed();
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            out.append(c);
+    }
+    return out.toCaseFolded();
+}
+
+} // namespace
+
+int MarkedListModel::find(const QString &text) const
+{
+    const QString wanted = folded(text.trimmed());
+    if (wanted.isEmpty())
+        return -1;
     for (int row = 0; row < m_rows; ++row) {
-        if (keyAt(row).startsWith(wanted, Qt::CaseInsensitive))
+        if (folded(keyAt(row)).startsWith(wanted))
+            return row;
+    }
+    if (m_foldedNames.empty()) {
+        m_foldedNames.reserve(std::size_t(m_rows));
+        for (int row = 0; row < m_rows; ++row) {
+            m_foldedNames.push_back(m_dataSet->atDisplayRow(row, [&] {
+                QStringList names;
+                for (const Field *f : m_shown) {
+                    if (f != m_key)
+                        names.append(f->displayText());
+                }
+                return folded(names.join(u'\n'));
+            }));
+        }
+    }
+    for (int row = 0; row < m_rows; ++row) {
+        if (m_foldedNames[std::size_t(row)].contains(wanted))
             return row;
     }
     return -1;

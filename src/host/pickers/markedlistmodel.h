@@ -37,8 +37,10 @@ public:
     void markKeys(const QSet<QString> &keys);
     // The keys of the marked rows, blanks trimmed, in the order of the rows.
     QStringList markedKeys() const;
-    // The first row whose key begins with text (without regard to case), -1 for none.
-    int findKeyPrefix(const QString &text) const;
+    // The row the search box finds for text, -1 for none: the first whose key begins with it,
+    // else the first whose shown name (any shown field but the key) holds it; both without
+    // regard to case or accents ("dona" finds "Dona Clara", "feijao" finds "Feijão").
+    int find(const QString &text) const;
 
     // The key of a row, blanks trimmed.
     QString keyAt(int row) const;
@@ -52,6 +54,8 @@ private:
     QList<Field *> m_shown;
     int m_rows;
     std::vector<bool> m_marks;
+    // The shown names of every row, folded for the search; made on the first search by name.
+    mutable std::vector<QString> m_foldedNames;
     int m_markedCount = 0;
 };
 

@@ -80,6 +80,15 @@ bool ReportDefinition::parse(const QByteArray &json, QString *error)
     for (auto it = params.begin(); it != params.end(); ++it)
         defaults.append({it.key(), it.value().toVariant().toString()});
 
+    const QJsonObject lists = root.value(u"lists").toObject();
+    for (auto it = lists.begin(); it != lists.end(); ++it) {
+        const QString kind = it.value().toString();
+        if (kind.size() != 1)
+            return fail(error,
+                        QStringLiteral("Tipo de lista inválido no parâmetro '%1'.").arg(it.key()));
+        this->lists.insert(it.key(), kind.at(0));
+    }
+
     const QJsonObject group = root.value(u"group").toObject();
     groupField = group.value(u"field").toString();
     groupLabel = group.value(u"label").toString();

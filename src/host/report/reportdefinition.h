@@ -34,6 +34,8 @@ struct ReportColumn
 //     "sql": { "sqlite": "...", "postgresql": "...", "firebird": "..." },
 //     "params": { "P_NAME": "default value", ... },
 //     "group": { "field": "NMMARCA", "label": "Marca" },          (optional)
+//     "lists": { "P_CDMARCA": "M" },        (optional: list parameters and their kinds, see
+//                                             ReportQuery)
 //     "columns": [ { "field": "NRTESTEPROD", "title": "Número", "width": 12,
 //                    "align": "left" | "right" | "center", "format": "text" | "date" | "number" } ]
 //                    }
@@ -53,6 +55,7 @@ public:
     QString defaultSql;
     QHash<Kind, QString> sql;
     QList<std::pair<QString, QString>> defaults; // parameter defaults, by name
+    QHash<QString, QChar> lists;                 // list parameter -> its kind in LISTACODIGO
     QString groupField;
     QString groupLabel;
     QList<ReportColumn> columns;

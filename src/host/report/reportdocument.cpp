@@ -13,8 +13,15 @@ QString ReportDocument::formatValue(const QVariant &value, ReportColumn::Format 
     if (!value.isValid() || value.isNull())
         return QString();
     switch (format) {
-    case ReportColumn::Format::Text:
-        break;
+    case ReportColumn::Format::Text: {
+        // Fixed-width columns (Firebird's CHAR, its CASE results) come padded with blanks.
+        QString text = value.toString();
+        qsizetype end = text.size();
+        while (end > 0 && text.at(end - 1).isSpace())
+            --end;
+        text.truncate(end);
+        return text;
+    }
     case ReportColumn::Format::Date: {
         // SQLite keeps dates as ISO texts; the other kinds give dates (day counts here).
         QDate date;

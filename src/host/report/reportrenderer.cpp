@@ -59,29 +59,62 @@ ReportRenderer::Metrics ReportRenderer::measure(QPaintDevice &device) const
     return m;
 }
 
+QList<ReportRenderer::Page> ReportRenderer::paginate(const QList<ReportDocument::Line> &lines,
+                                                     int linesPerPage)
+{
+    const int perPage = qMax(2, linesPerPage); // room for a heading and one of its rows
+    const qsizetype count = lines.size();
+    QList<Page> pages;
+    qsizetype heading = -1; // the heading of the group the next line belongs to
+    qsizetype next = 0;
+    do {
+        Page page;
+        page.first = next;
+        int room = perPage;
+        if (next < count && !lines[next].groupHeading && heading >= 0) {
+            page.continued = lines[heading].heading + QStringLiteral(" (continuação)");
+            --room;
+        }
+        qsizetype end = qMin(count, next + room);
+        // A heading at the foot of a page goes over with its rows.
+        if (end < count && end - 1 > next && lines[end - 1].groupHeading)
+            --end;
+        for (qsizetype i = next; i < end; ++i) {
+            if (lines[i].groupHeading)
+                heading = i;
+        }
+        page.last = end;
+        pages.append(page);
+        next = end;
+    } while (next < count);
+    return pages;
+}
+
 int ReportRenderer::pageCount(QPagedPaintDevice &device) const
 {
     device.setPageOrientation(m_document.landscape ? QPageLayout::Landscape
                                                    : QPageLayout::Portrait);
-    const int perPage = measure(device).linesPerPage;
-    return qMax(1, (int(m_document.lines.size()) + perPage - 1) / perPage);
+    return int(paginate(m_document.lines, measure(device).linesPerPage).size());
 }
 
 int ReportRenderer::render(QPagedPaintDevice &device) const
 {
-    const int pages = pageCount(device);
+    device.setPageOrientation(m_document.landscape ? QPageLayout::Landscape
+                                                   : QPageLayout::Portrait);
     const Metrics metrics = measure(device);
+    const QList<Page> pages = paginate(m_document.lines, metrics.linesPerPage);
     QPainter painter(&device);
-    for (int page = 0; page < pages; ++page) {
+    for (int page = 0; page < pages.size(); ++page) {
         if (page > 0)
             device.newPage();
-        paintPage(painter, metrics, page, pages);
+        paintPage(painter, metrics, pages[page], page, int(pages.size()));
     }
     painter.end();
-    return pages;
+    return int(pages.size());
 }
 
-void ReportRenderer::paintPage(QPainter &painter, const Metrics &m, int page, int pages) const
+void ReportRenderer::paintPage(QPainter &painter, const Metrics &m, const Page &page, int number,
+                               int pages) const
 {
     const QRectF area = m.page;
     const QFont body = reportFont(BodyPoints);
@@ -92,16 +125,24 @@ void ReportRenderer::paintPage(QPainter &painter, const Metrics &m, int page, in
     // Header: codes on the left, title in the middle, date and page on the right.
     painter.setFont(body);
     const QRectF top(area.left(), area.top(), area.width(), titleHeight);
-    painter.drawText(top, Qt::AlignLeft | Qt::AlignVCenter,
-                     m_document.screenCode + QStringLiteral(" / ") + m_document.reportCode);
-    painter.drawText(top, Qt::AlignRight | Qt::AlignVCenter,
-                     m_document.printedAt.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    const QString codes = m_document.screenCode + QStringLiteral(" / ") + m_document.reportCode;
+    const QString printed = m_document.printedAt.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    painter.drawText(top, Qt::AlignLeft | Qt::AlignVCenter, codes);
+    painter.drawText(top, Qt::AlignRight | Qt::AlignVCenter, printed);
+    // The title keeps to the middle, clear of the codes and the date on either side.
+    const QFontMetricsF bodyMetrics(body, painter.device());
+    const qreal side =
+        qMax(bodyMetrics.horizontalAdvance(codes), bodyMetrics.horizontalAdvance(printed)) +
+        m.lineHeight;
+    const QRectF titleBox = top.adjusted(side, 0, -side, 0);
     painter.setFont(titleFont);
-    painter.drawText(top, Qt::AlignHCenter | Qt::AlignVCenter, m_document.title);
+    painter.drawText(titleBox, Qt::AlignHCenter | Qt::AlignVCenter,
+                     QFontMetricsF(titleFont, painter.device())
+                         .elidedText(m_document.title, Qt::ElideRight, titleBox.width()));
     painter.setFont(body);
     const QRectF pageLine(area.left(), top.bottom(), area.width(), m.lineHeight);
     painter.drawText(pageLine, Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("Página %1 de %2").arg(page + 1).arg(pages));
+                     QStringLiteral("Página %1 de %2").arg(number + 1).arg(pages));
 
     // Column headings between two rules.
     const qreal headingTop = pageLine.bottom();
@@ -117,20 +158,26 @@ void ReportRenderer::paintPage(QPainter &painter, const Metrics &m, int page, in
     const qreal bodyTop = headingTop + m.lineHeight;
     painter.drawLine(QPointF(area.left(), bodyTop), QPointF(area.right(), bodyTop));
 
-    const qsizetype firstLine = qsizetype(page) * m.linesPerPage;
-    const qsizetype lastLine = qMin(m_document.lines.size(), firstLine + m.linesPerPage);
     qreal y = bodyTop + m.lineHeight * 0.5;
     if (m_document.lines.isEmpty()) {
         painter.setFont(body);
         painter.drawText(QRectF(area.left(), y, area.width(), m.lineHeight), Qt::AlignCenter,
                          QStringLiteral("Nenhum registro encontrado."));
     }
-    for (qsizetype i = firstLine; i < lastLine; ++i, y += m.lineHeight) {
+    const auto heading = [&](const QString &text) {
+        painter.setFont(bold);
+        painter.drawText(QRectF(area.left() + pad, y, area.width() - 2 * pad, m.lineHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         QFontMetricsF(bold, painter.device())
+                             .elidedText(text, Qt::ElideRight, area.width() - 2 * pad));
+        y += m.lineHeight;
+    };
+    if (!page.continued.isEmpty())
+        heading(page.continued);
+    for (qsizetype i = page.first; i < page.last; ++i) {
         const ReportDocument::Line &line = m_document.lines[i];
         if (line.groupHeading) {
-            painter.setFont(bold);
-            painter.drawText(QRectF(area.left() + pad, y, area.width(), m.lineHeight),
-                             Qt::AlignLeft | Qt::AlignVCenter, line.heading);
+            heading(line.heading);
             continue;
         }
         painter.setFont(body);
@@ -141,6 +188,7 @@ void ReportRenderer::paintPage(QPainter &painter, const Metrics &m, int page, in
             painter.drawText(cell, int(m_document.columns[c].align) | Qt::AlignVCenter,
                              metrics.elidedText(line.cells[c], Qt::ElideRight, width));
         }
+        y += m.lineHeight;
     }
 }
 

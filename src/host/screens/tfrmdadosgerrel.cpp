@@ -7,6 +7,7 @@
 #include "host/dataset/dbgeral.h"
 #include "host/report/reportdesigner.h"
 #include "host/report/reportfolder.h"
+#include "host/report/reportquery.h"
 #include "host/report/reportrenderer.h"
 
 #include <QComboBox>
@@ -147,20 +148,7 @@ ReportDefinition TfrmDadosGerRel::loadDefinition(const QString &fileName)
 
 ReportParams TfrmDadosGerRel::queryParams(const ReportDefinition &definition)
 {
-    TADOIBQuery query;
-    query.setSql(definition.sqlFor(TADOIBQuery::Kind::Firebird));
-    for (auto kind :
-         {TADOIBQuery::Kind::Sqlite, TADOIBQuery::Kind::PostgreSql, TADOIBQuery::Kind::Firebird})
-        query.setSql(kind, definition.sqlFor(kind));
-    ReportParams params;
-    for (const QString &name : query.GetIBParams()) {
-        QVariant value;
-        for (const auto &[key, text] : definition.defaults) {
-            if (key.compare(name, Qt::CaseInsensitive) == 0)
-                value = text;
-        }
-        params.add(name, value);
-    }
+    ReportParams params = ReportQuery(definition).params();
     rpddPadrao->getQueryParams(params);
     return params;
 }
@@ -168,27 +156,7 @@ ReportParams TfrmDadosGerRel::queryParams(const ReportDefinition &definition)
 ReportDocument TfrmDadosGerRel::prepareDocument(const ReportDefinition &definition,
                                                 const ReportParams &params)
 {
-    TADOIBQuery query;
-    query.setObjectName(QStringLiteral("qryRelatorio"));
-    query.setSql(definition.sqlFor(TADOIBQuery::Kind::Firebird));
-    for (auto kind :
-         {TADOIBQuery::Kind::Sqlite, TADOIBQuery::Kind::PostgreSql, TADOIBQuery::Kind::Firebird})
-        query.setSql(kind, definition.sqlFor(kind));
-    for (const ReportParams::Param &param : params.params()) {
-        QueryParam &bound = query.ParamByName(param.name);
-        if (!param.value.isValid() || param.value.isNull())
-            bound.clear();
-        else if (param.value.typeId() == QMetaType::QDate)
-            // Dates bind as ISO text: SQLite compares them so, the other kinds cast them.
-            bound.setAsString(param.value.toDate().toString(Qt::ISODate));
-        else
-            bound.setAsString(param.value.toString());
-    }
-    {
-        const BusyGuard busy(AviLoading);
-        query.open();
-    }
-    ReportDocument document = ReportDocument::build(definition, query);
+    ReportDocument document = ReportQuery(definition).run(params);
     document.screenCode = screenCode();
     document.reportCode = m_reportCode;
     document.printedAt = QDateTime::currentDateTime();

@@ -39,6 +39,9 @@ public:
     void FormActivate() override;
     void FormClose(CloseAction &action) override;
 
+    // Enter previews the report: the confirmation that prints nothing.
+    QToolButton *defaultCommand() const override { return sbtPreview; }
+
     virtual void sbtPrintClick();
     virtual void sbtPreviewClick();
     virtual void sbtSalvarComoClick();

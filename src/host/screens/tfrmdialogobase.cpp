@@ -1,22 +1,59 @@
 #include "host/screens/tfrmdialogobase.h"
 
 #include "host/base/abort.h"
+#include "host/screens/helpwindow.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
+#include <QStyle>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace host {
 
+namespace {
+
+// The scrolling frame of the screen's group: as large as the group wants where the display has
+// the room, scrolling it on a small display instead of clipping it.
+class GroupScroll : public QScrollArea
+{
+public:
+    explicit GroupScroll(QWidget *parent) : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    QSize sizeHint() const override
+    {
+        return widget() ? widget()->sizeHint() : QScrollArea::sizeHint();
+    }
+    QSize minimumSizeHint() const override
+    {
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        return QSize(6 * bar, 4 * bar);
+    }
+};
+
+} // namespace
+
 TfrmDialogoBase::TfrmDialogoBase(const QString &groupName, CloseAction closeAction, QWidget *parent)
     : QDialog(parent), m_closeAction(closeAction)
 {
-    m_group = new QGroupBox(this);
+    auto *scroll = new GroupScroll(this);
+    m_group = new QGroupBox(scroll);
     m_group->setObjectName(groupName);
+    scroll->setWidget(m_group);
 
     sbtConfirma = makeCommandButton(this, QStringLiteral("sbtConfirma"), tr("&Confirmar"),
                                     HostIcon::Confirmar);
@@ -37,9 +74,11 @@ TfrmDialogoBase::TfrmDialogoBase(const QString &groupName, CloseAction closeActi
     m_buttons->addWidget(lblCodigo);
 
     auto *layout = new QGridLayout(this);
-    layout->addWidget(m_group, 0, 0);
+    layout->addWidget(scroll, 0, 0);
     layout->addWidget(panel, 0, 1);
     layout->setColumnStretch(0, 1);
+
+    installHelpKey(this, [this] { return m_helpContext; });
 }
 
 int TfrmDialogoBase::panelInsertIndex() const
@@ -84,6 +123,13 @@ void TfrmDialogoBase::FormActivate() {}
 
 void TfrmDialogoBase::FormClose(CloseAction &) {}
 
+void TfrmDialogoBase::falha(QWidget *campo, const QString &chave)
+{
+    if (campo)
+        campo->setFocus();
+    MensErro(msgPadrao.Msg(chave));
+}
+
 void TfrmDialogoBase::sbtConfirmaClick()
 {
     accept();
@@ -114,8 +160,30 @@ void TfrmDialogoBase::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    // Never below the size hint (controls would clip their text), never past the display.
+    QSize size = this->size().expandedTo(sizeHint());
+    if (const QScreen *display = screen())
+        size = size.boundedTo(display->availableSize());
+    if (size != this->size())
+        resize(size);
     m_closePending = true;
     guarded([this] { FormActivate(); });
+}
+
+void TfrmDialogoBase::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const QWidget *focus = QApplication::focusWidget();
+    // A multi-line control keeps Enter for its new lines.
+    const bool multiLine =
+        qobject_cast<const QTextEdit *>(focus) || qobject_cast<const QPlainTextEdit *>(focus);
+    QToolButton *command = defaultCommand();
+    if (enter && event->modifiers() == Qt::NoModifier && !multiLine && command &&
+        command->isVisible() && command->isEnabled()) {
+        command->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TfrmDialogoBase::hideEvent(QHideEvent *event)

@@ -22,6 +22,10 @@ namespace host {
 // FormClose whenever the dialog closes (confirmed, cancelled, closed by its window or hidden by
 // whoever runs it), starting from the dialog kind's close action; a handler a screen overrides
 // calls the base where its rules say so.
+//
+// Keys: Enter runs the default command (sbtConfirma unless the dialog kind names another) except
+// in a multi-line control, Escape cancels, F1 opens the help of the help context. A dialog opens
+// at least at its size hint, within the available screen.
 class TfrmDialogoBase : public QDialog
 {
     Q_OBJECT
@@ -43,6 +47,9 @@ public:
 
     void done(int result) override;
 
+    // The command Enter runs.
+    virtual QToolButton *defaultCommand() const { return sbtConfirma; }
+
     QToolButton *sbtConfirma;
     QLabel *lblCodigo;
     TMessages msgPadrao;
@@ -52,6 +59,9 @@ protected:
     TfrmDialogoBase(const QString &groupName, CloseAction closeAction, QWidget *parent);
 
     QGroupBox *group() const { return m_group; }
+    // A failed check: the focus into campo (when given), then the text of the message key chave
+    // through MensErro, which reports and aborts.
+    [[noreturn]] void falha(QWidget *campo, const QString &chave);
     // A command button at the foot of the panel's buttons, above the screen code.
     QToolButton *addPanelButton(const QString &name, const QString &text, HostIcon icon);
     // A gap of size pixels after the panel's buttons so far.
@@ -60,6 +70,7 @@ protected:
     QVBoxLayout *buttonPanel() const { return m_buttons; }
 
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:

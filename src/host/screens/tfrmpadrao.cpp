@@ -5,6 +5,7 @@
 #include "host/dataset/dataset.h"
 #include "host/dataset/datasource.h"
 #include "host/pickers/pesquisa.h"
+#include "host/screens/helpwindow.h"
 #include "host/widgets/dbgrid.h"
 #include "host/widgets/dbgridmodel.h"
 #include "host/widgets/dbnavigator.h"
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -86,7 +88,8 @@ TfrmPadrao::TfrmPadrao(QWidget *parent)
     dbtNome = new TDBText(pnlNavegador);
     dbtNome->setObjectName(QStringLiteral("dbtNome"));
     dbtNome->setDataSource(dtsPadrao);
-    dbtNome->setMinimumWidth(260);
+    // Narrow enough for the toolbar to fit a 640-pixel display; wider ones give it the room left.
+    dbtNome->setMinimumWidth(120);
     QFont bold = dbtNome->font();
     bold.setBold(true);
     dbtNome->setFont(bold);
@@ -99,6 +102,7 @@ TfrmPadrao::TfrmPadrao(QWidget *parent)
     lblCodigo->setMargin(2);
     m_toolLayout->addSpacing(8);
     m_toolLayout->addWidget(lblCodigo);
+    installHelpKey(this, [this] { return m_helpContext; });
 
     // Menus.
     mnuPadrao = new QMenuBar(this);
@@ -269,10 +273,28 @@ void TfrmPadrao::watchSubWindow()
                                });
 }
 
+void TfrmPadrao::fitSubWindow()
+{
+    // A screen made for a larger display opens within the MDI area of a small one, so its
+    // toolbar (commands, navigator, screen code) stays in sight; its pages scroll.
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    QMdiArea *area = sub ? sub->mdiArea() : nullptr;
+    if (!area || sub->isMaximized() || sub->isMinimized())
+        return;
+    const QSize room = area->viewport()->size();
+    if (sub->width() <= room.width() && sub->height() <= room.height())
+        return;
+    sub->resize(sub->size().boundedTo(room));
+    sub->move(qMin(sub->x(), room.width() - sub->width()),
+              qMin(sub->y(), room.height() - sub->height()));
+}
+
 bool TfrmPadrao::event(QEvent *event)
 {
     if (event->type() == QEvent::ParentChange)
         watchSubWindow();
+    else if (event->type() == QEvent::Show)
+        fitSubWindow();
     else if (event->type() == QEvent::WindowActivate && isWindow())
         guarded([this] { FormActivate(); });
     return QWidget::event(event);

@@ -30,7 +30,8 @@ class TPageControl;
 // sbtIncluir ... sbtImprimir, the maintenance menu with the same commands (mnuIncluir ...), the
 // operation menu with one item per page (mnuFolhaDados, mnuFormulario), the navigator panel with
 // dbnPadrao and the caption dbtNome, the screen's message table msgPadrao and the standard one
-// msgMensagensPadroes (Canc, Excl), the screen code label and the help context.
+// msgMensagensPadroes (Canc, Excl), the screen code label and the help context (F1 opens its page
+// in the host's help window).
 //
 // The handlers are virtual: a screen overrides them and calls the base where its rules say so.
 // Every button and menu item runs its handler through host::guarded, so what a handler throws
@@ -136,6 +137,7 @@ private:
                          QToolButton *button, void (TfrmPadrao::*handler)());
     void updateCommands();
     void watchSubWindow();
+    void fitSubWindow();
 
     QHBoxLayout *m_toolLayout;
     int m_toolInsert = 0;
