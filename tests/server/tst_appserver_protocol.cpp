@@ -78,7 +78,7 @@ void TstAppServerProtocol::commandLine_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
 
-    const QString db = m_harness.database().url();
+    const QString db = m_harness.database().url().toString();
     QTest::newRow("no database") << QStringList{} << 2 << "Falta o banco de dados";
     QTest::newRow("unknown option")
         << QStringList{"--db", db, "--port", "1"} << 2 << "Opção desconhecida";
@@ -407,7 +407,7 @@ void TstAppServerProtocol::databaseFailure()
     // A database that fails under the server: the call gets "db" with a message for the user,
     // the details go to the log only, and the server goes on.
     QString failure;
-    std::unique_ptr<TestDatabase> broken = TestDatabase::create(Harness::Kind::Sqlite, &failure);
+    std::unique_ptr<TestDatabase> broken = Harness::makeDatabase(Harness::Kind::Sqlite, &failure);
     QVERIFY2(broken, qPrintable(failure));
     Fixture::load(broken->db());
     ServerProcess process;
