@@ -1,6 +1,7 @@
 #include "wire/databaseurl.h"
 
 #include "wire/databaseerror.h"
+#include "wire/secretfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -108,11 +109,25 @@ QString passwordVariable(DatabaseUrl::Kind kind)
                                                  : QStringLiteral("ISC_PASSWORD");
 }
 
+// A database on this machine: its password does not cross the network.
+bool isLoopbackHost(const QString &host)
+{
+    return host.isEmpty() || host.compare(u"localhost", Qt::CaseInsensitive) == 0 ||
+           host.startsWith(u"127.") || host == u"::1" || host == u"[::1]";
+}
+
 // The first line of the password file, or the kind's environment variable.
 QString readPassword(const DatabaseUrl &url, const QString &passwordFile)
 {
     if (passwordFile.isEmpty())
         return qEnvironmentVariable(qPrintable(passwordVariable(url.kind)));
+    const QString exposure = secretFileExposure(passwordFile);
+    if (!exposure.isEmpty()) {
+        if (!isLoopbackHost(url.host))
+            throw DatabaseError(QStringLiteral("Não foi possível abrir o banco de dados %1: %2")
+                                    .arg(url.describe(), exposure));
+        qWarning("%s", qPrintable(exposure));
+    }
     QFile file(passwordFile);
     if (!file.open(QIODevice::ReadOnly))
         throw DatabaseError(QStringLiteral("Não foi possível abrir o banco de dados %1: o arquivo "

@@ -167,6 +167,8 @@ void TstAppServerProtocol::token()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("s3cr3t-t0ken\n"); // as a shell writes it, with the line break
     file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                QFile::ReadOther));
     ServerProcess guarded;
     QVERIFY2(guarded.start(m_harness.database().url(), {"--token-file", path}),
              qPrintable(guarded.error()));
@@ -191,12 +193,22 @@ void TstAppServerProtocol::token()
     }
     QVERIFY(guarded.waitForLog(QStringLiteral("token recusado")));
     QVERIFY(!guarded.log().contains(u"s3cr3t"));
+    // A token file others may read is taken on the loopback with a warning, as written by a
+    // shell's umask; beyond the loopback it is refused.
+    QVERIFY(guarded.log().contains(u"chmod 600"));
+    ServerProcess exposed;
+    QCOMPARE(exposed.runToExit({"--db", m_harness.database().url().toString(), "--listen",
+                                "0.0.0.0:0", "--token-file", path}),
+             2);
+    QVERIFY2(exposed.log().contains(u"outros usuários"), qPrintable(exposed.log()));
     // Beyond the loopback the token is what lets it start.
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
     ServerProcess open;
     QVERIFY2(open.start(m_harness.database().url(), {"--token-file", path}, "0.0.0.0:0"),
              qPrintable(open.error()));
     TestClient client(open.port());
     QVERIFY(client.greet(Harness::TesteProd, "s3cr3t-t0ken").ok);
+    QVERIFY(!open.log().contains(u"chmod 600"));
 }
 
 void TstAppServerProtocol::badFrames_data()
