@@ -66,6 +66,14 @@ void parseHostPort(QStringView text, DatabaseUrl &url)
     }
     if (url.host.isEmpty())
         refuse(QStringLiteral("falta o nome ou endereço do servidor"));
+    // A host name or an IP address (with its zone, "%eth0"); nothing else could be reached, nor
+    // be written back into a URL.
+    const bool bracketed = text.startsWith(u'[');
+    for (const QChar c : std::as_const(url.host)) {
+        if (!(c.isLetterOrNumber() || c == u'.' || c == u'-' || c == u'_' || c == u'%' ||
+              (bracketed && c == u':')))
+            refuse(QStringLiteral("o endereço do servidor tem caracteres inválidos"));
+    }
     if (!portText.isEmpty()) {
         bool ok = false;
         const int port = portText.toInt(&ok);
