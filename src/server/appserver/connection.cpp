@@ -16,7 +16,7 @@ namespace server {
 namespace {
 
 // Answers waiting to go out beyond this stop the reading of further calls.
-constexpr qint64 WriteBacklog = 16 * 1024 * 1024;
+constexpr qint64 WriteBacklog = 4 * 1024 * 1024;
 // What the socket itself buffers of the client's bytes; the frame being read comes on top.
 constexpr qint64 ReadBuffer = 1024 * 1024;
 // A greeting is a few short texts.
