@@ -291,10 +291,15 @@ void notReading(const QString &url, int seconds)
         threads.emplace_back([&, i] { clients[i]->flood(calls, stop); });
     }
     double highest = base;
-    for (int s = 0; s < seconds; ++s) {
+    QStringList samples;
+    for (int s = 1; s <= seconds; ++s) {
         QThread::sleep(1);
-        highest = qMax(highest, server.residentMiB());
+        const double now = server.residentMiB();
+        highest = qMax(highest, now);
+        if (s % 10 == 0)
+            samples.append(QStringLiteral("%1 s %2 MiB").arg(s).arg(now, 0, 'f', 1));
     }
+    std::printf("  RSS while not read: %s\n", qPrintable(samples.join(QStringLiteral(", "))));
     const double end = server.residentMiB();
     std::printf("RSS under 10 non-reading clients after %d s: %.1f MiB, highest %.1f MiB "
                 "(server alone %.1f MiB; x%.2f)\n",

@@ -149,7 +149,7 @@ void TstAppServerLoad::clientNotReading()
     const qint64 sent = flooder->flood(manyCalls(), most, 3000);
     QVERIFY2(sent < most, "the server read every call of a client that reads no answer");
     const qint64 grown = residentBytes(pid) - before;
-    QVERIFY2(grown < 128 * MiB, qPrintable(QStringLiteral("%1 MiB").arg(grown / MiB)));
+    QVERIFY2(grown < 48 * MiB, qPrintable(QStringLiteral("%1 MiB").arg(grown / MiB)));
     // Others are served meanwhile.
     auto other = m_harness.connect();
     QVERIFY(other);

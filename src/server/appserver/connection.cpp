@@ -116,30 +116,34 @@ qint64 Connection::patience(qint64 limitMs) const
     return qMin(limitMs, m_context.idleTimeoutMs);
 }
 
+// Frames already read go first; the socket is read only when none is left, so that a client
+// sending faster than its answers go out waits in its own socket, not in this reader.
 void Connection::readFrames()
 {
-    if (m_closed || m_closing.isValid() || backlogged())
-        return; // written() picks up again
-    const QByteArray bytes = m_socket->readAll();
-    if (!bytes.isEmpty()) {
-        if (m_reader.pendingBytes() == 0)
-            m_frame.start();
-        m_reader.feed(bytes);
-    }
     while (!m_closed && !m_closing.isValid() && !backlogged()) {
         if (m_context.stopping) {
             close(QStringLiteral("o servidor está parando"), ShutdownFlushMs);
             return;
         }
         const std::optional<QByteArray> frame = m_reader.next();
-        if (!frame)
-            break;
+        if (!frame) {
+            if (m_reader.failed())
+                break;
+            const QByteArray bytes = m_socket->readAll();
+            if (bytes.isEmpty())
+                break;
+            if (m_reader.pendingBytes() == 0)
+                m_frame.start();
+            m_reader.feed(bytes);
+            continue;
+        }
+        handleFrame(*frame);
+        // The time of the call itself is not the client's: its clocks start after it.
         m_since.start();
         if (m_reader.pendingBytes() > 0)
             m_frame.start();
         else
             m_frame.invalidate();
-        handleFrame(*frame);
     }
     if (m_closed || m_closing.isValid())
         return;

@@ -63,7 +63,7 @@ private:
     Session m_session;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<CallDispatcher> m_dispatcher;
-    QElapsedTimer m_since;     // connected, then the last call received
+    QElapsedTimer m_since;     // connected, then the end of the last call
     QElapsedTimer m_frame;     // the first byte of a frame not complete yet
     QElapsedTimer m_lastWrite; // the client's last read of our answers
     QElapsedTimer m_closing;   // valid once closing
