@@ -122,6 +122,7 @@ void TstAppServerLoad::connectionCap()
     }
     QCOMPARE(int(held.size()), cap);
     QCOMPARE(refused, 40);
+    QCOMPARE(server.log().count(QStringLiteral("conexões atingido")), 1); // not one per refusal
     for (const auto &client : held)
         QVERIFY(client->call(QStringLiteral("GetNrTeste")).ok);
     // A place set free is taken again.

@@ -55,9 +55,11 @@ void AppServer::incomingConnection(qintptr descriptor)
         return;
     }
     if (m_workers.size() >= m_context.maxConnections) {
-        qCWarning(lcServer).noquote()
-            << QStringLiteral("conexão recusada: limite de %1 conexões atingido")
-                   .arg(m_context.maxConnections);
+        // Once per stretch at the cap, so that a flood of connections does not flood the log.
+        if (m_refused++ == 0)
+            qCWarning(lcServer).noquote()
+                << QStringLiteral("limite de %1 conexões atingido: novas conexões são recusadas")
+                       .arg(m_context.maxConnections);
         refuseAtOnce(descriptor,
                      QStringLiteral("O servidor de aplicação está atendendo o máximo de %1 "
                                     "conexões. Tente de novo em instantes.")
@@ -109,6 +111,11 @@ void AppServer::reap(QThread *thread)
         delete thread;
         m_workers.removeAt(i);
         m_acceptWarned = false;
+        if (m_refused > 0)
+            qCInfo(lcServer).noquote()
+                << QStringLiteral("abaixo do limite de novo; %1 conexões foram recusadas")
+                       .arg(m_refused);
+        m_refused = 0;
         return;
     }
 }

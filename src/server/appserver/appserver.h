@@ -44,6 +44,7 @@ private:
     QList<Worker> m_workers;
     int m_serial = 0;
     bool m_acceptWarned = false;
+    qint64 m_refused = 0; // connections refused since the cap was reached
 };
 
 } // namespace server

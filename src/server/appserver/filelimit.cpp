@@ -7,9 +7,9 @@ namespace server {
 
 namespace {
 
-// Socket, thread wake-up, and an SQLite database with its log and shared-memory files, plus one
+// Socket, thread wake-up, an SQLite database and its write-ahead log (four, as measured), plus one
 // to spare; the client libraries of PostgreSQL and Firebird need fewer.
-constexpr rlim_t FilesPerConnection = 6;
+constexpr rlim_t FilesPerConnection = 5;
 // The listening socket, the log, the startup check, libraries and plug-ins.
 constexpr rlim_t ReservedFiles = 48;
 // Beyond this many threads the machine, not the file limit, is what runs short.
