@@ -62,6 +62,7 @@ private slots:
 
 private:
     Harness m_harness;
+    QTemporaryDir m_files;
 };
 
 void TstAppServerProtocol::initTestCase()
@@ -90,6 +91,18 @@ void TstAppServerProtocol::commandLine_data()
         << QStringList{"--db", db, "--listen", "0.0.0.0:0"} << 2 << "token";
     QTest::newRow("missing token file")
         << QStringList{"--db", db, "--token-file", "/nonexistent/token"} << 2 << "arquivo de token";
+    const QString longToken = m_files.filePath(QStringLiteral("long-token"));
+    QFile file(longToken);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QByteArray(2000, 'k'));
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    QTest::newRow("token too long")
+        << QStringList{"--db", db, "--token-file", longToken} << 2 << "mais de 1024";
+    QTest::newRow("idle timeout zero")
+        << QStringList{"--db", db, "--idle-timeout", "0"} << 2 << "--idle-timeout";
+    QTest::newRow("connection cap not a number")
+        << QStringList{"--db", db, "--max-connections", "muitas"} << 2 << "--max-connections";
     QTest::newRow("missing database file")
         << QStringList{"--db", "sqlite:/nonexistent/krd.db", "--listen", "127.0.0.1:0"} << 1
         << "não existe";

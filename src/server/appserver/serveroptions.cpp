@@ -9,6 +9,8 @@ namespace server {
 
 namespace {
 
+constexpr int MaxTokenLength = 1024;
+
 QHostAddress parseHost(const QString &text)
 {
     QString host = text;
@@ -67,6 +69,11 @@ QByteArray readToken(const QString &path, ServerOptions &options)
     const QByteArray token = file.read(64 * 1024).trimmed();
     if (token.isEmpty())
         throw OptionsError(QStringLiteral("O arquivo de token \"%1\" está vazio.").arg(path));
+    // It travels in the greeting, which is kept small.
+    if (token.size() > MaxTokenLength)
+        throw OptionsError(QStringLiteral("O token do arquivo \"%1\" tem mais de %2 caracteres.")
+                               .arg(path)
+                               .arg(MaxTokenLength));
     return token;
 }
 
