@@ -1,6 +1,7 @@
 #include "wire/databaseurl.h"
 
 #include "wire/databaseerror.h"
+#include "wire/secretfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -65,6 +66,14 @@ void parseHostPort(QStringView text, DatabaseUrl &url)
     }
     if (url.host.isEmpty())
         refuse(QStringLiteral("falta o nome ou endereço do servidor"));
+    // A host name or an IP address (with its zone, "%eth0"); nothing else could be reached, nor
+    // be written back into a URL.
+    const bool bracketed = text.startsWith(u'[');
+    for (const QChar c : std::as_const(url.host)) {
+        if (!(c.isLetterOrNumber() || c == u'.' || c == u'-' || c == u'_' || c == u'%' ||
+              (bracketed && c == u':')))
+            refuse(QStringLiteral("o endereço do servidor tem caracteres inválidos"));
+    }
     if (!portText.isEmpty()) {
         bool ok = false;
         const int port = portText.toInt(&ok);
@@ -108,11 +117,25 @@ QString passwordVariable(DatabaseUrl::Kind kind)
                                                  : QStringLiteral("ISC_PASSWORD");
 }
 
+// A database on this machine: its password does not cross the network.
+bool isLoopbackHost(const QString &host)
+{
+    return host.isEmpty() || host.compare(u"localhost", Qt::CaseInsensitive) == 0 ||
+           host.startsWith(u"127.") || host == u"::1" || host == u"[::1]";
+}
+
 // The first line of the password file, or the kind's environment variable.
 QString readPassword(const DatabaseUrl &url, const QString &passwordFile)
 {
     if (passwordFile.isEmpty())
         return qEnvironmentVariable(qPrintable(passwordVariable(url.kind)));
+    const QString exposure = secretFileExposure(passwordFile);
+    if (!exposure.isEmpty()) {
+        if (!isLoopbackHost(url.host))
+            throw DatabaseError(QStringLiteral("Não foi possível abrir o banco de dados %1: %2")
+                                    .arg(url.describe(), exposure));
+        qWarning("%s", qPrintable(exposure));
+    }
     QFile file(passwordFile);
     if (!file.open(QIODevice::ReadOnly))
         throw DatabaseError(QStringLiteral("Não foi possível abrir o banco de dados %1: o arquivo "

@@ -1,3 +1,4 @@
+#include "../support/serverprocess.h"
 #include "data/clientdataset.h"
 #include "data/rdmqualidfornec.h"
 #include "data/rdmtesteprod.h"
@@ -23,6 +24,7 @@ using data::ClientDataSet;
 using host::AviLoading;
 using host::AviWorking;
 using host::CallResult;
+using testsupport::ServerProcess;
 
 namespace {
 
@@ -45,55 +47,6 @@ QString runTool(const QString &program, const QStringList &args)
             .arg(program, args.join(u' '), QString::fromUtf8(process.readAllStandardError()));
     return {};
 }
-
-// A krd-appserver on a free loopback port, ended with the test.
-class ServerProcess
-{
-public:
-    ~ServerProcess()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000))
-            m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-
-    // Starts it and waits for "listening on HOST:PORT"; the error text, or empty.
-    QString start(const QStringList &args)
-    {
-        m_process.start(binary(AppServer), args);
-        if (!m_process.waitForStarted(10000))
-            return QStringLiteral("krd-appserver did not start: ") + m_process.errorString();
-        QByteArray out;
-        QDeadlineTimer deadline(20000);
-        while (!deadline.hasExpired()) {
-            if (m_process.canReadLine()) {
-                const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
-                if (line.startsWith(u"listening on ")) {
-                    const QString address = line.mid(13);
-                    const qsizetype colon = address.lastIndexOf(u':');
-                    host = address.left(colon);
-                    port = address.mid(colon + 1).toInt();
-                    return {};
-                }
-                continue;
-            }
-            if (m_process.state() == QProcess::NotRunning)
-                break;
-            m_process.waitForReadyRead(200);
-        }
-        return QStringLiteral("krd-appserver did not report its port: ") +
-               QString::fromUtf8(m_process.readAllStandardError());
-    }
-
-    QString host;
-    int port = 0;
-
-private:
-    QProcess m_process;
-};
 
 class RecordingIndicator : public host::BusyIndicator
 {
@@ -198,14 +151,11 @@ void TestRemoteClient::init()
     const QString copy = dir.filePath(QStringLiteral("test%1.db").arg(++databases));
     QVERIFY(QFile::copy(pristine, copy));
     server = std::make_unique<ServerProcess>();
-    const QString failed =
-        server->start({QStringLiteral("--db"), QStringLiteral("sqlite:") + copy,
-                       QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")});
-    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QVERIFY2(server->start(QStringLiteral("sqlite:") + copy), qPrintable(server->error()));
 
     // As the screens do: the address comes from the host configuration just before opening.
-    host::hostConfig().webUrl = server->host;
-    host::hostConfig().webPort = server->port;
+    host::hostConfig().webUrl = QStringLiteral("127.0.0.1");
+    host::hostConfig().webPort = server->port();
     host::hostConfig().userName = QStringLiteral("teste");
     net = std::make_unique<host::TNetConnection>();
     net->setServerName(data::RdmTesteProd);
@@ -408,7 +358,7 @@ void TestRemoteClient::serverErrorReachesTheErrorDisplay()
     }));
     QCOMPARE(prompts.errors().size(), 1);
     QVERIFY2(prompts.errors()[0].contains(
-                 QStringLiteral("(GetObservacao em %1:%2)").arg(server->host).arg(server->port)),
+                 QStringLiteral("(GetObservacao em 127.0.0.1:%1)").arg(server->port())),
              qPrintable(prompts.errors()[0]));
     QCOMPARE(busy.events, QStringList({"show 6", "hide"}));
 
@@ -552,10 +502,10 @@ void TestRemoteClient::unknownModuleIsRefused()
         QFAIL("opened");
     } catch (const host::Error &e) {
         QVERIFY2(e.message().startsWith(
-                     QStringLiteral("Não foi possível conectar ao servidor de aplicação em %1:%2: "
-                                    "o servidor recusou o acesso ao módulo KRD.rdmNaoExiste")
-                         .arg(server->host)
-                         .arg(server->port)),
+                     QStringLiteral(
+                         "Não foi possível conectar ao servidor de aplicação em 127.0.0.1:%1: "
+                         "o servidor recusou o acesso ao módulo KRD.rdmNaoExiste")
+                         .arg(server->port())),
                  qPrintable(e.message()));
     }
     QVERIFY(!wrong.connected());
@@ -571,15 +521,14 @@ void TestRemoteClient::tokenIsRequiredWhenConfigured()
         file.write(text);
     }
     ServerProcess guarded;
-    const QString failed = guarded.start(
-        {QStringLiteral("--db"), QStringLiteral("sqlite:") + pristine, QStringLiteral("--listen"),
-         QStringLiteral("127.0.0.1:0"), QStringLiteral("--token-file"), tokenFile});
-    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QVERIFY2(guarded.start(QStringLiteral("sqlite:") + pristine,
+                           {QStringLiteral("--token-file"), tokenFile}),
+             qPrintable(guarded.error()));
 
     host::TNetConnection connection;
     connection.setServerName(data::RdmTesteProd);
-    connection.setHost(guarded.host);
-    connection.setPort(guarded.port);
+    connection.setHost(QStringLiteral("127.0.0.1"));
+    connection.setPort(guarded.port());
     connection.setTokenFile(wrongFile);
     QVERIFY_THROWS_EXCEPTION(host::Error, connection.setConnected(true));
     connection.setTokenFile(tokenFile);

@@ -56,7 +56,7 @@ void TstAppServerCadAuto::initTestCase()
     QString failure;
     if (!m_harness.setUp(&failure))
         QFAIL(qPrintable(failure));
-    qInfo("banco de dados: %s", qPrintable(TestDatabase::kindName(m_harness.kind())));
+    qInfo("banco de dados: %s", qPrintable(TestDatabase::tag(m_harness.kind())));
 }
 
 void TstAppServerCadAuto::init()

@@ -62,6 +62,7 @@ private slots:
 
 private:
     Harness m_harness;
+    QTemporaryDir m_files;
 };
 
 void TstAppServerProtocol::initTestCase()
@@ -78,7 +79,7 @@ void TstAppServerProtocol::commandLine_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
 
-    const QString db = m_harness.database().url();
+    const QString db = m_harness.database().url().toString();
     QTest::newRow("no database") << QStringList{} << 2 << "Falta o banco de dados";
     QTest::newRow("unknown option")
         << QStringList{"--db", db, "--port", "1"} << 2 << "Opção desconhecida";
@@ -90,6 +91,18 @@ void TstAppServerProtocol::commandLine_data()
         << QStringList{"--db", db, "--listen", "0.0.0.0:0"} << 2 << "token";
     QTest::newRow("missing token file")
         << QStringList{"--db", db, "--token-file", "/nonexistent/token"} << 2 << "arquivo de token";
+    const QString longToken = m_files.filePath(QStringLiteral("long-token"));
+    QFile file(longToken);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QByteArray(2000, 'k'));
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    QTest::newRow("token too long")
+        << QStringList{"--db", db, "--token-file", longToken} << 2 << "mais de 1024";
+    QTest::newRow("idle timeout zero")
+        << QStringList{"--db", db, "--idle-timeout", "0"} << 2 << "--idle-timeout";
+    QTest::newRow("connection cap not a number")
+        << QStringList{"--db", db, "--max-connections", "muitas"} << 2 << "--max-connections";
     QTest::newRow("missing database file")
         << QStringList{"--db", "sqlite:/nonexistent/krd.db", "--listen", "127.0.0.1:0"} << 1
         << "não existe";
@@ -167,6 +180,8 @@ void TstAppServerProtocol::token()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("s3cr3t-t0ken\n"); // as a shell writes it, with the line break
     file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                QFile::ReadOther));
     ServerProcess guarded;
     QVERIFY2(guarded.start(m_harness.database().url(), {"--token-file", path}),
              qPrintable(guarded.error()));
@@ -191,12 +206,22 @@ void TstAppServerProtocol::token()
     }
     QVERIFY(guarded.waitForLog(QStringLiteral("token recusado")));
     QVERIFY(!guarded.log().contains(u"s3cr3t"));
+    // A token file others may read is taken on the loopback with a warning, as written by a
+    // shell's umask; beyond the loopback it is refused.
+    QVERIFY(guarded.log().contains(u"chmod 600"));
+    ServerProcess exposed;
+    QCOMPARE(exposed.runToExit({"--db", m_harness.database().url().toString(), "--listen",
+                                "0.0.0.0:0", "--token-file", path}),
+             2);
+    QVERIFY2(exposed.log().contains(u"outros usuários"), qPrintable(exposed.log()));
     // Beyond the loopback the token is what lets it start.
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
     ServerProcess open;
     QVERIFY2(open.start(m_harness.database().url(), {"--token-file", path}, "0.0.0.0:0"),
              qPrintable(open.error()));
     TestClient client(open.port());
     QVERIFY(client.greet(Harness::TesteProd, "s3cr3t-t0ken").ok);
+    QVERIFY(!open.log().contains(u"chmod 600"));
 }
 
 void TstAppServerProtocol::badFrames_data()
@@ -407,7 +432,7 @@ void TstAppServerProtocol::databaseFailure()
     // A database that fails under the server: the call gets "db" with a message for the user,
     // the details go to the log only, and the server goes on.
     QString failure;
-    std::unique_ptr<TestDatabase> broken = TestDatabase::create(Harness::Kind::Sqlite, &failure);
+    std::unique_ptr<TestDatabase> broken = Harness::makeDatabase(Harness::Kind::Sqlite, &failure);
     QVERIFY2(broken, qPrintable(failure));
     Fixture::load(broken->db());
     ServerProcess process;

@@ -3,6 +3,7 @@
 #include "wire/databaseurl.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -29,6 +30,7 @@ private slots:
 
     void serverFailureSaysWhereAndWhatToCheck_data();
     void serverFailureSaysWhereAndWhatToCheck();
+    void passwordFileOpenToOthers();
     void passwordFileIsReadAndNeverShown_data();
     void passwordFileIsReadAndNeverShown();
 };
@@ -139,6 +141,13 @@ void TstDatabaseUrl::refusesBadUrls_data()
                                    << "\"]\"";
     QTest::newRow("firebird without path") << "firebird://SYSDBA@h:3050"
                                            << "caminho";
+    QTest::newRow("bracket in brackets") << "firebird://[[1]:30/d"
+                                         << "caracteres inválidos";
+    QTest::newRow("blank in host") << "postgresql://krd@db host/krd"
+                                   << "caracteres inválidos";
+    QTest::newRow("NUL in host") << QStringLiteral("postgresql://krd@db") + QChar(u'\0') +
+                                        QStringLiteral("x/krd")
+                                 << "caracteres inválidos";
 }
 
 void TstDatabaseUrl::refusesBadUrls()
@@ -297,6 +306,39 @@ void TstDatabaseUrl::serverFailureSaysWhereAndWhatToCheck()
     QVERIFY(!QSqlDatabase::contains(QStringLiteral("refused")));
 }
 
+void TstDatabaseUrl::passwordFileOpenToOthers()
+{
+    // As ssh does with its keys: refused when the password would travel to another machine,
+    // a warning when the database is on this one.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("password"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Segredo123\n");
+    file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    for (const char *text :
+         {"postgresql://krd@db.example.org/krd", "firebird://SYSDBA@10.1.2.3:3050//srv/krd.fdb"}) {
+        try {
+            wire::openDatabase(DatabaseUrl::parse(QString::fromLatin1(text)),
+                               QStringLiteral("exposed"), path);
+            QFAIL("a password file open to others was used");
+        } catch (const wire::DatabaseError &e) {
+            QVERIFY2(e.message().contains(u"outros usuários"), qPrintable(e.message()));
+            QVERIFY(!e.message().contains(u"Segredo123"));
+        }
+    }
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("chmod 600")));
+    try {
+        wire::openDatabase(DatabaseUrl::parse(QStringLiteral("postgresql://krd@127.0.0.1:1/krd")),
+                           QStringLiteral("exposed"), path);
+        QFAIL("nothing listens on port 1");
+    } catch (const wire::DatabaseError &e) {
+        QVERIFY2(!e.message().contains(u"outros usuários"), qPrintable(e.message()));
+    }
+    QVERIFY(!QSqlDatabase::contains(QStringLiteral("exposed")));
+}
+
 void TstDatabaseUrl::passwordFileIsReadAndNeverShown_data()
 {
     QTest::addColumn<Kind>("kind");
@@ -321,10 +363,12 @@ void TstDatabaseUrl::passwordFileIsReadAndNeverShown()
     QVERIFY(rightFile.open(QIODevice::WriteOnly));
     rightFile.write(password + "\r\n");
     rightFile.close();
+    QVERIFY(rightFile.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
     QFile wrongFile(wrong);
     QVERIFY(wrongFile.open(QIODevice::WriteOnly));
     wrongFile.write("Errada123\n");
     wrongFile.close();
+    QVERIFY(wrongFile.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
 
     // The file wins over the environment, which here holds a wrong password.
     qputenv(passwordVariable, "Errada123");

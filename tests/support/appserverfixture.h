@@ -2,12 +2,13 @@
 
 // A real application server for the screen suites: a fresh demo database made with krd-dbtool
 // init and demo (an SQLite file in a temporary folder by default, or a new database on the
-// PostgreSQL or Firebird server of testdatabase.h), and krd-appserver started on a free loopback
-// port with a token, both taken from KRD_BIN_DIR. The host configuration and the shared
+// PostgreSQL or Firebird server of testdatabase.h), and krd-appserver started through
+// ServerProcess with a token, both taken from KRD_BIN_DIR. The host configuration and the shared
 // connection dtmDBGeral are pointed at them. Header only: the suites of several areas include it.
 
 #include "host/base/hostconfig.h"
 #include "host/dataset/dbgeral.h"
+#include "serverprocess.h"
 #include "testdatabase.h"
 #include "wire/databaseerror.h"
 #include "wire/databaseurl.h"
@@ -56,29 +57,16 @@ public:
         }
         m_tokenFile = m_dir.filePath(QStringLiteral("token"));
         QFile token(m_tokenFile);
-        if (!token.open(QIODevice::WriteOnly) || token.write("fixture-token\n") < 0)
+        if (!token.open(QIODevice::WriteOnly) || token.write("fixture-token\n") < 0 ||
+            !token.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
             return skip(QStringLiteral("o arquivo do token não pôde ser gravado"));
         token.close();
 
-        m_server = std::make_unique<QProcess>();
-        // The server's log stays beside the database, out of the suite's output.
-        m_server->setStandardErrorFile(m_dir.filePath(QStringLiteral("appserver.log")));
-        m_server->start(appserver, {QStringLiteral("--db"), m_dbUrl, QStringLiteral("--listen"),
-                                    QStringLiteral("127.0.0.1:0"), QStringLiteral("--token-file"),
-                                    m_tokenFile});
-        if (!m_server->waitForStarted(10000))
-            return skip(QStringLiteral("krd-appserver não iniciou"));
-        while (!m_server->canReadLine()) {
-            if (!m_server->waitForReadyRead(30000))
-                return skip(QStringLiteral("krd-appserver não anunciou a porta"));
-        }
-        const QString line = QString::fromUtf8(m_server->readLine()).trimmed();
-        const QString prefix = QStringLiteral("listening on ");
-        const qsizetype colon = line.lastIndexOf(u':');
-        if (!line.startsWith(prefix) || colon < 0)
-            return skip(QStringLiteral("resposta inesperada de krd-appserver: ") + line);
-        m_host = line.mid(prefix.size(), colon - prefix.size());
-        m_port = line.mid(colon + 1).toInt();
+        m_server = std::make_unique<ServerProcess>();
+        if (!m_server->start(m_dbUrl, {QStringLiteral("--token-file"), m_tokenFile}))
+            return skip(QStringLiteral("krd-appserver não iniciou: ") + m_server->error());
+        m_host = QStringLiteral("127.0.0.1");
+        m_port = m_server->port();
         return true;
     }
 
@@ -99,10 +87,7 @@ public:
     {
         if (!m_server)
             return;
-        m_server->terminate();
-        if (!m_server->waitForFinished(10000))
-            m_server->kill();
-        m_server->waitForFinished(5000);
+        m_server->stop();
         m_server.reset();
     }
 
@@ -139,7 +124,7 @@ private:
     QString m_host;
     int m_port = 0;
     QString m_reason;
-    std::unique_ptr<QProcess> m_server;
+    std::unique_ptr<ServerProcess> m_server;
 };
 
 } // namespace testsupport

@@ -5,7 +5,8 @@
 // KRD_TEST_PG_URL; a new database file beside the one of KRD_TEST_FB_URL, made with isql-fb.
 // Each is dropped again when the object goes; connections made with open() are closed first.
 // Passwords come from PGPASSWORD and ISC_PASSWORD, as scripts/dbservers exports them.
-// Header only: the suites of several areas include it.
+// Header only: the suites of several areas include it (those linking the storage library may
+// create the schema on db()).
 
 #include "wire/databaseerror.h"
 #include "wire/databaseurl.h"
@@ -47,6 +48,7 @@ public:
 
     ~TestDatabase()
     {
+        m_main = QSqlDatabase();
         for (const QString &name : std::as_const(m_connections))
             QSqlDatabase::removeDatabase(name);
         if (!m_ready)
@@ -74,12 +76,34 @@ public:
         return wire::openDatabase(m_url, name, {}, wire::OpenMode::CreateMissing);
     }
 
+    // The suite's own connection, opened on first use and kept until closeAll().
+    QSqlDatabase &db()
+    {
+        if (!m_main.isValid())
+            m_main = open();
+        return m_main;
+    }
+
     // Closes and forgets the connections made with open(); no query of theirs may be alive.
     void closeAll()
     {
+        m_main = QSqlDatabase();
         for (const QString &name : std::as_const(m_connections))
             QSqlDatabase::removeDatabase(name);
         m_connections.clear();
+    }
+
+    // Whether the kind's server is named by its variable (SQLite needs none); else the reason.
+    static bool configured(Kind kind, QString *reason)
+    {
+        const char *variable = kind == Kind::PostgreSql ? "KRD_TEST_PG_URL"
+                               : kind == Kind::Firebird ? "KRD_TEST_FB_URL"
+                                                        : nullptr;
+        if (variable && qEnvironmentVariableIsEmpty(variable)) {
+            *reason = QStringLiteral("%1 não definida").arg(QLatin1StringView(variable));
+            return false;
+        }
+        return true;
     }
 
     static QString tag(Kind kind)
@@ -221,6 +245,7 @@ private:
     wire::DatabaseUrl m_url;
     std::unique_ptr<QTemporaryDir> m_dir;
     QStringList m_connections;
+    QSqlDatabase m_main;
     bool m_ready = false;
     QString m_reason;
 };

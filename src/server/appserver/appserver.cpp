@@ -2,15 +2,46 @@
 
 #include "server/appserver/connection.h"
 #include "server/appserver/logging.h"
+#include "wire/frame.h"
+#include "wire/message.h"
+#include "wire/wireerror.h"
 
-#include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace server {
 
+namespace {
+
+// While the process has no file left for a new connection, accepting rests for this long.
+constexpr int AcceptPauseMs = 200;
+
+// Without a thread: the refusal is a few bytes, which the socket's buffer takes at once.
+void refuseAtOnce(qintptr descriptor, const QString &message)
+{
+    const int fd = int(descriptor);
+    const QByteArray frame =
+        wire::encodeFrame(wire::encodeGreetingRefusal(wire::errc::Protocol, message));
+    [[maybe_unused]] const ssize_t sent =
+        ::send(fd, frame.constData(), size_t(frame.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
+    ::shutdown(fd, SHUT_WR);
+    // Bytes of the client left unread would turn the close into a reset, which may lose the
+    // refusal on the client's side.
+    char drop[4096];
+    while (::recv(fd, drop, sizeof drop, MSG_DONTWAIT) > 0) {
+    }
+    ::close(fd);
+}
+
+} // namespace
+
 AppServer::AppServer(ServerContext &context, QObject *parent)
     : QTcpServer(parent), m_context(context)
-{}
+{
+    connect(this, &QTcpServer::acceptError, this, &AppServer::acceptFailed);
+}
 
 AppServer::~AppServer()
 {
@@ -20,9 +51,19 @@ AppServer::~AppServer()
 void AppServer::incomingConnection(qintptr descriptor)
 {
     if (m_context.stopping) {
-        QTcpSocket refused;
-        refused.setSocketDescriptor(descriptor);
-        refused.abort();
+        refuseAtOnce(descriptor, QStringLiteral("O servidor de aplicação está parando."));
+        return;
+    }
+    if (m_workers.size() >= m_context.maxConnections) {
+        // Once per stretch at the cap, so that a flood of connections does not flood the log.
+        if (m_refused++ == 0)
+            qCWarning(lcServer).noquote()
+                << QStringLiteral("limite de %1 conexões atingido: novas conexões são recusadas")
+                       .arg(m_context.maxConnections);
+        refuseAtOnce(descriptor,
+                     QStringLiteral("O servidor de aplicação está atendendo o máximo de %1 "
+                                    "conexões. Tente de novo em instantes.")
+                         .arg(m_context.maxConnections));
         return;
     }
     auto *thread = new QThread;
@@ -30,8 +71,32 @@ void AppServer::incomingConnection(qintptr descriptor)
     connection->moveToThread(thread);
     connect(thread, &QThread::started, connection, &Connection::start);
     connect(thread, &QThread::finished, this, [this, thread] { reap(thread); });
-    m_workers.append({thread, connection});
     thread->start();
+    if (!thread->isRunning() && !thread->isFinished()) {
+        qCWarning(lcServer) << "conexão recusada: não foi possível iniciar uma thread";
+        delete connection;
+        delete thread;
+        refuseAtOnce(descriptor, QStringLiteral("O servidor de aplicação não tem recursos para "
+                                                "mais uma conexão. Tente de novo em instantes."));
+        return;
+    }
+    m_workers.append({thread, connection});
+}
+
+// Qt stops accepting after a failed accept; once some files are free again it goes on.
+void AppServer::acceptFailed(QAbstractSocket::SocketError error)
+{
+    if (!m_acceptWarned)
+        qCWarning(lcServer).noquote()
+            << QStringLiteral("uma conexão não pôde ser aceita (%1, erro %2); as próximas são "
+                              "tentadas em instantes")
+                   .arg(errorString())
+                   .arg(int(error));
+    m_acceptWarned = true;
+    QTimer::singleShot(AcceptPauseMs, this, [this] {
+        if (!m_context.stopping && isListening())
+            resumeAccepting();
+    });
 }
 
 // A worker's objects are deleted here, in the main thread, once its thread has ended: nothing of
@@ -45,6 +110,12 @@ void AppServer::reap(QThread *thread)
         delete m_workers[i].connection;
         delete thread;
         m_workers.removeAt(i);
+        m_acceptWarned = false;
+        if (m_refused > 0)
+            qCInfo(lcServer).noquote()
+                << QStringLiteral("abaixo do limite de novo; %1 conexões foram recusadas")
+                       .arg(m_refused);
+        m_refused = 0;
         return;
     }
 }

@@ -12,7 +12,9 @@ namespace server {
 class Connection;
 
 // The listening socket. Every accepted connection gets a worker thread of its own (and with it a
-// database connection of its own), so a slow call never holds up another client.
+// database connection of its own), so a slow call never holds up another client. Connections
+// beyond the context's cap are answered with a refusal at once and closed; a failed accept or a
+// thread that cannot start costs that one connection only.
 class AppServer : public QTcpServer
 {
     Q_OBJECT
@@ -36,10 +38,13 @@ private:
     };
 
     void reap(QThread *thread);
+    void acceptFailed(QAbstractSocket::SocketError error);
 
     ServerContext &m_context;
     QList<Worker> m_workers;
     int m_serial = 0;
+    bool m_acceptWarned = false;
+    qint64 m_refused = 0; // connections refused since the cap was reached
 };
 
 } // namespace server

@@ -1,5 +1,6 @@
 #include "server/appserver/arguments.h"
 
+#include "server/appserver/dayrange.h"
 #include "wire/wireerror.h"
 
 #include <cmath>
@@ -18,23 +19,56 @@ QString position(int index, const ArgSpec &definition)
 {
     return QStringLiteral("o argumento %1 (%2)")
         .arg(index + 1)
-        .arg(QLatin1StringView(definition.name));
+        .arg(QString::fromUtf8(definition.name));
 }
 
-// Text values longer than their field would be refused (or cut) differently by each database.
-void checkLengths(const QString &method, const wire::ChangePacket &packet)
+// A text with a NUL cuts the statement short on PostgreSQL and is kept whole by the others.
+bool hasNul(const QString &text)
+{
+    return text.contains(QChar(u'\0'));
+}
+
+// What a field of that type may hold beyond what the packet's decoder checks: the databases
+// would refuse, cut or store differently texts longer than their field, texts with a NUL,
+// non-finite numbers and dates out of their common range. Empty when the value is good.
+QString valueProblem(const wire::FieldSpec &field, const QCborValue &value)
+{
+    switch (field.type) {
+    case wire::FieldType::String:
+        if (!value.isString())
+            return {};
+        if (field.size > 0 && value.toString().size() > field.size)
+            return QStringLiteral("tem mais de %1 caracteres.").arg(field.size);
+        if (hasNul(value.toString()))
+            return QStringLiteral("contém um caractere nulo.");
+        return {};
+    case wire::FieldType::Float:
+        if (value.isDouble() && !std::isfinite(value.toDouble()))
+            return QStringLiteral("deve ser um número finito.");
+        return {};
+    case wire::FieldType::Date: {
+        const double days = value.isInteger() ? double(value.toInteger()) : value.toDouble();
+        if (!value.isNull() && !DayRange::holds(days))
+            return DayRange::outside();
+        return {};
+    }
+    case wire::FieldType::Integer:
+    case wire::FieldType::Boolean:
+    case wire::FieldType::Blob:
+        return {};
+    }
+    return {};
+}
+
+void checkValues(const QString &method, const wire::ChangePacket &packet)
 {
     for (const wire::Change &change : packet.changes) {
         for (const QCborArray *values : {&change.oldValues, &change.newValues}) {
             for (qsizetype i = 0; i < values->size(); ++i) {
-                const wire::FieldSpec &field = packet.fields[i];
-                if (field.type != wire::FieldType::String || field.size <= 0)
-                    continue;
-                const QCborValue value = values->at(i);
-                if (value.isString() && value.toString().size() > field.size)
-                    refuse(method, QStringLiteral("o campo %1 tem mais de %2 caracteres.")
-                                       .arg(field.name)
-                                       .arg(field.size));
+                const QString problem = valueProblem(packet.fields[i], values->at(i));
+                if (!problem.isEmpty())
+                    refuse(method,
+                           QStringLiteral("o campo %1 %2").arg(packet.fields[i].name, problem));
             }
         }
     }
@@ -58,7 +92,7 @@ wire::ChangePacket changePacket(const QString &method, int index, const ArgSpec 
         refuse(method,
                position(index, definition) +
                    QStringLiteral(": os campos do pacote não são os do conjunto de dados."));
-    checkLengths(method, packet);
+    checkValues(method, packet);
     return packet;
 }
 
@@ -84,6 +118,9 @@ Arguments::Arguments(const QString &method, const QList<ArgSpec> &definitions,
                 refuse(method,
                        position(i, definition) +
                            QStringLiteral(" tem mais de %1 caracteres.").arg(definition.maxLength));
+            if (hasNul(value.toString()))
+                refuse(method,
+                       position(i, definition) + QStringLiteral(" contém um caractere nulo."));
             break;
         case ArgSpec::Kind::Boolean:
             if (!value.isBool())
@@ -94,6 +131,8 @@ Arguments::Arguments(const QString &method, const QList<ArgSpec> &definitions,
             if (!(value.isInteger() || (value.isDouble() && std::isfinite(value.toDouble()))))
                 refuse(method, position(i, definition) +
                                    QStringLiteral(" deve ser uma data (número de dias)."));
+            if (!DayRange::holds(value.isInteger() ? double(value.toInteger()) : value.toDouble()))
+                refuse(method, position(i, definition) + u' ' + DayRange::outside());
             break;
         case ArgSpec::Kind::Changes:
             if (!value.isNull())

@@ -17,7 +17,7 @@ struct ArgSpec
     {
         Text,    // CBOR text of at most maxLength characters
         Boolean, // CBOR true or false
-        Days,    // a finite number: a date as a day count
+        Days,    // a finite number in DayRange: a date as a day count
         Changes, // a change packet of the given fields, or null for no changes
     };
 
@@ -28,8 +28,8 @@ struct ArgSpec
 };
 
 // The arguments of one call, checked against the method's definitions on construction: count,
-// kinds, lengths, and for change packets the field list (names and types, in order) and every
-// value. Throws wire::WireError("bad-args") with a Portuguese message.
+// kinds, lengths, no NUL in texts, and for change packets the field list (names and types, in
+// order) and every value. Throws wire::WireError("bad-args") with a Portuguese message.
 class Arguments
 {
 public:

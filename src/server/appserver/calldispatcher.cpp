@@ -7,10 +7,16 @@
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace server {
 
 namespace {
+
+// A call that meets a concurrent change of the same rows runs again this many times at most,
+// after a short pause that grows.
+constexpr int Attempts = 5;
+constexpr int PauseMs = 20;
 
 const QString DatabaseFailed =
     QStringLiteral("Erro no banco de dados; nada foi gravado. Tente de novo; se o erro continuar, "
@@ -24,8 +30,9 @@ CallDispatcher::CallDispatcher(const RemoteModule &module, Database &db, Session
 
 QByteArray CallDispatcher::fail(const wire::Call &call, const QString &code, const QString &message)
 {
-    qCInfo(lcConnection).noquote() << QStringLiteral("%1: %2 recusado (%3): %4")
-                                          .arg(m_session.user, call.method, code, message);
+    qCInfo(lcConnection).noquote()
+        << QStringLiteral("%1: %2 recusado (%3): %4")
+               .arg(m_session.user, clipped(call.method), code, clipped(message, 500));
     return wire::encodeError(call.id, code, message);
 }
 
@@ -35,31 +42,60 @@ QByteArray CallDispatcher::answer(const wire::Call &call)
     if (!method)
         return fail(call, wire::errc::UnknownMethod,
                     QStringLiteral("O método %1 não existe no módulo %2.")
-                        .arg(call.method, m_module.name()));
+                        .arg(clipped(call.method), m_module.name()));
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return run(call, *method);
+        } catch (const ConcurrentChange &change) {
+            if (attempt == Attempts)
+                return fail(call, change.code(), change.message());
+        } catch (const DbFailure &failure) {
+            if (attempt == Attempts ||
+                m_db.dialect().classify(failure.error()) != Refusal::Concurrent)
+                return failed(call, failure);
+        }
+        qCDebug(lcConnection).noquote()
+            << QStringLiteral("%1: %2 encontrou uma alteração simultânea; tentativa %3")
+                   .arg(m_session.user, call.method)
+                   .arg(attempt + 1);
+        QThread::msleep(PauseMs * attempt);
+    }
+}
+
+QByteArray CallDispatcher::failed(const wire::Call &call, const DbFailure &failure)
+{
+    qCWarning(lcDb).noquote() << QStringLiteral("%1: %2 falhou no banco de dados: %3 "
+                                                "(comando: %4)")
+                                     .arg(m_session.user, call.method,
+                                          failure.error().text().trimmed(),
+                                          failure.statement().simplified().left(200));
+    checkConnection();
+    return wire::encodeError(call.id, wire::errc::Db, DatabaseFailed);
+}
+
+// One attempt of the call. A concurrent change of the same rows is left to the caller.
+QByteArray CallDispatcher::run(const wire::Call &call, const RemoteModule::Method &method)
+{
     qCDebug(lcConnection).noquote()
         << QStringLiteral("%1: %2 começou").arg(m_session.user, call.method);
     QElapsedTimer timer;
     timer.start();
     try {
-        const Arguments args(call.method, method->args, call.args);
+        const Arguments args(call.method, method.args, call.args);
         CallContext context{m_db, m_session};
-        const QByteArray result = method->handler(context, args);
+        const QByteArray result = method.handler(context, args);
         for (const QString &change : std::as_const(context.changes))
             qCInfo(lcChanges).noquote() << QStringLiteral("%1 %2").arg(m_session.user, change);
         qCDebug(lcConnection).noquote() << QStringLiteral("%1: %2 terminou em %3 ms")
                                                .arg(m_session.user, call.method)
                                                .arg(timer.elapsed());
         return wire::encodeResult(call.id, result);
+    } catch (const ConcurrentChange &) {
+        throw;
     } catch (const wire::WireError &error) {
         return fail(call, error.code(), error.message());
-    } catch (const DbFailure &failure) {
-        qCWarning(lcDb).noquote() << QStringLiteral("%1: %2 falhou no banco de dados: %3 "
-                                                    "(comando: %4)")
-                                         .arg(m_session.user, call.method,
-                                              failure.error().text().trimmed(),
-                                              failure.statement().simplified().left(200));
-        checkConnection();
-        return wire::encodeError(call.id, wire::errc::Db, DatabaseFailed);
+    } catch (const DbFailure &) {
+        throw;
     } catch (const wire::DatabaseError &error) {
         qCWarning(lcDb).noquote() << QStringLiteral("%1: %2 falhou: %3")
                                          .arg(m_session.user, call.method, error.message());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/appserver/database.h"
+#include "server/appserver/dbfailure.h"
 #include "server/appserver/remotemodule.h"
 #include "server/appserver/session.h"
 #include "wire/message.h"
@@ -11,7 +12,8 @@ namespace server {
 
 // Runs the calls of one connection against its remote module and turns every outcome into an
 // answer: the result, or an error with its code and a Portuguese message. Database details go to
-// the log only.
+// the log only. A call that meets a concurrent change of the same rows runs again, so that the
+// kinds of database agree: two users changing different columns of one test both succeed.
 class CallDispatcher
 {
 public:
@@ -21,7 +23,9 @@ public:
     QByteArray answer(const wire::Call &call);
 
 private:
+    QByteArray run(const wire::Call &call, const RemoteModule::Method &method);
     QByteArray fail(const wire::Call &call, const QString &code, const QString &message);
+    QByteArray failed(const wire::Call &call, const DbFailure &failure);
     // After a failed statement: a connection that no longer answers is opened anew next time.
     void checkConnection();
 

@@ -6,21 +6,27 @@
 #include "wire/wireerror.h"
 
 #include <QCborMap>
-#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QThread>
-#include <QtEndian>
-#include <limits>
+#include <QTimer>
 #include <sys/socket.h>
 
 namespace server {
 
 namespace {
 
-// Answers waiting to go out beyond this make the connection wait for the client to read them.
-constexpr qint64 WriteBacklog = 16 * 1024 * 1024;
-constexpr int WriteTimeoutMs = 60000;
+// Answers waiting to go out beyond this stop the reading of further calls.
+constexpr qint64 WriteBacklog = 4 * 1024 * 1024;
+// What the socket itself buffers of the client's bytes; the frame being read comes on top.
+constexpr qint64 ReadBuffer = 1024 * 1024;
+// A greeting is a few short texts.
+constexpr qint64 GreetingLimit = 8 * 1024;
+constexpr qint64 GreetingTimeoutMs = 10000;
+constexpr qint64 FrameTimeoutMs = 30000;
+constexpr qint64 WriteTimeoutMs = 60000;
+constexpr qint64 ShutdownFlushMs = 2000;
 constexpr int LingerMs = 2000;
+constexpr int ClockMs = 250;
 
 // The id of a call that could not be decoded as a whole, when it can be made out; else -1.
 qint64 idOf(const QByteArray &frame)
@@ -34,18 +40,9 @@ qint64 idOf(const QByteArray &frame)
     }
 }
 
-// A user name as the log shows it: no line breaks or other control characters, not too long.
 QString loggedUser(const QString &user)
 {
-    if (user.isEmpty())
-        return QStringLiteral("(sem usuário)");
-    QString clean = user.left(64);
-    for (QChar &c : clean) {
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
-            c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = u'?';
-    }
-    return clean;
+    return user.isEmpty() ? QStringLiteral("(sem usuário)") : clipped(user, 64);
 }
 
 // Closing a socket whose client sent bytes not read yet resets the connection, and a reset can
@@ -75,51 +72,86 @@ Connection::~Connection() = default;
 
 void Connection::start()
 {
+    m_since.start();
     m_socket = new QTcpSocket(this);
     if (!m_socket->setSocketDescriptor(m_descriptor)) {
         qCWarning(lcConnection).noquote() << "conexão recusada:" << m_socket->errorString();
-        close(QStringLiteral("socket inválido"));
+        m_closeReason = QStringLiteral("socket inválido");
+        closeNow();
         return;
     }
+    m_socket->setReadBufferSize(ReadBuffer);
     m_peer =
         QStringLiteral("%1:%2").arg(m_socket->peerAddress().toString()).arg(m_socket->peerPort());
     m_db = std::make_unique<Database>(m_context.database,
                                       QStringLiteral("krd-appserver-%1").arg(m_serial));
     connect(m_socket, &QTcpSocket::readyRead, this, &Connection::readFrames);
-    connect(m_socket, &QTcpSocket::disconnected, this,
-            [this] { close(QStringLiteral("o cliente fechou a conexão")); });
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &Connection::written);
+    connect(m_socket, &QTcpSocket::disconnected, this, [this] {
+        m_closeReason = QStringLiteral("o cliente fechou a conexão");
+        closeNow();
+    });
+    m_clock = new QTimer(this);
+    connect(m_clock, &QTimer::timeout, this, &Connection::checkTimes);
+    m_clock->start(ClockMs);
     qCDebug(lcConnection).noquote() << "conexão de" << m_peer;
     readFrames(); // bytes that came with the connection
 }
 
 void Connection::finish()
 {
-    close(QStringLiteral("o servidor está parando"));
+    if (m_closing.isValid())
+        m_flushMs = qMin(m_flushMs, ShutdownFlushMs + m_closing.elapsed());
+    else
+        close(QStringLiteral("o servidor está parando"), ShutdownFlushMs);
 }
 
+bool Connection::backlogged() const
+{
+    return m_socket->bytesToWrite() > WriteBacklog;
+}
+
+qint64 Connection::patience(qint64 limitMs) const
+{
+    return qMin(limitMs, m_context.idleTimeoutMs);
+}
+
+// Frames already read go first; the socket is read only when none is left, so that a client
+// sending faster than its answers go out waits in its own socket, not in this reader.
 void Connection::readFrames()
 {
-    if (m_closed)
-        return;
-    m_reader.feed(m_socket->readAll());
-    while (!m_closed) {
+    while (!m_closed && !m_closing.isValid() && !backlogged()) {
         if (m_context.stopping) {
-            close(QStringLiteral("o servidor está parando"));
+            close(QStringLiteral("o servidor está parando"), ShutdownFlushMs);
             return;
         }
         const std::optional<QByteArray> frame = m_reader.next();
-        if (!frame)
-            break;
+        if (!frame) {
+            if (m_reader.failed())
+                break;
+            const QByteArray bytes = m_socket->readAll();
+            if (bytes.isEmpty())
+                break;
+            if (m_reader.pendingBytes() == 0)
+                m_frame.start();
+            m_reader.feed(bytes);
+            continue;
+        }
         handleFrame(*frame);
-    }
-    if (!m_closed && m_reader.failed()) {
-        const QString message = QStringLiteral("Quadro recusado: %1").arg(m_reader.error());
-        if (m_dispatcher)
-            send(wire::encodeError(-1, wire::errc::Protocol, message));
+        // The time of the call itself is not the client's: its clocks start after it.
+        m_since.start();
+        if (m_reader.pendingBytes() > 0)
+            m_frame.start();
         else
-            send(wire::encodeGreetingRefusal(wire::errc::Protocol, message));
-        close(message);
+            m_frame.invalidate();
     }
+    if (m_closed || m_closing.isValid())
+        return;
+    if (m_reader.failed())
+        refuse(wire::errc::Protocol, QStringLiteral("Quadro recusado: %1").arg(m_reader.error()));
+    else if (!m_dispatcher && m_reader.pendingBytes() > GreetingLimit)
+        refuse(wire::errc::Protocol,
+               QStringLiteral("Saudação recusada: mais de %1 bytes.").arg(GreetingLimit));
 }
 
 void Connection::handleFrame(const QByteArray &frame)
@@ -133,42 +165,49 @@ void Connection::handleFrame(const QByteArray &frame)
         call = wire::decodeCall(frame);
     } catch (const wire::WireError &error) {
         send(wire::encodeError(idOf(frame), error.code(), error.message()));
-        close(error.message());
+        close(error.message(), WriteTimeoutMs);
         return;
     }
     send(m_dispatcher->answer(call));
 }
 
-void Connection::refuseGreeting(const QString &code, const QString &message)
+// An answer with the error, then the end of the connection: a greeting refusal before the
+// greeting was accepted, an error without a call's id after.
+void Connection::refuse(const QString &code, const QString &message)
 {
-    send(wire::encodeGreetingRefusal(code, message));
-    close(message);
+    send(m_dispatcher ? wire::encodeError(-1, code, message)
+                      : wire::encodeGreetingRefusal(code, message));
+    close(message, WriteTimeoutMs);
 }
 
 void Connection::greet(const QByteArray &frame)
 {
+    if (frame.size() > GreetingLimit) {
+        refuse(wire::errc::Protocol,
+               QStringLiteral("Saudação recusada: mais de %1 bytes.").arg(GreetingLimit));
+        return;
+    }
     wire::Greeting greeting;
     try {
         greeting = wire::decodeGreeting(frame);
     } catch (const wire::WireError &error) {
-        refuseGreeting(error.code(), error.message());
+        refuse(error.code(), error.message());
         return;
     }
     m_session.user = loggedUser(greeting.user);
     if (!m_context.token.isEmpty() && !sameToken(m_context.token, greeting.token.toUtf8())) {
         qCWarning(lcConnection).noquote()
             << QStringLiteral("token recusado de %1 (usuário %2)").arg(m_peer, m_session.user);
-        refuseGreeting(
-            wire::errc::Auth,
-            QStringLiteral("Acesso negado: o token de acesso ao servidor de aplicação "
-                           "não confere. Verifique o arquivo de token da configuração."));
+        refuse(wire::errc::Auth,
+               QStringLiteral("Acesso negado: o token de acesso ao servidor de aplicação "
+                              "não confere. Verifique o arquivo de token da configuração."));
         return;
     }
     const RemoteModule *module = m_context.modules->find(greeting.module);
     if (!module) {
-        refuseGreeting(wire::errc::UnknownModule,
-                       QStringLiteral("O servidor de aplicação não tem o módulo remoto \"%1\".")
-                           .arg(greeting.module.left(100)));
+        refuse(wire::errc::UnknownModule,
+               QStringLiteral("O servidor de aplicação não tem o módulo remoto \"%1\".")
+                   .arg(clipped(greeting.module)));
         return;
     }
     m_session.module = module->name();
@@ -180,38 +219,85 @@ void Connection::greet(const QByteArray &frame)
 
 void Connection::send(const QByteArray &message)
 {
-    if (m_closed)
+    if (m_closed || m_closing.isValid())
         return;
+    QByteArray frame;
     try {
-        m_socket->write(wire::encodeFrame(message));
+        frame = wire::encodeFrame(message);
     } catch (const wire::WireError &error) {
         qCWarning(lcConnection).noquote() << "resposta não enviada:" << error.message();
-        close(error.message());
+        close(error.message(), WriteTimeoutMs);
         return;
     }
-    m_socket->flush();
-    // A client that does not read its answers makes this connection wait, not the server's
-    // memory grow. (Waiting may report the client gone, which closes the connection.)
-    while (m_socket && m_socket->bytesToWrite() > WriteBacklog) {
-        if (!m_socket->waitForBytesWritten(WriteTimeoutMs)) {
-            close(QStringLiteral("o cliente não lê as respostas"));
-            return;
+    if (m_socket->bytesToWrite() == 0)
+        m_lastWrite.start();
+    m_socket->write(frame);
+}
+
+void Connection::written()
+{
+    m_lastWrite.start();
+    if (m_closing.isValid()) {
+        if (m_socket->bytesToWrite() == 0)
+            closeNow();
+        return;
+    }
+    if (!backlogged())
+        readFrames();
+}
+
+void Connection::checkTimes()
+{
+    if (m_closed)
+        return;
+    if (m_closing.isValid()) {
+        if (m_closing.elapsed() >= m_flushMs) {
+            m_closeReason += QStringLiteral(" (respostas não lidas descartadas)");
+            closeNow();
         }
+        return;
+    }
+    if (m_socket->bytesToWrite() > 0) {
+        if (m_lastWrite.elapsed() >= patience(WriteTimeoutMs)) {
+            m_closeReason = QStringLiteral("o cliente não lê as respostas");
+            closeNow();
+        }
+        return;
+    }
+    if (!m_dispatcher && m_since.elapsed() >= patience(GreetingTimeoutMs)) {
+        refuse(wire::errc::Protocol, QStringLiteral("Saudação não recebida a tempo."));
+    } else if (m_frame.isValid() && m_reader.pendingBytes() > 0 &&
+               m_frame.elapsed() >= patience(FrameTimeoutMs)) {
+        refuse(wire::errc::Protocol, QStringLiteral("Quadro incompleto: o cliente parou de "
+                                                    "enviá-lo."));
+    } else if (m_dispatcher && m_since.elapsed() >= m_context.idleTimeoutMs) {
+        close(QStringLiteral("sem chamadas por %1 s").arg(m_context.idleTimeoutMs / 1000),
+              WriteTimeoutMs);
     }
 }
 
-void Connection::close(const QString &reason)
+void Connection::close(const QString &reason, qint64 flushMs)
+{
+    if (m_closed || m_closing.isValid())
+        return;
+    m_closeReason = clipped(reason, 200);
+    m_closing.start();
+    m_flushMs = flushMs;
+    // What was answered still goes out, as fast as the client reads it.
+    if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState &&
+        m_socket->bytesToWrite() > 0)
+        return; // written() or checkTimes() ends it
+    closeNow();
+}
+
+void Connection::closeNow()
 {
     if (m_closed)
         return;
     m_closed = true;
+    if (m_clock)
+        m_clock->stop();
     if (m_socket) {
-        // What was answered still goes out.
-        while (m_socket->state() == QAbstractSocket::ConnectedState &&
-               m_socket->bytesToWrite() > 0) {
-            if (!m_socket->waitForBytesWritten(WriteTimeoutMs))
-                break;
-        }
         m_socket->disconnect(this);
         lingerAndAbort(*m_socket);
         m_socket->deleteLater();
@@ -220,7 +306,7 @@ void Connection::close(const QString &reason)
     m_dispatcher.reset();
     m_db.reset();
     qCDebug(lcConnection).noquote()
-        << QStringLiteral("conexão de %1 encerrada: %2").arg(m_peer, reason);
+        << QStringLiteral("conexão de %1 encerrada: %2").arg(m_peer, m_closeReason);
     QThread::currentThread()->quit();
 }
 

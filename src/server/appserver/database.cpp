@@ -71,6 +71,15 @@ void Database::exec(QSqlQuery &query)
         fail(query.lastError(), query.lastQuery());
 }
 
+bool Database::next(QSqlQuery &query)
+{
+    if (query.next())
+        return true;
+    if (query.lastError().type() != QSqlError::NoError)
+        fail(query.lastError(), query.lastQuery());
+    return false;
+}
+
 void Database::execute(const QString &sql)
 {
     QSqlQuery query(connection());

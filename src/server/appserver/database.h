@@ -26,6 +26,9 @@ public:
     QSqlQuery prepare(const QString &sql);
     // Runs a prepared query with its values bound.
     void exec(QSqlQuery &query);
+    // The query's next row; false after the last. A row lock refused while fetching (Firebird
+    // reports it then, not when the query runs) throws DbFailure like a failed statement.
+    bool next(QSqlQuery &query);
     // Runs a statement without values unprepared (PostgreSQL prepares no DDL).
     void execute(const QString &sql);
     // Prepares, binds the values in order and runs.

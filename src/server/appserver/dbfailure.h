@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wire/wireerror.h"
+
 #include <QSqlError>
 #include <QString>
 #include <stdexcept>
@@ -20,6 +22,16 @@ public:
 private:
     QSqlError m_error;
     QString m_statement;
+};
+
+// Another transaction changed the same rows at that very moment: an update conflict of Firebird's
+// snapshot transactions, a deadlock, a serialization failure. Not yet the user's conflict: the
+// call runs again in a new transaction, which then judges the old values the client read; only
+// when that keeps failing does the client get "conflict" with this message.
+class ConcurrentChange : public wire::WireError
+{
+public:
+    explicit ConcurrentChange(const QString &message);
 };
 
 } // namespace server

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLoggingCategory>
+#include <QString>
 
 namespace server {
 
@@ -8,7 +9,11 @@ namespace server {
 // krd.server.changes: every change with the user who made it; krd.server.db: database failures.
 Q_DECLARE_LOGGING_CATEGORY(lcServer)
 Q_DECLARE_LOGGING_CATEGORY(lcConnection)
-Q_DECLARE_LOGGING_CATEGORY(lcChanges)
 Q_DECLARE_LOGGING_CATEGORY(lcDb)
+Q_DECLARE_LOGGING_CATEGORY(lcChanges)
+
+// A text from a client as the log and the answers show it: one line without control characters,
+// cut to `limit` characters (a cut text ends in "…").
+QString clipped(const QString &text, qsizetype limit = 100);
 
 } // namespace server

@@ -1,6 +1,7 @@
 // krd-appserver: the application server of the product-test module.
 
 #include "server/appserver/appserver.h"
+#include "server/appserver/filelimit.h"
 #include "server/appserver/logging.h"
 #include "server/appserver/moduleregistry.h"
 #include "server/appserver/servercontext.h"
@@ -61,10 +62,22 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    for (const QString &warning : std::as_const(options.warnings))
+        qCWarning(lcServer).noquote() << warning;
+
     ServerContext context;
     context.database = options.database;
     context.token = options.token;
     context.modules = &ModuleRegistry::standard();
+    const int fit = FileLimit::connectionsThatFit();
+    context.maxConnections = options.maxConnections > 0 ? qMin(options.maxConnections, fit) : fit;
+    if (options.maxConnections > fit)
+        qCWarning(lcServer).noquote()
+            << QStringLiteral("--max-connections %1 não cabe no limite de arquivos abertos; "
+                              "atendendo até %2 conexões")
+                   .arg(options.maxConnections)
+                   .arg(fit);
+    context.idleTimeoutMs = qint64(options.idleTimeoutSeconds) * 1000;
 
     AppServer server(context);
     ShutdownSignal shutdown;
@@ -82,10 +95,11 @@ int main(int argc, char *argv[])
     }
     const QString address =
         QStringLiteral("%1:%2").arg(addressText(server.serverAddress())).arg(server.serverPort());
-    qCInfo(lcServer).noquote() << QStringLiteral("banco de dados %1; token %2")
+    qCInfo(lcServer).noquote() << QStringLiteral("banco de dados %1; token %2; até %3 conexões")
                                       .arg(options.database.describe(),
                                            options.token.isEmpty() ? QStringLiteral("não exigido")
-                                                                   : QStringLiteral("exigido"));
+                                                                   : QStringLiteral("exigido"))
+                                      .arg(context.maxConnections);
     std::printf("listening on %s\n", qPrintable(address));
     std::fflush(stdout);
     return app.exec();

@@ -28,12 +28,15 @@ QCborValue NoteSaver::text(const QCborArray &values) const
     return StoredValue::fromPacket(values.at(TextField), wire::FieldType::Blob);
 }
 
+QString NoteSaver::conflictText() const
+{
+    return QStringLiteral("%1 foi alterada por outro usuário. Recarregue o teste e tente de novo.")
+        .arg(m_note.name);
+}
+
 void NoteSaver::conflict() const
 {
-    throw wire::WireError(wire::errc::Conflict,
-                          QStringLiteral("%1 foi alterada por outro usuário. Recarregue o teste e "
-                                         "tente de novo.")
-                              .arg(m_note.name));
+    throw wire::WireError(wire::errc::Conflict, conflictText());
 }
 
 void NoteSaver::save(const wire::ChangePacket &packet, bool blank)
@@ -59,14 +62,16 @@ std::optional<QCborValue> NoteSaver::current(const QString &number)
     QSqlQuery query = db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE NRTESTEPROD = ?%3")
                                      .arg(m_note.column, m_note.table, db.dialect().lockRows()));
     query.addBindValue(number);
+    bool found = false;
     try {
         db.exec(query);
+        found = db.next(query);
     } catch (const DbFailure &failure) {
         if (db.dialect().classify(failure.error()) == Refusal::Concurrent)
-            conflict();
+            throw ConcurrentChange(conflictText());
         throw;
     }
-    if (!query.next())
+    if (!found)
         return std::nullopt;
     return StoredValue::fromDatabase(query.value(0), wire::FieldType::Blob);
 }

@@ -35,6 +35,7 @@ private:
     std::optional<QCborValue> current(const QString &number);
     QString number(const QCborArray &values) const;
     QCborValue text(const QCborArray &values) const;
+    QString conflictText() const;
     [[noreturn]] void conflict() const;
 
     CallContext &m_context;

@@ -16,6 +16,11 @@ struct ServerContext
     wire::DatabaseUrl database;
     QByteArray token; // empty: no token is asked for
     qint64 frameLimit = wire::DefaultFrameLimit;
+    // Connections served at once; more are refused at once.
+    int maxConnections = 256;
+    // A greeted connection with no call for this long is closed; no wait on a silent or stalled
+    // client (greeting, half a frame, answers not read) lasts longer either.
+    qint64 idleTimeoutMs = 30 * 60 * 1000;
     const ModuleRegistry *modules = nullptr;
     // Set when the server is asked to stop: connections finish the call they are running and
     // take no further call.

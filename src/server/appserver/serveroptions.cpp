@@ -1,12 +1,15 @@
 #include "server/appserver/serveroptions.h"
 
 #include "wire/databaseerror.h"
+#include "wire/secretfile.h"
 
 #include <QFile>
 
 namespace server {
 
 namespace {
+
+constexpr int MaxTokenLength = 1024;
 
 QHostAddress parseHost(const QString &text)
 {
@@ -39,8 +42,26 @@ void parseListen(const QString &text, ServerOptions &options)
     options.port = quint16(port);
 }
 
-QByteArray readToken(const QString &path)
+int positive(const QString &option, const QString &text, int largest)
 {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 1 || value > largest)
+        throw OptionsError(QStringLiteral("Valor \"%1\" de %2 inválido: use um número de 1 a %3.")
+                               .arg(text, option)
+                               .arg(largest));
+    return value;
+}
+
+QByteArray readToken(const QString &path, ServerOptions &options)
+{
+    const QString exposure = wire::secretFileExposure(path);
+    if (!exposure.isEmpty()) {
+        if (!options.host.isLoopback())
+            throw OptionsError(exposure + QStringLiteral(" Fora do endereço local o token não é "
+                                                         "aceito assim."));
+        options.warnings.append(exposure);
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw OptionsError(QStringLiteral("O arquivo de token \"%1\" não pôde ser lido: %2.")
@@ -48,6 +69,11 @@ QByteArray readToken(const QString &path)
     const QByteArray token = file.read(64 * 1024).trimmed();
     if (token.isEmpty())
         throw OptionsError(QStringLiteral("O arquivo de token \"%1\" está vazio.").arg(path));
+    // It travels in the greeting, which is kept small.
+    if (token.size() > MaxTokenLength)
+        throw OptionsError(QStringLiteral("O token do arquivo \"%1\" tem mais de %2 caracteres.")
+                               .arg(path)
+                               .arg(MaxTokenLength));
     return token;
 }
 
@@ -70,12 +96,18 @@ ServerOptions ServerOptions::parse(const QStringList &arguments)
         }
         QString *target = nullptr;
         QString listen;
+        QString maxConnections;
+        QString idleTimeout;
         if (argument == u"--db")
             target = &database;
         else if (argument == u"--listen")
             target = &listen;
         else if (argument == u"--token-file")
             target = &tokenFile;
+        else if (argument == u"--max-connections")
+            target = &maxConnections;
+        else if (argument == u"--idle-timeout")
+            target = &idleTimeout;
         else
             throw OptionsError(QStringLiteral("Opção desconhecida: %1.").arg(argument));
         if (i + 1 >= arguments.size())
@@ -83,6 +115,10 @@ ServerOptions ServerOptions::parse(const QStringList &arguments)
         *target = arguments[++i];
         if (target == &listen)
             parseListen(listen, options);
+        else if (target == &maxConnections)
+            options.maxConnections = positive(argument, maxConnections, 100000);
+        else if (target == &idleTimeout)
+            options.idleTimeoutSeconds = positive(argument, idleTimeout, 7 * 24 * 3600);
     }
     if (database.isEmpty())
         throw OptionsError(QStringLiteral("Falta o banco de dados: --db URL (por exemplo "
@@ -93,7 +129,7 @@ ServerOptions ServerOptions::parse(const QStringList &arguments)
         throw OptionsError(error.message());
     }
     if (!tokenFile.isEmpty())
-        options.token = readToken(tokenFile);
+        options.token = readToken(tokenFile, options);
     if (options.token.isEmpty() && !options.host.isLoopback())
         throw OptionsError(QStringLiteral("Para escutar em %1, fora do endereço local, é "
                                           "preciso um token: informe --token-file ARQUIVO.")
@@ -105,12 +141,16 @@ QString ServerOptions::usage()
 {
     return QStringLiteral(
         "Uso: krd-appserver --db URL [--listen HOST:PORTA] [--token-file ARQUIVO]\n"
+        "                   [--max-connections N] [--idle-timeout SEGUNDOS]\n"
         "  --db URL              sqlite:CAMINHO, postgresql://USUARIO@HOST:PORTA/BANCO ou\n"
         "                        firebird://USUARIO@HOST:PORTA/CAMINHO (a senha vem de\n"
         "                        PGPASSWORD ou ISC_PASSWORD)\n"
         "  --listen HOST:PORTA   onde escutar (padrão 127.0.0.1:7090; porta 0 escolhe uma livre)\n"
         "  --token-file ARQUIVO  token que cada cliente deve apresentar; obrigatório fora do\n"
-        "                        endereço local\n");
+        "                        endereço local; o arquivo deve ser só do dono (chmod 600)\n"
+        "  --max-connections N   conexões atendidas ao mesmo tempo (padrão: as que o limite de\n"
+        "                        arquivos abertos permite)\n"
+        "  --idle-timeout SEG    fecha a conexão sem chamadas há SEG segundos (padrão 1800)\n");
 }
 
 } // namespace server

@@ -21,19 +21,25 @@ private:
     QString m_message;
 };
 
-// krd-appserver --db URL [--listen HOST:PORT] [--token-file PATH]
+// krd-appserver --db URL [--listen HOST:PORT] [--token-file PATH] [--max-connections N]
+//               [--idle-timeout SECONDS]
 struct ServerOptions
 {
     static constexpr quint16 DefaultPort = 7090;
+    static constexpr int DefaultIdleTimeout = 30 * 60;
 
     wire::DatabaseUrl database;
     QHostAddress host = QHostAddress(QHostAddress::LocalHost);
     quint16 port = DefaultPort; // 0: any free port
     QByteArray token;           // from the token file, without surrounding blanks
+    int maxConnections = 0;     // 0: as many as the open-file limit allows
+    int idleTimeoutSeconds = DefaultIdleTimeout;
+    QStringList warnings; // for the log, once it is set up
     bool help = false;
 
     // The program's arguments (the program's name first). Reads the token file. Refuses a
-    // listening address beyond the loopback without a token.
+    // listening address beyond the loopback without a token, or with a token file that others may
+    // read (on the loopback that is a warning).
     static ServerOptions parse(const QStringList &arguments);
     static QString usage();
 };

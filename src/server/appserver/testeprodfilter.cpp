@@ -1,7 +1,6 @@
 #include "server/appserver/testeprodfilter.h"
 
 #include "server/appserver/listtext.h"
-#include "wire/datetime.h"
 #include "wire/frame.h"
 #include "wire/wireerror.h"
 
@@ -46,10 +45,6 @@ TesteProdFilter TesteProdFilter::fromArguments(const Arguments &args)
     filter.numbers = ListText::parse(args.text(3), NumberLength, QStringLiteral("números"));
     filter.firstDay = args.days(4);
     filter.lastDay = args.days(5);
-    if (filter.hasFirstDay() && !wire::dateFromDays(filter.firstDay).isValid())
-        refuse(QStringLiteral("a data inicial não é uma data válida."));
-    if (filter.hasLastDay() && !wire::dateFromDays(filter.lastDay).isValid())
-        refuse(QStringLiteral("a data final não é uma data válida."));
     filter.approval = args.text(6);
     if (!filter.approval.isEmpty() && filter.approval != u"S" && filter.approval != u"N")
         refuse(QStringLiteral("a aprovação deve ser \"S\", \"N\" ou vazia."));

@@ -75,7 +75,7 @@ void TesteProdSaver::write(const QString &sql, const QVariantList &values)
             throw wire::WireError(wire::errc::NotFound,
                                   QStringLiteral("Produto, marca ou fornecedor não cadastrado."));
         case Refusal::Concurrent:
-            throw wire::WireError(wire::errc::Conflict, ChangedText);
+            throw ConcurrentChange(ChangedText);
         case Refusal::None:
             break;
         }
@@ -132,14 +132,16 @@ void TesteProdSaver::update(const QCborArray &oldValues, const QCborArray &newVa
         db.prepare(QStringLiteral("SELECT %1 FROM TESTEPROD WHERE NRTESTEPROD = ?%2")
                        .arg(changed.join(QStringLiteral(", ")), db.dialect().lockRows()));
     current.addBindValue(number.toString());
+    bool found = false;
     try {
         db.exec(current);
+        found = db.next(current);
     } catch (const DbFailure &failure) {
         if (db.dialect().classify(failure.error()) == Refusal::Concurrent)
-            throw wire::WireError(wire::errc::Conflict, ChangedText);
+            throw ConcurrentChange(ChangedText);
         throw;
     }
-    if (!current.next())
+    if (!found)
         throw wire::WireError(wire::errc::Conflict, GoneText);
     QStringList assignments;
     QVariantList bound;

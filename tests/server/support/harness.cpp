@@ -1,13 +1,31 @@
 #include "harness.h"
 
 #include "fixture.h"
+#include "server/storage/schema.h"
+#include "wire/databaseerror.h"
 
 const QString Harness::TesteProd = QStringLiteral("KRD00900.rdmTesteProd");
 const QString Harness::QualidFornec = QStringLiteral("KRD.rdmQualidFornec");
 
+std::unique_ptr<TestDatabase> Harness::makeDatabase(Kind kind, QString *failure)
+{
+    auto database = std::make_unique<TestDatabase>(kind);
+    if (!database->isReady()) {
+        *failure = database->skipReason();
+        return nullptr;
+    }
+    try {
+        server::Schema::create(database->db());
+    } catch (const wire::DatabaseError &error) {
+        *failure = error.message();
+        return nullptr;
+    }
+    return database;
+}
+
 bool Harness::setUp(QString *failure, const QStringList &serverArguments)
 {
-    m_database = TestDatabase::create(m_kind, failure);
+    m_database = makeDatabase(m_kind, failure);
     if (!m_database)
         return false;
     Fixture::load(m_database->db());

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "serverprocess.h"
+#include "../../support/serverprocess.h"
+#include "../../support/testdatabase.h"
 #include "testclient.h"
-#include "testdatabase.h"
 
 #include <QString>
 #include <QTest>
@@ -10,6 +10,9 @@
 
 // What the server suites share: a fresh database of one kind holding the fixture, and a real
 // server on it.
+using testsupport::ServerProcess;
+using testsupport::TestDatabase;
+
 class Harness
 {
 public:
@@ -21,6 +24,8 @@ public:
     explicit Harness(Kind kind) : m_kind(kind) {}
 
     Kind kind() const { return m_kind; }
+    // A fresh database of the kind with the schema (null, with the reason, when it cannot be made).
+    static std::unique_ptr<TestDatabase> makeDatabase(Kind kind, QString *failure);
     // Makes the database and starts the server; false with the reason when either failed.
     bool setUp(QString *failure, const QStringList &serverArguments = {});
     // Back to the fixture alone.
@@ -51,7 +56,7 @@ template <typename Suite> int runForEveryKind(int argc, char **argv)
          {Harness::Kind::Sqlite, Harness::Kind::PostgreSql, Harness::Kind::Firebird}) {
         QString reason;
         if (!TestDatabase::configured(kind, &reason)) {
-            qInfo("%s: %s; a suíte não roda nele.", qPrintable(TestDatabase::kindName(kind)),
+            qInfo("%s: %s; a suíte não roda nele.", qPrintable(TestDatabase::tag(kind)),
                   qPrintable(reason));
             continue;
         }

@@ -63,6 +63,25 @@ void TestClient::sendRaw(const QByteArray &bytes)
     }
 }
 
+qint64 TestClient::flood(const QByteArray &bytes, qint64 most, int stallMs)
+{
+    qint64 sent = 0;
+    while (m_fd >= 0 && sent < most) {
+        pollfd ready = {m_fd, POLLOUT, 0};
+        if (::poll(&ready, 1, stallMs) <= 0 || !(ready.revents & POLLOUT))
+            break;
+        const qsizetype offset = qsizetype(sent % bytes.size());
+        const ssize_t n = ::send(m_fd, bytes.constData() + offset, size_t(bytes.size() - offset),
+                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (n <= 0)
+            break;
+        sent += n;
+    }
+    return sent;
+}
+
 void TestClient::sendFrame(const QByteArray &payload)
 {
     sendRaw(wire::encodeFrame(payload));

@@ -26,6 +26,9 @@ public:
     void sendFrame(const QByteArray &payload);
     void sendRaw(const QByteArray &bytes);
     void sendCall(const QString &method, const QCborArray &args);
+    // Sends the bytes again and again while the server takes them, until `most` bytes went or
+    // none went for stallMs; gives the bytes sent (a server that stops reading stalls it early).
+    qint64 flood(const QByteArray &bytes, qint64 most, int stallMs);
     // The next frame; nothing when the server closed the connection or none came in time.
     std::optional<QByteArray> readFrame(int timeoutMs = 60000);
     // The next answer; ok false with code "closed" when none came.
