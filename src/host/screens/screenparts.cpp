@@ -82,8 +82,11 @@ FaixaDatas faixaDatas(QGroupBox *group, const char *inicial, const char *diaInic
          {std::tuple{QStringLiteral("Inicial"), datas.inicial, datas.diaInicial},
           std::tuple{QStringLiteral("Final"), datas.final, datas.diaFinal}}) {
         caixa->setFixedWidth(dia);
-        QObject::connect(campo, &TDateEditPlus::dateChanged, caixa,
-                         [campo, caixa] { caixa->setText(campo->NomeSemana()); });
+        // Named copies: clang 14 cannot capture a structured binding.
+        TDateEditPlus *data = campo;
+        QLineEdit *dias = caixa;
+        QObject::connect(data, &TDateEditPlus::dateChanged, dias,
+                         [data, dias] { dias->setText(data->NomeSemana()); });
         if (row->count() > 0)
             row->addSpacing(12);
         row->addWidget(new QLabel(label, group));
