@@ -34,7 +34,13 @@ bool passaNaCelulaProtegida(QChar c)
 void aparencia(const Lista &lista)
 {
     host::TDBGrid &g = *lista.grade;
-    g.addColumn(QLatin1String(lista.campoCodigo), QStringLiteral("Código"));
+    // The code cell leaves room for its search button while a row is inserted.
+    const QString titulo = QStringLiteral("Código");
+    const QFontMetrics medida = g.fontMetrics();
+    const int texto = qMax(medida.horizontalAdvance(titulo) + 12,
+                           medida.horizontalAdvance(QLatin1Char('0')) * lista.largura + 8);
+    g.addColumn(QLatin1String(lista.campoCodigo), titulo,
+                texto + g.verticalHeader()->defaultSectionSize());
     g.addColumn(QLatin1String(lista.campoNome), QStringLiteral("Nome")).setReadOnly(true);
     g.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     formulario::destaca(&g);
