@@ -32,6 +32,7 @@ private slots:
     void initTestCase();
     void init();
     void incluiELeDeVolta();
+    void linhaDeixadaVaiAoServidor();
     void recusas_data();
     void recusas();
     void tabSobreCodigoVazio_data();
@@ -159,6 +160,23 @@ void TestCriterios::incluiELeDeVolta()
             QCOMPARE(d.atDisplayRow(row, [&] { return d.fieldByName(u"NRTESTEPROD").asString(); }),
                      TesteLivre);
     }
+}
+
+void TestCriterios::linhaDeixadaVaiAoServidor()
+{
+    // Leaving a new row for another one posts it: it is saved like a confirmed one.
+    TfrmTesteProd &t = tela();
+    abre(true, TesteLivre);
+    inclui(QStringLiteral("7"));
+    QTest::keyClick(celula(), Qt::Key_Tab);
+    QCOMPARE(t.cdsMarcTest->fieldByName(u"NMMARCA").asString(), QStringLiteral("Granja Aurora"));
+    QTest::keyClick(t.dbgMarca, Qt::Key_Down);
+    QCOMPARE(m_env.prompter().errors(), QStringList());
+    QCOMPARE(t.cdsMarcTest->state(), host::DataSetState::Browse);
+    QCOMPARE(chamadas("GravaMarcTest"), 1);
+    QCOMPARE(t.cdsMarcTest->changeCount(), 0);
+    QVERIFY(t.cdsMarcTest->locate(QStringLiteral("CDMARCA"), QStringLiteral("00007")));
+    QCOMPARE(t.cdsMarcTest->fieldByName(u"NRTESTEPROD").asString(), TesteLivre);
 }
 
 void TestCriterios::recusas_data()
