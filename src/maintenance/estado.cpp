@@ -13,7 +13,6 @@
 #include "host/widgets/dbedit.h"
 #include "host/widgets/dbgrid.h"
 #include "host/widgets/dbnavigator.h"
-#include "host/widgets/dbrichedit.h"
 #include "host/widgets/formatpanel.h"
 #include "host/widgets/numberedit.h"
 #include "host/widgets/pagecontrol.h"
@@ -22,7 +21,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>

@@ -128,6 +128,14 @@ void TestNotas::copiadoNaoEscreve()
     QCOMPARE(nota(custoBen).state(), host::DataSetState::Browse);
     QCOMPARE(editor.toPlainText(), antes);
     QVERIFY(!tela().sbtAlterar->isEnabled());
+    // Alterar forced, on the note and on an emptied one: no edit, no insert.
+    for (bool vazia : {false, true}) {
+        if (vazia)
+            nota(custoBen).createDataSet();
+        tela().mnuAlterar->setEnabled(true);
+        tela().mnuAlterar->trigger();
+        QCOMPARE(nota(custoBen).state(), host::DataSetState::Browse);
+    }
     QCOMPARE(m_env.prompter().prompts().size(), 0);
 }
 
