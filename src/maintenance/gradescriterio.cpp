@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 
 using host::DataSetState;
 
@@ -34,14 +35,19 @@ bool passaNaCelulaProtegida(QChar c)
 void aparencia(const Lista &lista)
 {
     host::TDBGrid &g = *lista.grade;
-    // The code cell leaves room for its search button while a row is inserted.
+    // The code cell leaves room for its search button while a row is inserted; both columns
+    // stay in view in a small window, where the page scrolls instead.
     const QString titulo = QStringLiteral("Código");
     const QFontMetrics medida = g.fontMetrics();
-    const int texto = qMax(medida.horizontalAdvance(titulo) + 12,
-                           medida.horizontalAdvance(QLatin1Char('0')) * lista.largura + 8);
-    g.addColumn(QLatin1String(lista.campoCodigo), titulo,
-                texto + g.verticalHeader()->defaultSectionSize());
-    g.addColumn(QLatin1String(lista.campoNome), QStringLiteral("Nome")).setReadOnly(true);
+    const int digito = medida.horizontalAdvance(QLatin1Char('0'));
+    const int codigo =
+        qMax(medida.horizontalAdvance(titulo) + 12, digito * lista.codigo().displayWidth() + 8) +
+        g.verticalHeader()->defaultSectionSize();
+    const int nome = digito * lista.nome().displayWidth() + 8;
+    g.addColumn(QLatin1String(lista.campoCodigo), titulo, codigo);
+    g.addColumn(QLatin1String(lista.campoNome), QStringLiteral("Nome"), nome).setReadOnly(true);
+    g.setMinimumWidth(codigo + nome + g.verticalScrollBar()->sizeHint().width() +
+                      2 * g.frameWidth());
     g.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     formulario::destaca(&g);
     // The selected row shows also while another control has the focus.
