@@ -7,7 +7,6 @@
 #include "maintenance/Cli_krd00900.h"
 
 #include <QAction>
-#include <QWidget>
 
 namespace detalhes {
 
@@ -33,14 +32,6 @@ void travaPaginas(bool editando, std::initializer_list<Trava> travas)
         if (trava.menu)
             trava.menu->setEnabled(trava.paginas->isPageEnabled(trava.pagina));
     }
-}
-
-bool entrou(const QWidget *area, const QWidget *antes, const QWidget *agora)
-{
-    const auto dentro = [area](const QWidget *w) {
-        return w && (w == area || area->isAncestorOf(w));
-    };
-    return dentro(agora) && !dentro(antes);
 }
 
 } // namespace detalhes

@@ -32,7 +32,4 @@ struct Trava
 // disabled, each menu item following its page.
 void travaPaginas(bool editando, std::initializer_list<Trava> travas);
 
-// The focus moved from outside the area to inside it (the area or one of its children).
-bool entrou(const QWidget *area, const QWidget *antes, const QWidget *agora);
-
 } // namespace detalhes

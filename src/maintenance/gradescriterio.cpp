@@ -6,6 +6,7 @@
 #include "host/dataset/datasource.h"
 #include "host/dataset/field.h"
 #include "host/widgets/dbgrid.h"
+#include "host/widgets/focuscheck.h"
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/criterios.h"
@@ -13,7 +14,6 @@
 #include "maintenance/formulario.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QMenu>
@@ -87,17 +87,12 @@ void ligaGrade(TfrmTesteProd &t, bool marcas)
         else
             t.dtsTipoPratStateChange();
     };
-    QObject::connect(qApp, &QApplication::focusChanged, &g,
-                     [&t, &g, marcas](QWidget *antes, QWidget *agora) {
-                         if (!detalhes::entrou(&g, antes, agora))
-                             return;
-                         host::guarded([&t, marcas] {
-                             if (marcas)
-                                 t.dbgMarcaEnter();
-                             else
-                                 t.dbgTipoPratoEnter();
-                         });
-                     });
+    host::onEnter(&g, [&t, marcas] {
+        if (marcas)
+            t.dbgMarcaEnter();
+        else
+            t.dbgTipoPratoEnter();
+    });
 }
 
 void mudouEstado(TfrmTesteProd &t, const Lista &lista)

@@ -7,12 +7,12 @@
 #include "host/base/showavi.h"
 #include "host/dataset/datasource.h"
 #include "host/widgets/dbrichedit.h"
+#include "host/widgets/focuscheck.h"
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/detalhes.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QMenu>
 
 namespace notas {
@@ -27,11 +27,7 @@ void liga(TfrmTesteProd &t)
     t.cdsCustoBen->BeforePost = [&t](host::DataSet &) { t.cdsCustoBenBeforePost(); };
     t.dtsObservacao->OnStateChange = [&t](host::DataSource &) { t.dtsObservacaoStateChange(); };
     t.dtsCustoBen->OnStateChange = [&t](host::DataSource &) { t.dtsCustoBenStateChange(); };
-    QObject::connect(qApp, &QApplication::focusChanged, t.ScrollBox5,
-                     [&t](QWidget *antes, QWidget *agora) {
-                         if (detalhes::entrou(t.ScrollBox5, antes, agora))
-                             host::guarded([&t] { t.ScrollBox5Enter(); });
-                     });
+    host::onEnter(t.ScrollBox5, [&t] { t.ScrollBox5Enter(); });
 }
 
 void grava(TfrmTesteProd &t, Nota nota)
