@@ -45,7 +45,8 @@ class TPageControl;
 // loads of detail data (estado, with the rules of regrascomandos), the yield entries
 // (entradarendimento), commands (comandos, filtro), deletion (exclusao), yield availability
 // (rendimento), list pictures (figuraslista, figuras), the criteria lists (criterios, with their
-// grids in gradescriterio) and the two notes (notas).
+// grids in gradescriterio), the two notes (notas) and what those detail records share
+// (detalhes).
 class TfrmTesteProd : public host::TfrmPadrao
 {
     Q_OBJECT

@@ -17,7 +17,6 @@ class DataSource;
 class Field;
 class TADOIBQuery;
 class TDBGrid;
-class TNetConnection;
 } // namespace host
 
 namespace criterios {
