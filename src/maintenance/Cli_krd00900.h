@@ -33,6 +33,7 @@ class TDBRichEdit;
 class TFormatPanel;
 class TNetConnection;
 class TNumberEdit;
+class TADOIBQuery;
 class TPageControl;
 } // namespace host
 
@@ -43,7 +44,9 @@ class TPageControl;
 // control builders of formulario), menus and toolbar (menus), enabling, page change and the
 // loads of detail data (estado, with the rules of regrascomandos), the yield entries
 // (entradarendimento), commands (comandos, filtro), deletion (exclusao), yield availability
-// (rendimento), list pictures (figuraslista, figuras).
+// (rendimento), list pictures (figuraslista, figuras), the criteria lists (criterios, with their
+// grids in gradescriterio), the two notes (notas) and what those detail records share
+// (detalhes).
 class TfrmTesteProd : public host::TfrmPadrao
 {
     Q_OBJECT
@@ -76,6 +79,11 @@ public:
     void cdsTesteProdBeforeEdit();
     // True when the current test was copied from another one (read-only here).
     bool testeCopiado() const;
+    // The criteria page is shown; the list, its source and its grid of the sub-page shown.
+    bool paginaCriterio() const;
+    data::ClientDataSet *cdsCriterio() const;
+    host::DataSource *dtsCriterio() const;
+    host::TDBGrid *gradeCriterio() const;
 
     // ---- commands
     void sbtIncluirClick() override;
@@ -101,6 +109,30 @@ public:
 
     // ---- list pictures
     void dbgPadraoDrawColumnCell(QPainter *painter, const QRect &rect, host::TColumn &column);
+
+    // ---- criteria lists: dish types and reference brands
+    // The code checks; with obrigatorio an empty code is refused.
+    void Vd_TipoPrato(bool obrigatorio);
+    void Vd_MarcaRef(bool obrigatorio);
+    void cdsTipoPratoCDTIPOPRATChange();
+    void cdsMarcTestCDMARCAChange();
+    void dtsTipoPratStateChange();
+    void dtsMarcRefStateChange();
+    void dbgTipoPratoEnter();
+    void dbgMarcaEnter();
+    void mnuTipoPratoClick();
+    void mnuMarcaRefClick();
+
+    // ---- observation and cost-benefit notes
+    void cdsObservacaoBeforeEdit();
+    void cdsObservacaoBeforeInsert();
+    void cdsObservacaoBeforePost();
+    void cdsCustoBenBeforeEdit();
+    void cdsCustoBenBeforeInsert();
+    void cdsCustoBenBeforePost();
+    void dtsObservacaoStateChange();
+    void dtsCustoBenStateChange();
+    void ScrollBox5Enter();
 
     // Test data, reached by the module's dialogs through frmTesteProd.
     data::ClientDataSet *cdsTesteProd;
@@ -184,9 +216,15 @@ public:
     QWidget *tshMarcRef;
     host::TDBGrid *dbgTipoPrato;
     host::TDBGrid *dbgMarca;
-    QGroupBox *grbCustoBen;
-    host::TFormatPanel *fpnCustoBen;
+    QGroupBox *grpCustoBen;
+    QWidget *ScrollBox5;
+    host::TFormatPanel *FormatPanel2;
     host::TDBRichEdit *dreCustoBen;
+    // Lookups of the criteria codes; qryMarca also serves the brand of the test.
+    host::TADOIBQuery *qryPesqTipoPrat;
+    host::DataSource *dtsPesqTipoPrat;
+    host::TADOIBQuery *qryMarca;
+    host::DataSource *dtsMarca;
 
     // Menus and toolbar.
     QAction *mnuProduto;
@@ -207,9 +245,6 @@ public:
     QLabel *imgNao;
     QLabel *imgConf;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void criaDatasets();
     void criaPaginaDados();
@@ -229,14 +264,9 @@ private:
     static void conecta(host::TNetConnection &net);
     void defineMascaras();
 
-    bool paginaCriterio() const;
     bool paginaPrincipal() const;
-    data::ClientDataSet *cdsCriterio() const;
-    host::DataSource *dtsCriterio() const;
-    host::TDBGrid *gradeCriterio() const;
     void carregaCriterios();
     void carregaObservacao();
-    void mostraCriterio(QWidget *page);
     void mostraRendimento();
     void habilitaRendimento();
     void marcaPerda();

@@ -21,6 +21,8 @@
 #include "host/widgets/pagecontrol.h"
 #include "host/widgets/widgetroutines.h"
 #include "maintenance/Cli_krd00900.h"
+#include "maintenance/criterios.h"
+#include "maintenance/notas.h"
 #include "report/reltesteprodunit.h"
 
 #include <QApplication>
@@ -123,19 +125,10 @@ void TfrmTesteProd::sbtCancelarClick()
 
 void TfrmTesteProd::sbtConfirmarClick()
 {
-    // Confirmar posts what is being edited on the page shown. Sending the posted changes to the
-    // server (GravaTesteProd and the saves of the detail data) belongs here as well and comes
-    // with the saving of tests; until then the changes stay in each dataset's change log.
     if (paginaCriterio()) {
-        host::RefreshGrid(this);
-        if (cdsCriterio()->isEditing())
-            cdsCriterio()->post();
-        host::RefreshGrid(this);
-        if (cdsCustoBen->isEditing())
-            cdsCustoBen->post();
+        criterios::confirma(*this);
     } else if (pgcPadrao->activePage() == tshObservacao) {
-        if (cdsObservacao->isEditing())
-            cdsObservacao->post();
+        notas::grava(*this, notas::Nota::Observacao);
     } else {
         host::TfrmPadrao::sbtConfirmarClick();
     }

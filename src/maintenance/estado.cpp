@@ -13,7 +13,6 @@
 #include "host/widgets/dbedit.h"
 #include "host/widgets/dbgrid.h"
 #include "host/widgets/dbnavigator.h"
-#include "host/widgets/dbrichedit.h"
 #include "host/widgets/formatpanel.h"
 #include "host/widgets/numberedit.h"
 #include "host/widgets/pagecontrol.h"
@@ -22,7 +21,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -75,38 +73,10 @@ void TfrmTesteProd::ligaEventos()
     cdsTesteProd->AfterScroll = [this](host::DataSet &) { cdsTesteProdAfterScroll(); };
     cdsTesteProd->BeforeEdit = [this](host::DataSet &) { cdsTesteProdBeforeEdit(); };
     cdsTesteProd->BeforeDelete = [this](host::DataSet &) { cdsTesteProdBeforeDelete(); };
-    // Each detail source decides the commands while its page is the one shown.
-    const std::pair<host::DataSource *, QWidget *> detalhes[] = {
-        {dtsObservacao, tshObservacao},
-        {dtsTipoPrat, tshRendimento},
-        {dtsMarcRef, tshRendimento},
-        {dtsCustoBen, tshRendimento},
-    };
-    for (const auto &[source, page] : detalhes) {
-        source->OnStateChange = [this, page = page](host::DataSource &ds) {
-            if (pgcPadrao->activePage() == page)
-                Controla_Botoes(&ds);
-        };
-    }
-    for (QWidget *w : std::initializer_list<QWidget *>{dbgTipoPrato, dbgMarca, dreCustoBen})
-        w->installEventFilter(this);
     connect(chbPerda, &QCheckBox::toggled, this,
             [this] { host::guarded([this] { chbPerdaClick(); }); });
     for (host::TNumberEdit *edit : {nedPorcen, nedDiluido})
         connect(edit, &host::TNumberEdit::changed, this, [this] { habilitaRendimento(); });
-}
-
-bool TfrmTesteProd::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn && paginaCriterio()) {
-        host::DataSource *ds = watched == dbgTipoPrato  ? dtsTipoPrat
-                               : watched == dbgMarca    ? dtsMarcRef
-                               : watched == dreCustoBen ? dtsCustoBen
-                                                        : nullptr;
-        if (ds)
-            host::guarded([this, ds] { Controla_Botoes(ds); });
-    }
-    return host::TfrmPadrao::eventFilter(watched, event);
 }
 
 // ---- the test record
@@ -236,25 +206,6 @@ void TfrmTesteProd::mnuObservacaoClick()
         return;
     pgcPadrao->setActivePage(tshObservacao);
     pgcPadraoChange();
-}
-
-void TfrmTesteProd::mostraCriterio(QWidget *page)
-{
-    pgcRendimento->setActivePage(page);
-    if (!paginaCriterio() && pgcPadrao->isPageEnabled(tshRendimento)) {
-        pgcPadrao->setActivePage(tshRendimento);
-        pgcPadraoChange();
-    }
-}
-
-void TfrmTesteProd::pgcRendimentoChange()
-{
-    mnuTipoPrato->setChecked(pgcRendimento->activePage() == tshTipoPrat);
-    mnuMarcaRef->setChecked(pgcRendimento->activePage() == tshMarcRef);
-    if (!paginaCriterio())
-        return;
-    gradeCriterio()->setFocus(Qt::OtherFocusReason);
-    Controla_Botoes(dtsCriterio());
 }
 
 // ---- loads of the detail data

@@ -11,6 +11,7 @@
 #include "host/widgets/formatpanel.h"
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
+#include "maintenance/criterios.h"
 
 #include <QCoreApplication>
 
@@ -33,7 +34,7 @@ void TfrmTesteProd::sbtExcluirClick()
             !sim(msgMensagensPadroes, QStringLiteral("Excl")))
             return;
         d->deleteRecord();
-        Controla_Botoes(dtsCriterio());
+        criterios::mudouEstado(*this, criterios::daSubPagina(*this));
         return;
     }
     if (pgcPadrao->activePage() == tshObservacao || cdsTesteProd->state() != DataSetState::Browse ||

@@ -19,12 +19,11 @@ void TfrmTesteProd::criaMenus()
                                 QStringLiteral("&Observação"), [this] { mnuObservacaoClick(); });
     mnuCriterio = mnuOperacao->addMenu(QStringLiteral("Critério de &Análise"));
     mnuCriterio->setObjectName(QStringLiteral("mnuCriterio"));
-    mnuTipoPrato =
-        addMenuItem(mnuCriterio, QStringLiteral("mnuTipoPrato"), QStringLiteral("&Tipo de Prato"),
-                    [this] { mostraCriterio(tshTipoPrat); });
+    mnuTipoPrato = addMenuItem(mnuCriterio, QStringLiteral("mnuTipoPrato"),
+                               QStringLiteral("&Tipo de Prato"), [this] { mnuTipoPratoClick(); });
     mnuMarcaRef =
         addMenuItem(mnuCriterio, QStringLiteral("mnuMarcaRef"),
-                    QStringLiteral("&Marca de Referência"), [this] { mostraCriterio(tshMarcRef); });
+                    QStringLiteral("&Marca de Referência"), [this] { mnuMarcaRefClick(); });
     for (QAction *item : {mnuProduto, mnuObservacao, mnuTipoPrato, mnuMarcaRef})
         item->setCheckable(true);
     mnuCriterio->menuAction()->setCheckable(true);
@@ -68,7 +67,7 @@ void TfrmTesteProd::criaMenus()
     mnuNaoDisp = addMenuItem(pmnRendimento, QStringLiteral("mnuNaoDisp"),
                              QStringLiteral("&Não disponibilizar"), [this] { mnuNaoDispClick(); });
 
-    // The inner page of the criteria follows its menu items and the other way round.
-    connect(pgcRendimento, &QTabWidget::currentChanged, this,
+    // The user turning a sub-page; the menu items run the sub-page change themselves.
+    connect(pgcRendimento, &host::TPageControl::pageChanged, this,
             [this] { host::guarded([this] { pgcRendimentoChange(); }); });
 }

@@ -9,12 +9,15 @@
 #include "host/widgets/formatpanel.h"
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
+#include "maintenance/criterios.h"
 #include "maintenance/formulario.h"
+#include "maintenance/notas.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 using host::named;
@@ -90,9 +93,13 @@ void TfrmTesteProd::criaPaginaObservacao()
     fpnObservacao = named(new host::TFormatPanel(tshObservacao), "fpnObservacao");
     dreObservacao = notaRica(tshObservacao, "dreObservacao", dtsObservacao, "DSOBSTEST");
     fpnObservacao->setEditor(dreObservacao);
+    // The toolbar at the left of a bar across the top of the page.
+    auto *barra = new QHBoxLayout;
+    barra->addWidget(fpnObservacao);
+    barra->addStretch(1);
     auto *layout = new QVBoxLayout(tshObservacao);
     layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(fpnObservacao);
+    layout->addLayout(barra);
     layout->addWidget(dreObservacao, 1);
 }
 
@@ -101,6 +108,9 @@ void TfrmTesteProd::criaPaginaCriterio()
     tshRendimento = addPage(QStringLiteral("tshRendimento"), QStringLiteral("Critério de Análise"));
     auto *conteudo = new QWidget;
     pgcRendimento = named(new host::TPageControl(conteudo), "pgcRendimento");
+    // The sub-pages are turned with the mouse or the menu; Tab goes from grid to note.
+    pgcRendimento->setFocusPolicy(Qt::NoFocus);
+    pgcRendimento->tabBar()->setFocusPolicy(Qt::NoFocus);
     tshTipoPrat = named(new QWidget(pgcRendimento), "tshTipoPrat");
     tshMarcRef = named(new QWidget(pgcRendimento), "tshMarcRef");
     pgcRendimento->addTab(tshTipoPrat, QStringLiteral("Tipo de Prato"));
@@ -117,18 +127,26 @@ void TfrmTesteProd::criaPaginaCriterio()
         layout->addWidget(*grid);
     }
 
-    grbCustoBen =
-        named(new QGroupBox(QStringLiteral("Custo x Benefício"), conteudo), "grbCustoBen");
-    fpnCustoBen = named(new host::TFormatPanel(grbCustoBen), "fpnCustoBen");
-    dreCustoBen = notaRica(grbCustoBen, "dreCustoBen", dtsCustoBen, "DSCUSBENTEST");
-    fpnCustoBen->setEditor(dreCustoBen);
-    auto *nota = new QVBoxLayout(grbCustoBen);
-    nota->addWidget(fpnCustoBen);
-    nota->addWidget(dreCustoBen, 1);
+    grpCustoBen =
+        named(new QGroupBox(QStringLiteral("Custo x Benefício"), conteudo), "grpCustoBen");
+    // The area whose focus makes the commands act on the note: its toolbar and its editor.
+    ScrollBox5 = named(new QWidget(grpCustoBen), "ScrollBox5");
+    FormatPanel2 = named(new host::TFormatPanel(ScrollBox5), "FormatPanel2");
+    dreCustoBen = notaRica(ScrollBox5, "dreCustoBen", dtsCustoBen, "DSCUSBENTEST");
+    FormatPanel2->setEditor(dreCustoBen);
+    auto *area = new QVBoxLayout(ScrollBox5);
+    area->setContentsMargins(0, 0, 0, 0);
+    area->addWidget(FormatPanel2);
+    area->addWidget(dreCustoBen, 1);
+    auto *nota = new QVBoxLayout(grpCustoBen);
+    nota->addWidget(ScrollBox5);
 
     auto *layout = new QHBoxLayout(conteudo);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(pgcRendimento, 2);
-    layout->addWidget(grbCustoBen, 3);
+    layout->addWidget(grpCustoBen, 3);
     rolagem(tshRendimento)->setWidget(conteudo);
+
+    criterios::liga(*this);
+    notas::liga(*this);
 }

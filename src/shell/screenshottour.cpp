@@ -143,10 +143,34 @@ void ScreenshotTour::maintenancePages()
         pages->setCurrentIndex(i);
         save(&m_window, QStringLiteral("teste-%1").arg(slug(pages->tabText(i))));
     }
+    maintenanceCriteria(screen, pages);
     pages->setCurrentIndex(0);
     dialogOf(screen->findChild<QAbstractButton *>(QStringLiteral("sbtProcurar")),
              QStringLiteral("teste-procurar"));
     maintenanceCommands(screen, pages);
+}
+
+// The criteria page's other sub-page, then a dish type being inserted: its code cell open with
+// the search button. The insert is cancelled (the question answered Yes).
+void ScreenshotTour::maintenanceCriteria(QWidget *screen, QTabWidget *pages)
+{
+    QWidget *criteria = screen->findChild<QWidget *>(QStringLiteral("tshRendimento"));
+    auto *inner = screen->findChild<QTabWidget *>(QStringLiteral("pgcRendimento"));
+    QAbstractButton *insert = button(screen, QStringLiteral("sbtIncluir"));
+    QAbstractButton *cancel = button(screen, QStringLiteral("sbtCancelar"));
+    if (!criteria || !inner || !insert || !cancel) {
+        m_failures << QStringLiteral("a página Critério de Análise não está completa");
+        return;
+    }
+    pages->setCurrentWidget(criteria);
+    inner->setCurrentIndex(1);
+    save(&m_window, QStringLiteral("teste-criterio-%1").arg(slug(inner->tabText(1))));
+    inner->setCurrentIndex(0);
+    insert->click();
+    save(&m_window, QStringLiteral("teste-criterio-inclusao"));
+    m_prompter.queueYes();
+    cancel->click();
+    settle();
 }
 
 // What the maintenance screen's own commands open: the yield pop-up, the deletion question

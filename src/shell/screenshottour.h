@@ -32,6 +32,7 @@ private:
     void dialogOf(QAbstractButton *trigger, const QString &name);
     void maintenancePages();
     void maintenanceCommands(QWidget *screen, QTabWidget *pages);
+    void maintenanceCriteria(QWidget *screen, QTabWidget *pages);
     void savePopup(QMenu *menu, const QString &name);
     void questionOf(QAbstractButton *trigger, const QString &name);
     void report();

@@ -101,21 +101,28 @@ void TestControlaBotoes::mostraPagina(const QString &pagina)
 
 void TestControlaBotoes::preparaEstado(data::ClientDataSet &d, const QString &estado)
 {
+    // The states are made in memory, past the guards and the saves of the detail records: a
+    // copied test or a criteria row would refuse them, which other suites test.
+    const auto guardas =
+        std::tuple{d.BeforeEdit, d.BeforeInsert, d.AfterInsert, d.BeforePost, d.AfterPost};
+    d.BeforeEdit = d.BeforeInsert = d.AfterInsert = d.BeforePost = d.AfterPost = nullptr;
     const QString nrTeste = tela().cdsTesteProd->fieldByName(u"NRTESTEPROD").asString();
     if (estado == u"vazio") {
         d.createDataSet();
-        return;
+    } else {
+        if (estado != u"inclusao" && d.isEmpty()) {
+            // A row of the test's own, only in memory: the next load replaces it.
+            d.append();
+            d.fieldByName(u"NRTESTEPROD").setAsString(nrTeste);
+            d.post();
+            d.mergeChangeLog();
+        }
+        if (estado == u"edicao")
+            d.edit();
+        else if (estado == u"inclusao")
+            d.append();
     }
-    if (estado != u"inclusao" && d.isEmpty()) {
-        // A row of the test's own, only in memory: the next load replaces it.
-        d.append();
-        d.fieldByName(u"NRTESTEPROD").setAsString(nrTeste);
-        d.post();
-    }
-    if (estado == u"edicao")
-        d.edit();
-    else if (estado == u"inclusao")
-        d.append();
+    std::tie(d.BeforeEdit, d.BeforeInsert, d.AfterInsert, d.BeforePost, d.AfterPost) = guardas;
 }
 
 void TestControlaBotoes::comandos_data()

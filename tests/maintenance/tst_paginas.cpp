@@ -204,13 +204,14 @@ void TestPaginas::observacaoACadaEntrada()
     QCOMPARE(chamadas("GetObservacao"), 3);
     QCOMPARE(m_env.proxy().calls("GetObservacao").last().args.at(0).toString(),
              QStringLiteral("0000000003"));
-    // While the observation is being edited its menu item does nothing.
+    // While the observation is being edited the other pages wait: their items do nothing.
     t.sbtAlterar->click();
     QVERIFY(t.cdsObservacao->isEditing());
+    QVERIFY(!t.mnuFolhaDados->isEnabled());
     t.mnuFolhaDados->trigger();
-    t.mnuObservacao->trigger();
-    QCOMPARE(t.pgcPadrao->activePage(), t.tshFolhaDados);
+    QCOMPARE(t.pgcPadrao->activePage(), t.tshObservacao);
     t.cdsObservacao->cancel();
+    QVERIFY(t.mnuFolhaDados->isEnabled());
 }
 
 void TestPaginas::edicaoSobreviveATrocaDePagina()
@@ -293,10 +294,12 @@ void TestPaginas::ctrlEnterNaGrade()
     t.sbtIncluir->click();
     QCOMPARE(t.cdsTipoPrato->state(), host::DataSetState::Insert);
     QVERIFY(t.sbtConfirmar->isEnabled());
-    t.cdsTipoPrato->fieldByName(u"CDTIPOPRAT").setAsString(QStringLiteral("01"));
-    t.cdsTipoPrato->fieldByName(u"NRTESTEPROD").setAsString(TesteManual);
-    QTest::keyClick(t.dbgTipoPrato, Qt::Key_Return, Qt::ControlModifier);
+    QWidget *celula = QApplication::focusWidget();
+    QVERIFY(celula && t.dbgTipoPrato->isAncestorOf(celula));
+    QTest::keyClicks(celula, QStringLiteral("1"));
+    QTest::keyClick(celula, Qt::Key_Return, Qt::ControlModifier);
     // The row is in, and the next new row is started at once.
+    QCOMPARE(m_env.prompter().errors(), QStringList());
     QCOMPARE(t.cdsTipoPrato->recordCount(), antes + 1);
     QCOMPARE(t.cdsTipoPrato->state(), host::DataSetState::Insert);
     t.cdsTipoPrato->cancel();
