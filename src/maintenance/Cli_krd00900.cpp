@@ -10,6 +10,7 @@
 #include "host/base/hostconfig.h"
 #include "host/base/routines.h"
 #include "host/base/showavi.h"
+#include "host/dataset/adoibquery.h"
 #include "host/dataset/datasource.h"
 #include "host/dataset/field.h"
 #include "host/net/netconnection.h"
@@ -55,6 +56,7 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     };
 
     criaDatasets();
+    criaEntrada();
     netTesteProd->setObjectName(QStringLiteral("netTesteProd"));
     netTesteProd->setServerName(data::RdmTesteProd);
     netQualidFornec->setObjectName(QStringLiteral("netQualidFornec"));
@@ -81,6 +83,7 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     criaFiguras();
     criaListaTestes();
     ligaEventos();
+    ligaEntrada();
     resize(1000, 600);
 }
 
@@ -193,6 +196,7 @@ void TfrmTesteProd::defineMascaras()
     const QString tipo = hasRow ? cdsTesteProd->fieldByName(u"IDTPIJURFORN").asString() : QString();
     cdsTesteProd->fieldByName(u"NRINSJURFORN").setEditMask(host::PictPess(tipo));
     cdsTesteProd->fieldByName(u"CDARVPROD").setEditMask(host::DBPict(0));
+    qryProduto->fieldByName(u"CDARVPROD").setEditMask(host::DBPict(0));
 }
 
 void TfrmTesteProd::FormClose(host::CloseAction &action)

@@ -78,6 +78,10 @@ void TfrmTesteProd::sbtProcurarClick()
 
 void TfrmTesteProd::sbtVerificarClick()
 {
+    if (paginaPrincipal()) {
+        recarregaTestes();
+        return;
+    }
     if (!paginaCriterio()) {
         // The reloaded list makes a test current, which also reloads the observation while its
         // page is shown.
@@ -123,9 +127,9 @@ void TfrmTesteProd::sbtCancelarClick()
 
 void TfrmTesteProd::sbtConfirmarClick()
 {
-    // Confirmar posts what is being edited on the page shown. Sending the posted changes to the
-    // server (GravaTesteProd and the saves of the detail data) belongs here as well and comes
-    // with the saving of tests; until then the changes stay in each dataset's change log.
+    // Confirmar posts what is being edited on the page shown. Sending the posted changes of the
+    // detail data to the server comes with their pages; until then they stay in each dataset's
+    // change log.
     if (paginaCriterio()) {
         host::RefreshGrid(this);
         if (cdsCriterio()->isEditing())
@@ -137,7 +141,7 @@ void TfrmTesteProd::sbtConfirmarClick()
         if (cdsObservacao->isEditing())
             cdsObservacao->post();
     } else {
-        host::TfrmPadrao::sbtConfirmarClick();
+        gravaTeste();
     }
 }
 

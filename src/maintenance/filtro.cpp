@@ -10,6 +10,7 @@ void TfrmTesteProd::reexecutaFiltro()
 {
     if (!Cli_krd00902::frmFilTesteProd)
         throw host::Error(QStringLiteral("O filtro de Teste de Produto não está aberto."));
+    confirmaDescarte();
     Cli_krd00902::frmFilTesteProd->sbtConfirmaClick();
 }
 
