@@ -39,6 +39,9 @@ private slots:
     void recusas_data();
     void recusas();
     void duplicadoAoSairDoGrupo();
+    void duplicadoComOCodigoAindaNoCampo();
+    void rendimentoGravado_data();
+    void rendimentoGravado();
     void qualificacaoAoSairDoGrupo_data();
     void qualificacaoAoSairDoGrupo();
     void fornecedorLimpoLevaAChave();
@@ -346,6 +349,80 @@ void TestEntrada::duplicadoAoSairDoGrupo()
     t.cdsTesteProd->cancel();
 }
 
+// The product's key is filled by the check of the code: a code typed and confirmed without
+// leaving its edit still meets the refusal, and nothing goes to the server.
+void TestEntrada::duplicadoComOCodigoAindaNoCampo()
+{
+    TfrmTesteProd &t = tela();
+    inclui();
+    digita(t.dbeCdMarca, QStringLiteral("1"));
+    digita(t.dbeCdProd, QStringLiteral("101001"));
+    QCOMPARE(prompter().errors(), QStringList());
+    t.sbtConfirmar->click();
+    QCOMPARE(prompter().errors(), QStringList{"Produto e marca já cadastrados."});
+    QVERIFY(t.dbeCdProd->hasFocus());
+    QCOMPARE(t.cdsTesteProd->state(), DataSetState::Insert);
+    QCOMPARE(m_env.proxy().calls(QStringLiteral("GravaTesteProd")).size(), 0);
+    QCOMPARE(t.cdsTesteProd->changeCount(), 0);
+    t.cdsTesteProd->cancel();
+}
+
+void TestEntrada::rendimentoGravado_data()
+{
+    QTest::addColumn<QString>("porcentagem");
+    QTest::addColumn<bool>("perda");
+    QTest::addColumn<QString>("diluicao");
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("mostrado"); // the percentage read back
+    QTest::newRow("ganho de 10 %") << "10" << false << "" << 1.1 << "P"
+                                   << "10,00";
+    QTest::newRow("perda de 10 %") << "10" << true << "" << 0.9 << "P"
+                                   << "10,00";
+    QTest::newRow("perda de 100 %") << "100" << true << "" << 0.0 << "P"
+                                    << "0,00";
+    QTest::newRow("perda de 150 %") << "150" << true << "" << -0.5 << "P"
+                                    << "150,00";
+    QTest::newRow("diluição 1:3") << "" << false << "3" << 3.0 << "D"
+                                  << "0,00";
+    QTest::newRow("nenhum, o tipo fica") << "" << false << "" << 0.0 << "D"
+                                         << "0,00";
+}
+
+// The yield typed, saved, and read back from the server.
+void TestEntrada::rendimentoGravado()
+{
+    QFETCH(QString, porcentagem);
+    QFETCH(bool, perda);
+    QFETCH(QString, diluicao);
+    QFETCH(double, valor);
+    QFETCH(QString, tipo);
+    QFETCH(QString, mostrado);
+    TfrmTesteProd &t = tela();
+    // The rows run in order: the last keeps the type the one before stored.
+    const QString teste = TesteManual;
+    QVERIFY(vaiPara(teste));
+    t.mnuFormulario->trigger();
+    t.sbtAlterar->click();
+    apaga(t.nedDiluido);
+    apaga(t.nedPorcen);
+    QTest::keyClicks(t.nedPorcen, porcentagem);
+    if (t.chbPerda->isChecked() != perda)
+        t.chbPerda->click();
+    digita(t.nedDiluido, diluicao);
+    t.sbtConfirmar->click();
+    QCOMPARE(prompter().errors(), QStringList());
+    t.mnuFolhaDados->trigger();
+    t.sbtVerificar->click();
+    QCOMPARE(campo("NRTESTEPROD"), teste);
+    QVERIFY2(qAbs(t.cdsTesteProd->fieldByName(u"VRRENDATUTES").asFloat() - valor) < 1e-9,
+             qPrintable(campo("VRRENDATUTES")));
+    QCOMPARE(campo("IDTIPREN"), tipo);
+    t.mnuFormulario->trigger();
+    QCOMPARE(t.nedPorcen->text(), mostrado);
+    QCOMPARE(t.chbPerda->isChecked(), valor < 1);
+}
+
 void TestEntrada::qualificacaoAoSairDoGrupo_data()
 {
     QTest::addColumn<QString>("aprovado"); // "x": no qualification row
@@ -443,6 +520,8 @@ void TestEntrada::fornecedorLimpoLevaAChave()
     QCOMPARE(t.dbeRazSoc->text(), nome);
     QCOMPARE(t.qryFornecedorTodos->fieldByName(u"IDTPIJURFORN").displayText(),
              QStringLiteral("Física"));
+    QCOMPARE(t.qryFornecedorTodos->fieldByName(u"NRINSJURFORN").displayText(),
+             host::EditMask(host::PictPess("F")).formatText(cpf));
     t.sbtConfirmar->click();
     QCOMPARE(prompter().errors(), QStringList());
     QCOMPARE(campo("IDTPIJURFORN"), QStringLiteral("F"));
