@@ -143,10 +143,11 @@ void TfrmTesteProd::Vd_Fornecedor()
             if (qryFornecedorUm->isEmpty())
                 host::MensErro(msgPadrao.Msg(QStringLiteral("Forne_Cad")));
             copiaFornecedor(*qryFornecedorUm);
-        }
-        // Typed as the supplier last picked in the list: that supplier.
-        if (numero.editMask().isEmpty() && listado)
+        } else {
+            // Typed as the supplier last picked in the list: that supplier, key and name with
+            // the number, whatever the test held before.
             copiaFornecedor(*qryFornecedorTodos);
+        }
     } catch (...) {
         dbeNrInsc->setFocus(Qt::OtherFocusReason);
         QString outraVez = dbeNrInsc->text();

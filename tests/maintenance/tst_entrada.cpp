@@ -525,6 +525,23 @@ void TestEntrada::fornecedorLimpoLevaAChave()
     t.sbtConfirmar->click();
     QCOMPARE(prompter().errors(), QStringList());
     QCOMPARE(campo("IDTPIJURFORN"), QStringLiteral("F"));
+    const QString chave = campo("CDFORNECED");
+
+    // On another test, typed over its supplier while browsing: the number of the supplier last
+    // picked brings that supplier's key and name, never keeps the old key.
+    QVERIFY(vaiPara(QStringLiteral("0000000003")));
+    QVERIFY(campo("CDFORNECED") != chave);
+    foca(t.dbeNrInsc);
+    t.dbeNrInsc->selectAll();
+    QTest::keyClicks(t.dbeNrInsc, cpf);
+    QCOMPARE(t.cdsTesteProd->state(), DataSetState::Edit);
+    sai(t.dbeNrInsc);
+    QCOMPARE(prompter().errors(), QStringList());
+    QCOMPARE(campo("CDFORNECED"), chave);
+    QCOMPARE(campo("NRINSJURFORN"), cpf);
+    QCOMPARE(t.dbeRazSoc->text(), nome);
+    prompter().queueYes();
+    t.sbtCancelar->click();
 }
 
 void TestEntrada::teclasDoRendimento_data()
