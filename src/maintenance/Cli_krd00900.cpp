@@ -201,6 +201,7 @@ void TfrmTesteProd::defineMascaras()
 
 void TfrmTesteProd::FormClose(host::CloseAction &action)
 {
+    confirmaDescarte(QStringLiteral("FECHA_PEND"));
     Cli_krd00900::boIdCriado = false;
     liberaFiltro();
     if (netQualidFornec->connected())

@@ -295,7 +295,7 @@ private:
     void gravaTeste();
     void numeraTestes(const QString &numero);
     void recarregaTestes();
-    void confirmaDescarte();
+    void confirmaDescarte(const QString &chave);
     void rendimentoNoRegistro();
     void teclaRendimento(host::TNumberEdit *edit, int digitos, int decimais, QChar &key);
     void editaPorTecla();

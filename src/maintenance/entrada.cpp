@@ -73,6 +73,9 @@ void TfrmTesteProd::criaEntrada()
     msgPadrao.add(QStringLiteral("ALTER_PEND"),
                   QStringLiteral("Há alterações de testes que ainda não foram gravadas no "
                                  "servidor.\nRecarregar os testes e descartar essas alterações?"));
+    msgPadrao.add(QStringLiteral("FECHA_PEND"),
+                  QStringLiteral("Há alterações de testes que ainda não foram gravadas no "
+                                 "servidor.\nFechar a tela e descartar essas alterações?"));
 }
 
 void TfrmTesteProd::ligaEntrada()

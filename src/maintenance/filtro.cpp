@@ -10,7 +10,7 @@ void TfrmTesteProd::reexecutaFiltro()
 {
     if (!Cli_krd00902::frmFilTesteProd)
         throw host::Error(QStringLiteral("O filtro de Teste de Produto não está aberto."));
-    confirmaDescarte();
+    confirmaDescarte(QStringLiteral("ALTER_PEND"));
     Cli_krd00902::frmFilTesteProd->sbtConfirmaClick();
 }
 

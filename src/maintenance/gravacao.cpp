@@ -138,11 +138,11 @@ void TfrmTesteProd::recarregaTestes()
         cdsTesteProd->locate(QStringLiteral("NRTESTEPROD"), atual);
 }
 
-// Reloading the list drops what the server has not taken: never without a question.
-void TfrmTesteProd::confirmaDescarte()
+// Reloading the list or closing the screen drops what the server has not taken: never without a
+// question (the key says which).
+void TfrmTesteProd::confirmaDescarte(const QString &chave)
 {
     if (pendente(*cdsTesteProd) &&
-        msgPadrao.ShowMsg(QStringLiteral("ALTER_PEND"), host::MessageKind::Confirmation) !=
-            host::mrYes)
+        msgPadrao.ShowMsg(chave, host::MessageKind::Confirmation) != host::mrYes)
         host::SilentAbort();
 }

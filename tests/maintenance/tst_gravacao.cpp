@@ -31,6 +31,8 @@ private slots:
     void falhaFicaPendenteEVaiNaProxima();
     void duasInclusoesPendentes();
     void alteradoPorOutroUsuario();
+    // Last: it closes the screen.
+    void fecharPerguntaAntesDeDescartar();
 
 private:
     host::ScriptedPrompter &prompter() { return m_env.prompter(); }
@@ -209,6 +211,32 @@ void TestGravacao::alteradoPorOutroUsuario()
     QCOMPARE(campo("NMRESPTESTE"), QStringLiteral("Outro Usuário"));
     QCOMPARE(t.dbeResp->text(), QStringLiteral("Outro Usuário"));
     QCOMPARE(t.cdsTesteProd->changeCount(), 0);
+}
+
+void TestGravacao::fecharPerguntaAntesDeDescartar()
+{
+    TfrmTesteProd &t = tela();
+    QVERIFY(vaiPara(TesteManual));
+    t.mnuFormulario->trigger();
+    t.sbtAlterar->click();
+    apaga(t.dbeResp);
+    QTest::keyClicks(t.dbeResp, QStringLiteral("Rascunho"));
+    m_env.proxy().cutCalls(QStringLiteral("GravaTesteProd"));
+    t.sbtConfirmar->click();
+    m_env.proxy().cutCalls(QString());
+    QCOMPARE(prompter().errors().size(), 1);
+    QCOMPARE(t.cdsTesteProd->changeCount(), 1);
+    // No keeps the screen and the change.
+    prompter().queueNo();
+    m_env.closeScreen();
+    QCOMPARE(prompter().texts(host::ScriptedPrompter::Kind::Confirmation),
+             QStringList{"Há alterações de testes que ainda não foram gravadas no servidor.\n"
+                         "Fechar a tela e descartar essas alterações?"});
+    QVERIFY(Cli_krd00900::frmTesteProd);
+    QCOMPARE(campo("NMRESPTESTE"), QStringLiteral("Rascunho"));
+    prompter().queueYes();
+    m_env.closeScreen();
+    QVERIFY(!Cli_krd00900::frmTesteProd);
 }
 
 int main(int argc, char **argv)
