@@ -38,6 +38,7 @@ private slots:
     void caminhoDoDia();
     void recusas_data();
     void recusas();
+    void produtoDaLista();
     void duplicadoAoSairDoGrupo();
     void duplicadoComOCodigoAindaNoCampo();
     void rendimentoGravado_data();
@@ -323,6 +324,27 @@ void TestEntrada::recusas()
     QCOMPARE(QApplication::focusWidget(), t.findChild<QWidget *>(campo));
     QCOMPARE(t.cdsTesteProd->state(), DataSetState::Insert);
     QCOMPARE(m_env.proxy().calls(QStringLiteral("GravaTesteProd")).size(), 0);
+    t.cdsTesteProd->cancel();
+}
+
+void TestEntrada::produtoDaLista()
+{
+    TfrmTesteProd &t = tela();
+    produtoEMarca(QStringLiteral("101001"), QStringLiteral("1"));
+    QVERIFY(t.cdsPesqTesteProd->isActive());
+    prompter().clear();
+    // The list of every stocked product, searched by code; the pick fills code, key and name and
+    // drops the answers cached for the old pair.
+    escolheNaPesquisa(prompter(), QStringLiteral("1.02.002"));
+    t.btpProduto->click();
+    QCOMPARE(prompter().texts(host::ScriptedPrompter::Kind::Modal), QStringList{"Produto"});
+    QCOMPARE(campo("CDARVPROD"), QStringLiteral("1.02.002"));
+    QCOMPARE(t.dbeNmProd->text(), QStringLiteral("Azeite de Oliva Extra Virgem 500 ml"));
+    QVERIFY(!campo("CDPRODUTO").isEmpty());
+    QVERIFY(!t.cdsPesqTesteProd->isActive());
+    QVERIFY(!t.cdsPznMarProd->isActive());
+    QVERIFY(t.dbeCdProd->hasFocus());
+    QCOMPARE(prompter().errors(), QStringList());
     t.cdsTesteProd->cancel();
 }
 
