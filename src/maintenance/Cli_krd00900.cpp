@@ -11,6 +11,7 @@
 #include "host/base/hostconfig.h"
 #include "host/base/routines.h"
 #include "host/base/showavi.h"
+#include "host/dataset/adoibquery.h"
 #include "host/dataset/datasource.h"
 #include "host/dataset/field.h"
 #include "host/net/netconnection.h"
@@ -56,6 +57,7 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     };
 
     criaDatasets();
+    criaEntrada();
     netTesteProd->setObjectName(QStringLiteral("netTesteProd"));
     netTesteProd->setServerName(data::RdmTesteProd);
     netQualidFornec->setObjectName(QStringLiteral("netQualidFornec"));
@@ -82,6 +84,7 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     criaFiguras();
     criaListaTestes();
     ligaEventos();
+    ligaEntrada();
     resize(1000, 600);
 }
 
@@ -194,10 +197,12 @@ void TfrmTesteProd::defineMascaras()
     const QString tipo = hasRow ? cdsTesteProd->fieldByName(u"IDTPIJURFORN").asString() : QString();
     cdsTesteProd->fieldByName(u"NRINSJURFORN").setEditMask(host::PictPess(tipo));
     cdsTesteProd->fieldByName(u"CDARVPROD").setEditMask(host::DBPict(0));
+    qryProduto->fieldByName(u"CDARVPROD").setEditMask(host::DBPict(0));
 }
 
 void TfrmTesteProd::FormClose(host::CloseAction &action)
 {
+    confirmaDescarte(QStringLiteral("FECHA_PEND"));
     Cli_krd00900::boIdCriado = false;
     Cli_krd00902::LiberaFilTesteProd();
     if (netQualidFornec->connected())

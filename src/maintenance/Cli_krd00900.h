@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QString>
 #include <Qt>
+#include <functional>
 
 class QCheckBox;
 class QGroupBox;
@@ -20,6 +21,7 @@ namespace data {
 class ClientDataSet;
 }
 namespace host {
+class DataSet;
 class DataSource;
 class Field;
 class TBtnPesquisa;
@@ -30,6 +32,7 @@ class TDBEdit;
 class TDBGrid;
 class TDBRadioGroup;
 class TDBRichEdit;
+class TADOIBQuery;
 class TFormatPanel;
 class TNetConnection;
 class TNumberEdit;
@@ -44,9 +47,10 @@ class TPageControl;
 // control builders of formulario), menus and toolbar (menus), enabling, page change and the
 // loads of detail data (estado, with the rules of regrascomandos), the yield entries
 // (entradarendimento), commands (comandos, filtro), deletion (exclusao), yield availability
-// (rendimento), list pictures (figuraslista, figuras), the criteria lists (criterios, with their
-// grids in gradescriterio), the two notes (notas) and what those detail records share
-// (detalhes).
+// (rendimento), list pictures (figuraslista, figuras), entering a test (entrada: lookups, searches
+// and the product group; validacoes: the checks before a post; gravacao: the save), the criteria
+// lists (criterios, with their grids in gradescriterio), the two notes (notas) and what those
+// detail records share (detalhes).
 class TfrmTesteProd : public host::TfrmPadrao
 {
     Q_OBJECT
@@ -134,6 +138,34 @@ public:
     void dtsCustoBenStateChange();
     void ScrollBox5Enter();
 
+    // ---- entering and saving a test
+    void cdsTesteProdAfterInsert();
+    void cdsTesteProdBeforePost();
+    void cdsTesteProdHRTEMPOELABSetText(host::Field &field, const QString &text);
+    // The checks; with obrigatorio an empty code is refused.
+    void Vd_Produto(bool obrigatorio);
+    void Vd_Marca(bool obrigatorio);
+    void Vd_Fornecedor();
+    void Vd_Data();
+    void Vd_Validade();
+    void dbeCdProdChange();
+    void dbeCdMarcaChange();
+    void dbeNrInscEnter();
+    void dbeNrInscChange();
+    void btpProdutoBeforePesq();
+    void btpProdutoAfterPesq();
+    void btpMarcaBeforePesq();
+    void btpMarcaAfterPesq();
+    void btpFornecedorAfterPesq();
+    void grbProdutoExit();
+    QString qryFornecedorTodosIDTPIJURFORNGetText(host::Field &field, bool displayText);
+    QString qryFornecedorTodosNRINSJURFORNGetText(host::Field &field, bool displayText);
+    void qryProdutoBeforeOpen();
+    void nedPorcenKeyPress(QChar &key);
+    void nedDiluidoKeyPress(QChar &key);
+    void nedPorcenKeyDown(int &key, Qt::KeyboardModifiers shift);
+    void nedDiluidoKeyDown(int &key, Qt::KeyboardModifiers shift);
+
     // Test data, reached by the module's dialogs through frmTesteProd.
     data::ClientDataSet *cdsTesteProd;
     data::ClientDataSet *cdsParamPzn;
@@ -147,6 +179,18 @@ public:
     host::DataSource *dtsCustoBen;
     host::TNetConnection *netTesteProd;
     host::TNetConnection *netQualidFornec;
+    // The brand's qualification for the product and the tests of the pair: a cache for the
+    // current pair of codes, closed whenever either code changes.
+    data::ClientDataSet *cdsPznMarProd;
+    data::ClientDataSet *cdsPesqTesteProd;
+    // Lookups of the test's product, brand and supplier on the shared database.
+    host::TADOIBQuery *qryProduto;
+    host::TADOIBQuery *qryMarca;
+    host::TADOIBQuery *qryFornecedorTodos;
+    host::TADOIBQuery *qryFornecedorUm;
+    host::DataSource *dtsProduto;
+    host::DataSource *dtsMarca;
+    host::DataSource *dtsFornecedorTodos;
 
     // Pages added to the base's two.
     QWidget *tshProduto;
@@ -220,11 +264,9 @@ public:
     QWidget *ScrollBox5;
     host::TFormatPanel *FormatPanel2;
     host::TDBRichEdit *dreCustoBen;
-    // Lookups of the criteria codes; qryMarca also serves the brand of the test.
+    // Lookup of the dish-type codes (the reference brands share qryMarca with the test's brand).
     host::TADOIBQuery *qryPesqTipoPrat;
     host::DataSource *dtsPesqTipoPrat;
-    host::TADOIBQuery *qryMarca;
-    host::DataSource *dtsMarca;
 
     // Menus and toolbar.
     QAction *mnuProduto;
@@ -274,6 +316,20 @@ private:
     void desligaInclusaoCopiado();
     void gravaPagina();
     void marcaRendimento(const QString &chave, const QString &marca);
+    void criaEntrada();
+    void ligaEntrada();
+    void gravaTeste();
+    void numeraTestes(const QString &numero);
+    void recarregaTestes();
+    void reexecutaFiltro();
+    void confirmaDescarte(const QString &chave);
+    void rendimentoNoRegistro();
+    void teclaRendimento(host::TNumberEdit *edit, int digitos, int decimais, QChar &key);
+    void editaPorTecla();
+    // Runs a check of the data page: on failure the page is shown, the focus put on campo, and
+    // the failure goes on.
+    void checaCampo(QWidget *campo, const std::function<void()> &check);
+    void copiaFornecedor(const host::DataSet &origem);
 
     // Set at creation, cleared at the end of the first activation.
     bool boPrimeiraAtivacao = false;
@@ -281,6 +337,8 @@ private:
     QString stCustoBenDe;
     QString stMarcTestDe;
     QString stTipoPratoDe;
+    // While the number the server gave is written into a saved test: no check refuses it.
+    bool m_gravandoNumero = false;
 
     QPixmap m_sim;
     QPixmap m_nao;

@@ -80,10 +80,14 @@ void TfrmTesteProd::sbtProcurarClick()
 
 void TfrmTesteProd::sbtVerificarClick()
 {
+    if (paginaPrincipal()) {
+        recarregaTestes();
+        return;
+    }
     if (!paginaCriterio()) {
         // The reloaded list makes a test current, which also reloads the observation while its
         // page is shown.
-        Cli_krd00902::ConfirmaFilTesteProd();
+        reexecutaFiltro();
         return;
     }
     const QString nrTeste = cdsTesteProd->fieldByName(u"NRTESTEPROD").asString();
@@ -130,7 +134,7 @@ void TfrmTesteProd::sbtConfirmarClick()
     } else if (pgcPadrao->activePage() == tshObservacao) {
         notas::grava(*this, notas::Nota::Observacao);
     } else {
-        host::TfrmPadrao::sbtConfirmarClick();
+        gravaTeste();
     }
 }
 

@@ -203,10 +203,6 @@ void criaConsultas(TfrmTesteProd &t)
     data::declareQryPesqTipoPrat(*t.qryPesqTipoPrat);
     t.dtsPesqTipoPrat = new host::DataSource(t.qryPesqTipoPrat, &t);
     t.dtsPesqTipoPrat->setObjectName(QStringLiteral("dtsPesqTipoPrat"));
-    t.qryMarca = new host::TADOIBQuery(&t);
-    data::declareQryMarca(*t.qryMarca);
-    t.dtsMarca = new host::DataSource(t.qryMarca, &t);
-    t.dtsMarca->setObjectName(QStringLiteral("dtsMarca"));
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -26,6 +29,21 @@ void settle()
 QAbstractButton *button(QWidget *parent, const QString &name)
 {
     return parent->findChild<QAbstractButton *>(name);
+}
+
+// Types the text into the widget as key presses, after giving it the focus.
+void typeInto(QWidget *widget, const QString &text)
+{
+    widget->setFocus(Qt::TabFocusReason);
+    for (QChar c : text) {
+        const bool plain = c.isDigit() || (c.isLetter() && c.unicode() < 128);
+        const int key = plain ? int(c.toUpper().unicode()) : int(Qt::Key_unknown);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+    settle();
 }
 
 // A file-name friendly form of a caption: "Dados do Teste" -> "dados-do-teste".
@@ -148,6 +166,69 @@ void ScreenshotTour::maintenancePages()
     dialogOf(screen->findChild<QAbstractButton *>(QStringLiteral("sbtProcurar")),
              QStringLiteral("teste-procurar"));
     maintenanceCommands(screen, pages);
+    newTest(screen, pages);
+}
+
+// A new test typed in as a user would: its refusal while the brand is missing, the data page and
+// the product page filled; then cancelled, so the demo data stays as it was.
+void ScreenshotTour::newTest(QWidget *screen, QTabWidget *pages)
+{
+    const QStringList names{"dbeResp",   "dbeCdProd",     "dbeCdMarca", "dbdValidade",
+                            "dbeNrInsc", "dbeFabricante", "dbeTipoEmb", "nedPorcen",
+                            "dbeRenda",  "dbeTempo",      "chbPerda",   "drgTextura"};
+    QHash<QString, QWidget *> w;
+    for (const QString &name : names) {
+        w.insert(name, screen->findChild<QWidget *>(name));
+        if (!w.value(name)) {
+            m_failures << QStringLiteral("a tela de manutenção não tem %1").arg(name);
+            return;
+        }
+    }
+    QAbstractButton *incluir = button(screen, QStringLiteral("sbtIncluir"));
+    QAbstractButton *confirmar = button(screen, QStringLiteral("sbtConfirmar"));
+    QAbstractButton *cancelar = button(screen, QStringLiteral("sbtCancelar"));
+    if (!incluir || !confirmar || !cancelar) {
+        m_failures << QStringLiteral("a tela de manutenção não tem Incluir/Confirmar/Cancelar");
+        return;
+    }
+    // Leaving a field runs its checks only while the window has the focus; a message box takes
+    // it away.
+    const auto ativa = [this] {
+        m_window.activateWindow();
+        for (int i = 0; i < 50 && !m_window.isActiveWindow(); ++i)
+            settle();
+        if (!m_window.isActiveWindow())
+            m_failures << QStringLiteral("a janela principal não ficou ativa para a digitação");
+    };
+    ativa();
+    incluir->click();
+    settle();
+    typeInto(w["dbeResp"], QStringLiteral("Carla Mendes"));
+    typeInto(w["dbeCdProd"], QStringLiteral("102001"));
+    questionOf(confirmar, QStringLiteral("teste-novo-recusa"));
+    ativa();
+    typeInto(w["dbeCdMarca"], QStringLiteral("3"));
+    w["dbdValidade"]->setFocus(Qt::TabFocusReason);
+    typeInto(w["dbeFabricante"], QStringLiteral("Vale Verde Alimentos S.A."));
+    typeInto(w["dbeTipoEmb"], QStringLiteral("Garrafa PET 900 ml"));
+    typeInto(w["dbeNrInsc"], QStringLiteral("11222333000181"));
+    if (auto *porcentagem = qobject_cast<QLineEdit *>(w["nedPorcen"]))
+        porcentagem->clear();
+    typeInto(w["nedPorcen"], QStringLiteral("15"));
+    if (auto *perda = qobject_cast<QAbstractButton *>(w["chbPerda"]))
+        perda->click();
+    typeInto(w["dbeRenda"], QStringLiteral("Perda na fritura"));
+    save(&m_window, QStringLiteral("teste-novo-dados"));
+    pages->setCurrentIndex(2);
+    typeInto(w["dbeTempo"], QStringLiteral("001500"));
+    const QList<QAbstractButton *> textura = w["drgTextura"]->findChildren<QAbstractButton *>();
+    if (textura.size() > 1)
+        textura.at(1)->click();
+    save(&m_window, QStringLiteral("teste-novo-produto"));
+    m_prompter.queueYes();
+    cancelar->click();
+    pages->setCurrentIndex(0);
+    settle();
 }
 
 // The criteria page's other sub-page, then a dish type being inserted: its code cell open with
@@ -223,7 +304,7 @@ void ScreenshotTour::savePopup(QMenu *menu, const QString &name)
 }
 
 // Presses the button with the real message boxes; the question it asks is saved and answered
-// No, so nothing changes.
+// No, so nothing changes (an error box is closed with its OK).
 void ScreenshotTour::questionOf(QAbstractButton *trigger, const QString &name)
 {
     if (!trigger) {
@@ -233,18 +314,28 @@ void ScreenshotTour::questionOf(QAbstractButton *trigger, const QString &name)
     host::DialogPrompter boxes;
     const host::ScopedPrompter scope(boxes);
     bool asked = false;
-    QTimer::singleShot(0, &m_window, [this, name, &asked] {
+    // Looked for until it shows: a remote call before it runs the event loop as well.
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, &m_window, [this, name, &asked, &watch] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
+        watch.stop();
         asked = true;
         save(box, name);
+        QAbstractButton *answer = nullptr;
         for (QAbstractButton *b : box->buttons()) {
-            if (box->buttonRole(b) == QMessageBox::NoRole)
-                b->click();
+            if (box->buttonRole(b) == QMessageBox::NoRole ||
+                (!answer && box->buttonRole(b) == QMessageBox::AcceptRole))
+                answer = b;
         }
+        if (answer)
+            answer->click();
     });
+    watch.start();
     trigger->click();
+    watch.stop();
     if (!asked)
         m_failures << QStringLiteral("%1 não perguntou").arg(name);
     settle();

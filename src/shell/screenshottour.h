@@ -14,8 +14,9 @@ class QTabWidget;
 class QWidget;
 
 // The --screenshot run: opens the module on the configured data with a scripted prompter, so no
-// modal dialog waits for a person, saves a PNG of every screen and dialog that is reachable without
-// typing, and reports what it saved and every message the screens showed.
+// modal dialog waits for a person, saves a PNG of every screen and dialog, with a new test being
+// typed in and one of its refusals, and reports what it saved and every message the screens
+// showed.
 class ScreenshotTour
 {
 public:
@@ -35,6 +36,7 @@ private:
     void maintenanceCriteria(QWidget *screen, QTabWidget *pages);
     void savePopup(QMenu *menu, const QString &name);
     void questionOf(QAbstractButton *trigger, const QString &name);
+    void newTest(QWidget *screen, QTabWidget *pages);
     void report();
 
     HostWindow &m_window;
