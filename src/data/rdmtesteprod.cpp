@@ -132,4 +132,9 @@ host::CallResult CadAuto(host::TNetConnection &net, int busyKind, const QString 
                       {nrTeste, prodIni, prodFim, yieldAvailable});
 }
 
+host::CallResult GetAprovVenc(host::TNetConnection &net, int busyKind, int dias)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetAprovVenc"), {dias});
+}
+
 } // namespace data

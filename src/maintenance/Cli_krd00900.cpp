@@ -80,6 +80,7 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     criaMenus();
     criaFiguras();
     criaListaTestes();
+    criaAcompanhamento();
     ligaEventos();
     resize(1000, 600);
 }

@@ -5,6 +5,7 @@
 
 #include <QPixmap>
 #include <QString>
+#include <QStyle>
 #include <Qt>
 
 class QCheckBox;
@@ -43,7 +44,8 @@ class TPageControl;
 // control builders of formulario), menus and toolbar (menus), enabling, page change and the
 // loads of detail data (estado, with the rules of regrascomandos), the yield entries
 // (entradarendimento), commands (comandos, filtro), deletion (exclusao), yield availability
-// (rendimento), list pictures (figuraslista, figuras).
+// (rendimento), list pictures (figuraslista, figuras), the follow-up commands and the row colours
+// of approvals that expire (acompanhamento).
 class TfrmTesteProd : public host::TfrmPadrao
 {
     Q_OBJECT
@@ -101,6 +103,11 @@ public:
 
     // ---- list pictures
     void dbgPadraoDrawColumnCell(QPainter *painter, const QRect &rect, host::TColumn &column);
+
+    // ---- approvals that expire
+    void sbtAprovVencClick();
+    // Makes the test current in the list; false when the list does not hold it.
+    bool mostraTeste(const QString &nrTeste);
 
     // Test data, reached by the module's dialogs through frmTesteProd.
     data::ClientDataSet *cdsTesteProd;
@@ -200,6 +207,9 @@ public:
     QToolButton *sbtFiltrar;
     QToolButton *sbtCadAuto;
     QToolButton *sbtDispolRend;
+    QAction *mnuAprovVenc;
+    QToolButton *sbtAprovVenc;
+    QLabel *lblLegenda;
     QMenu *pmnRendimento;
     QAction *mnuDisp;
     QAction *mnuNaoDisp;
@@ -222,6 +232,9 @@ private:
     void criaMenus();
     void criaFiguras();
     void criaListaTestes();
+    void criaAcompanhamento();
+    // Colours the row being drawn by its approval's validity (not a selected row).
+    void pintaVencimento(QPainter *painter, const QRect &rect, QStyle::State state);
     void ligaEventos();
     // A page's content in a scroll area, so that a small window scrolls instead of clipping.
     QScrollArea *rolagem(QWidget *page);

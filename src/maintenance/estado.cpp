@@ -174,6 +174,7 @@ void TfrmTesteProd::Controla_Botoes(host::DataSource *ds)
     enableCommand(mnuCadAutomatico, sbtCadAuto, c.cadAuto);
     enableCommand(mnuFiltrar, sbtFiltrar, c.filtrar);
     enableCommand(mnuDispolRend, sbtDispolRend, c.dispolRend);
+    enableCommand(mnuAprovVenc, sbtAprovVenc, c.aprovVenc);
     dbnPadrao->setEnabled(c.navegador);
 }
 

@@ -28,6 +28,7 @@ struct Comandos
 {
     bool incluir, alterar, excluir, procurar, verificar, confirmar, cancelar;
     bool cadAuto, filtrar, dispolRend;
+    bool aprovVenc;
     bool navegador; // the base's record navigator
 };
 

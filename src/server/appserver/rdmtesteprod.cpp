@@ -1,5 +1,6 @@
 #include "server/appserver/rdmtesteprod.h"
 
+#include "server/appserver/approvalexpiry.h"
 #include "server/appserver/autoregistration.h"
 #include "server/appserver/calltransaction.h"
 #include "server/appserver/criteriastore.h"
@@ -261,6 +262,8 @@ RemoteModule RdmTesteProd::module()
                                                              args.text(2), args.boolean(3));
                    return QCborValue(made).toCbor();
                });
+    module.add(QStringLiteral("GetAprovVenc"), ApprovalExpiry::argumentSpecs(),
+               ApprovalExpiry::run);
     return module;
 }
 

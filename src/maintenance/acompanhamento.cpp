@@ -1,0 +1,92 @@
+// The follow-up commands of the list: approvals that expire (the row colours, their legend under
+// the list and the screen "Aprovações a Vencer").
+
+#include "data/clientdataset.h"
+#include "data/vencimento.h"
+#include "host/base/abort.h"
+#include "host/base/hostconfig.h"
+#include "host/dataset/field.h"
+#include "host/widgets/dbgrid.h"
+#include "maintenance/Cli_krd00900.h"
+#include "vencimentos/aprovvencunit.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A calendar page with a clock hand: what lapses with time.
+QIcon iconeAprovVenc()
+{
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    p.setBrush(QColor(250, 250, 250));
+    p.drawRect(QRectF(2.5, 4.5, 15, 15));
+    p.setBrush(QColor(200, 40, 40));
+    p.drawRect(QRectF(2.5, 4.5, 15, 4));
+    p.setBrush(data::corVencimento(data::Vencimento::AVencer));
+    p.drawEllipse(QRectF(11.5, 11.5, 10, 10));
+    p.drawLine(QPointF(16.5, 16.5), QPointF(16.5, 13));
+    p.drawLine(QPointF(16.5, 16.5), QPointF(19, 16.5));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+void TfrmTesteProd::criaAcompanhamento()
+{
+    mnuManutencao->addSeparator();
+    mnuAprovVenc =
+        addMenuItem(mnuManutencao, QStringLiteral("mnuAprovVenc"),
+                    QStringLiteral("Aprovações a &Vencer"), [this] { sbtAprovVencClick(); });
+    sbtAprovVenc = addToolButton(QStringLiteral("sbtAprovVenc"),
+                                 QStringLiteral("Aprovações a Vencer"), iconeAprovVenc());
+    connect(sbtAprovVenc, &QToolButton::clicked, this,
+            [this] { host::guarded([this] { sbtAprovVencClick(); }); });
+
+    lblLegenda = new QLabel(tshFolhaDados);
+    lblLegenda->setObjectName(QStringLiteral("lblLegenda"));
+    lblLegenda->setTextFormat(Qt::RichText);
+    lblLegenda->setText(data::legendaVencimento(host::hostConfig().expiryWarningDays));
+    if (auto *layout = qobject_cast<QVBoxLayout *>(tshFolhaDados->layout()))
+        layout->addWidget(lblLegenda);
+}
+
+void TfrmTesteProd::pintaVencimento(QPainter *painter, const QRect &rect, QStyle::State state)
+{
+    if (state & QStyle::State_Selected || cdsTesteProd->isEmpty())
+        return;
+    const data::Vencimento v =
+        data::vencimento(cdsTesteProd->fieldByName(u"IDMARCAPRTES").asString(),
+                         cdsTesteProd->fieldByName(u"DTVALAPRTEST").asDateTime(),
+                         QDate::currentDate(), host::hostConfig().expiryWarningDays);
+    const QColor cor = data::corVencimento(v);
+    if (!cor.isValid())
+        return;
+    // Multiplying keeps the text drawn already as it was and turns the white ground into the
+    // colour; the flag cells, which fill their ground first, take the colour as their brush.
+    painter->save();
+    painter->setCompositionMode(QPainter::CompositionMode_Multiply);
+    painter->fillRect(rect, cor);
+    painter->restore();
+    painter->setBrush(cor);
+}
+
+void TfrmTesteProd::sbtAprovVencClick()
+{
+    Cli_krd00905::CriaAprovVenc();
+}
+
+bool TfrmTesteProd::mostraTeste(const QString &nrTeste)
+{
+    if (!cdsTesteProd->isActive() || !cdsTesteProd->locate(QStringLiteral("NRTESTEPROD"), nrTeste))
+        return false;
+    return true;
+}
