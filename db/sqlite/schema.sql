@@ -153,3 +153,22 @@ CREATE TABLE IF NOT EXISTS NUMTESTEPROD (
     CONSTRAINT CK_NUMTESTEPROD_UMA CHECK (ID = 1)
 );
 INSERT OR IGNORE INTO NUMTESTEPROD (ID, NRULTTESTE) VALUES (1, 0);
+
+-- History of the tests: one line per change the server made to a test or its details (a field's
+-- old and new value as text; notes by their size), written in the same transaction as the change.
+-- Never changed or deleted; no foreign key, so that a deleted test keeps its history. The time is
+-- the server's, UTC, as ISO text.
+CREATE TABLE IF NOT EXISTS HISTTESTPROD (
+    NRHISTTESTE  INTEGER NOT NULL,
+    DTHISTORICO  VARCHAR(24) NOT NULL,
+    NMUSUARIO    VARCHAR(60),
+    NMMETODO     VARCHAR(30) NOT NULL,
+    NRTESTEPROD  VARCHAR(10) NOT NULL,
+    IDOPERACAO   VARCHAR(1) NOT NULL,
+    NMTABELA     VARCHAR(20) NOT NULL,
+    NMCAMPO      VARCHAR(30),
+    DSVALORANT   VARCHAR(255),
+    DSVALORNOV   VARCHAR(255),
+    CONSTRAINT PK_HISTTESTPROD PRIMARY KEY (NRHISTTESTE)
+);
+CREATE INDEX IF NOT EXISTS IX_HISTTESTPROD_TESTE ON HISTTESTPROD (NRTESTEPROD, NRHISTTESTE);

@@ -137,4 +137,9 @@ host::CallResult GetAprovVenc(host::TNetConnection &net, int busyKind, int dias)
     return remoteCall(net, busyKind, QStringLiteral("GetAprovVenc"), {dias});
 }
 
+host::CallResult GetHistTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetHistTeste"), {nrTeste});
+}
+
 } // namespace data

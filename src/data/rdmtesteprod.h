@@ -80,4 +80,7 @@ host::CallResult CadAuto(host::TNetConnection &net, int busyKind, const QString 
 // wire::aprovVencFields, by supplier, brand and product).
 host::CallResult GetAprovVenc(host::TNetConnection &net, int busyKind, int dias);
 
+// The history of a test, newest first (packet of wire::histTesteFields).
+host::CallResult GetHistTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste);
+
 } // namespace data

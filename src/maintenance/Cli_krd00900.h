@@ -45,7 +45,7 @@ class TPageControl;
 // loads of detail data (estado, with the rules of regrascomandos), the yield entries
 // (entradarendimento), commands (comandos, filtro), deletion (exclusao), yield availability
 // (rendimento), list pictures (figuraslista, figuras), the follow-up commands and the row colours
-// of approvals that expire (acompanhamento).
+// of approvals that expire (acompanhamento), the history of a test (historicoteste).
 class TfrmTesteProd : public host::TfrmPadrao
 {
     Q_OBJECT
@@ -108,6 +108,12 @@ public:
     void sbtAprovVencClick();
     // Makes the test current in the list; false when the list does not hold it.
     bool mostraTeste(const QString &nrTeste);
+
+    // ---- history of the current test (historicoteste)
+    void mnuHistoricoClick();
+    // A field of the history by its label here, and a value written down as this screen shows it.
+    QString rotuloHistorico(const QString &tabela, const QString &campo) const;
+    QString valorHistorico(const QString &tabela, const QString &campo, const QString &valor) const;
 
     // Test data, reached by the module's dialogs through frmTesteProd.
     data::ClientDataSet *cdsTesteProd;
@@ -208,6 +214,7 @@ public:
     QToolButton *sbtCadAuto;
     QToolButton *sbtDispolRend;
     QAction *mnuAprovVenc;
+    QAction *mnuHistorico;
     QToolButton *sbtAprovVenc;
     QLabel *lblLegenda;
     QMenu *pmnRendimento;
@@ -235,6 +242,8 @@ private:
     void criaAcompanhamento();
     // Colours the row being drawn by its approval's validity (not a selected row).
     void pintaVencimento(QPainter *painter, const QRect &rect, QStyle::State state);
+    // The option group of the test record bound to the field, or none.
+    host::TDBRadioGroup *grupoDoCampo(const QString &campo) const;
     void ligaEventos();
     // A page's content in a scroll area, so that a small window scrolls instead of clipping.
     QScrollArea *rolagem(QWidget *page);

@@ -1,5 +1,5 @@
 // The follow-up commands of the list: approvals that expire (the row colours, their legend under
-// the list and the screen "Aprovações a Vencer").
+// the list and the screen "Aprovações a Vencer"), and the item of the history of a test.
 
 #include "data/clientdataset.h"
 #include "data/vencimento.h"
@@ -46,6 +46,9 @@ void TfrmTesteProd::criaAcompanhamento()
     mnuAprovVenc =
         addMenuItem(mnuManutencao, QStringLiteral("mnuAprovVenc"),
                     QStringLiteral("Aprovações a &Vencer"), [this] { sbtAprovVencClick(); });
+    mnuHistorico = addMenuItem(
+        mnuManutencao, QStringLiteral("mnuHistorico"), QStringLiteral("&Histórico"),
+        [this] { mnuHistoricoClick(); }, QKeySequence(Qt::CTRL | Qt::Key_H));
     sbtAprovVenc = addToolButton(QStringLiteral("sbtAprovVenc"),
                                  QStringLiteral("Aprovações a Vencer"), iconeAprovVenc());
     connect(sbtAprovVenc, &QToolButton::clicked, this,

@@ -161,9 +161,9 @@ void TfrmTesteProd::Controla_Botoes(host::DataSource *ds)
                         : ds == dtsMarcRef  ? Fonte::MarcaRef
                         : ds == dtsCustoBen ? Fonte::CustoBen
                                             : Fonte::Padrao;
-    const regrascomandos::Comandos c =
-        regrascomandos::comandos({fonte, ds->state(), temLinhas(ds->dataSet()),
-                                  pgcPadrao->activePage() == tshFolhaDados, testeCopiado()});
+    const regrascomandos::Comandos c = regrascomandos::comandos(
+        {fonte, ds->state(), temLinhas(ds->dataSet()), pgcPadrao->activePage() == tshFolhaDados,
+         testeCopiado(), temLinhas(cdsTesteProd)});
     enableCommand(mnuConfirmar, sbtConfirmar, c.confirmar);
     enableCommand(mnuCancelar, sbtCancelar, c.cancelar);
     enableCommand(mnuIncluir, sbtIncluir, c.incluir);
@@ -175,6 +175,7 @@ void TfrmTesteProd::Controla_Botoes(host::DataSource *ds)
     enableCommand(mnuFiltrar, sbtFiltrar, c.filtrar);
     enableCommand(mnuDispolRend, sbtDispolRend, c.dispolRend);
     enableCommand(mnuAprovVenc, sbtAprovVenc, c.aprovVenc);
+    enableCommand(mnuHistorico, nullptr, c.historico);
     dbnPadrao->setEnabled(c.navegador);
 }
 

@@ -14,4 +14,18 @@ FieldList aprovVencFields()
     };
 }
 
+FieldList histTesteFields()
+{
+    return {
+        {QStringLiteral("DTHISTORICO"), FieldType::String, 24},
+        {QStringLiteral("NMUSUARIO"), FieldType::String, 60},
+        {QStringLiteral("NMMETODO"), FieldType::String, 30},
+        {QStringLiteral("IDOPERACAO"), FieldType::String, 1},
+        {QStringLiteral("NMTABELA"), FieldType::String, 20},
+        {QStringLiteral("NMCAMPO"), FieldType::String, 30},
+        {QStringLiteral("DSVALORANT"), FieldType::String, 255},
+        {QStringLiteral("DSVALORNOV"), FieldType::String, 255},
+    };
+}
+
 } // namespace wire

@@ -9,6 +9,7 @@
 #include "server/appserver/selectlist.h"
 #include "server/appserver/testdeletion.h"
 #include "server/appserver/testeprodsaver.h"
+#include "server/appserver/testhistory.h"
 #include "server/appserver/testlist.h"
 #include "server/appserver/yieldavailability.h"
 #include "wire/fieldlists.h"
@@ -261,6 +262,10 @@ RemoteModule RdmTesteProd::module()
                    const qint64 made = AutoRegistration::run(context, args.text(0), args.text(1),
                                                              args.text(2), args.boolean(3));
                    return QCborValue(made).toCbor();
+               });
+    module.add(QStringLiteral("GetHistTeste"), {TestNumber},
+               [](CallContext &context, const Arguments &args) {
+                   return TestHistory::read(context, args.text(0));
                });
     module.add(QStringLiteral("GetAprovVenc"), ApprovalExpiry::argumentSpecs(),
                ApprovalExpiry::run);
