@@ -30,7 +30,10 @@ void declareAprovVenc(ClientDataSet &dataSet)
                     {u"NMPRODUTO", "Produto"},
                     {u"DTVALAPRTEST", "Validade"},
                     {u"NRDIASVENC", "Dias"}});
-    dataSet.fieldByName(u"NMPRODUTO").setDisplayWidth(30);
+    const std::pair<const char16_t *, int> widths[] = {
+        {u"NMRAZSOCFORN", 24}, {u"NMMARCA", 14}, {u"NMPRODUTO", 26}, {u"NRDIASVENC", 5}};
+    for (const auto &[field, width] : widths)
+        dataSet.fieldByName(field).setDisplayWidth(width);
 }
 
 void declareHistTeste(ClientDataSet &dataSet)
@@ -46,8 +49,8 @@ void declareHistTeste(ClientDataSet &dataSet)
                     {u"DSVALORANT", "Valor Anterior"},
                     {u"DSVALORNOV", "Valor Novo"}});
     const std::pair<const char16_t *, int> widths[] = {
-        {u"DTHISTORICO", 19}, {u"NMUSUARIO", 12},  {u"NMMETODO", 14},
-        {u"NMCAMPO", 24},     {u"DSVALORANT", 24}, {u"DSVALORNOV", 24},
+        {u"DTHISTORICO", 19}, {u"NMUSUARIO", 10},  {u"NMMETODO", 14},
+        {u"NMCAMPO", 18},     {u"DSVALORANT", 14}, {u"DSVALORNOV", 14},
     };
     for (const auto &[field, width] : widths)
         dataSet.fieldByName(field).setDisplayWidth(width);

@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -54,7 +55,9 @@ void TfrmHistTeste::criaControles()
     auto *layout = new QVBoxLayout(grbDadosRel);
     layout->addWidget(lblTeste);
     layout->addWidget(dbgHistTeste, 1);
-    resize(900, 440);
+    // As wide as the list wants, within the display (the grid scrolls in a small one).
+    const QSize espaco = screen() ? screen()->availableGeometry().size() : QSize(1024, 768);
+    resize(qMin(900, espaco.width() - 16), qMin(440, espaco.height() - 48));
 }
 
 void TfrmHistTeste::ligaTextos()

@@ -106,6 +106,8 @@ public:
 
     // ---- approvals that expire
     void sbtAprovVencClick();
+    // Writes the tests of the list to a spreadsheet file.
+    void sbtExportarClick();
     // Makes the test current in the list; false when the list does not hold it.
     bool mostraTeste(const QString &nrTeste);
 
@@ -215,6 +217,8 @@ public:
     QToolButton *sbtDispolRend;
     QAction *mnuAprovVenc;
     QAction *mnuHistorico;
+    QAction *mnuExportar;
+    QToolButton *sbtExportar;
     QToolButton *sbtAprovVenc;
     QLabel *lblLegenda;
     QMenu *pmnRendimento;

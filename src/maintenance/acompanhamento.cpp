@@ -2,11 +2,14 @@
 // the list and the screen "Aprovações a Vencer"), and the item of the history of a test.
 
 #include "data/clientdataset.h"
+#include "data/exportacaolista.h"
 #include "data/vencimento.h"
 #include "host/base/abort.h"
 #include "host/base/hostconfig.h"
 #include "host/dataset/field.h"
 #include "host/widgets/dbgrid.h"
+#include "host/widgets/dbgridcolumn.h"
+#include "host/widgets/hosticons.h"
 #include "maintenance/Cli_krd00900.h"
 #include "vencimentos/aprovvencunit.h"
 
@@ -16,6 +19,7 @@
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -49,10 +53,16 @@ void TfrmTesteProd::criaAcompanhamento()
     mnuHistorico = addMenuItem(
         mnuManutencao, QStringLiteral("mnuHistorico"), QStringLiteral("&Histórico"),
         [this] { mnuHistoricoClick(); }, QKeySequence(Qt::CTRL | Qt::Key_H));
+    mnuExportar = addMenuItem(mnuManutencao, QStringLiteral("mnuExportar"),
+                              QStringLiteral("&Exportar"), [this] { sbtExportarClick(); });
     sbtAprovVenc = addToolButton(QStringLiteral("sbtAprovVenc"),
                                  QStringLiteral("Aprovações a Vencer"), iconeAprovVenc());
     connect(sbtAprovVenc, &QToolButton::clicked, this,
             [this] { host::guarded([this] { sbtAprovVencClick(); }); });
+    sbtExportar = addToolButton(QStringLiteral("sbtExportar"), QStringLiteral("Exportar"),
+                                host::hostIcon(host::HostIcon::Salvar));
+    connect(sbtExportar, &QToolButton::clicked, this,
+            [this] { host::guarded([this] { sbtExportarClick(); }); });
 
     lblLegenda = new QLabel(tshFolhaDados);
     lblLegenda->setObjectName(QStringLiteral("lblLegenda"));
@@ -80,6 +90,27 @@ void TfrmTesteProd::pintaVencimento(QPainter *painter, const QRect &rect, QStyle
     painter->fillRect(rect, cor);
     painter->restore();
     painter->setBrush(cor);
+}
+
+void TfrmTesteProd::sbtExportarClick()
+{
+    // The list's columns as it shows them, and the validity of the approval.
+    using Tipo = data::ColunaExportacao::Tipo;
+    QList<data::ColunaExportacao> colunas;
+    QStringList campos;
+    for (int i = 0; i < dbgPadrao->columnCount(); ++i)
+        campos << dbgPadrao->column(i).fieldName();
+    campos << QStringLiteral("DTVALAPRTEST");
+    for (const QString &campo : campos) {
+        const host::Field &field = cdsTesteProd->fieldByName(campo);
+        const Tipo tipo = field.dataType() == wire::FieldType::Date            ? Tipo::Data
+                          : campo == u"IDMARCAPRTES" || campo == u"IDDISPREND" ? Tipo::Flag
+                                                                               : Tipo::Texto;
+        colunas.append(
+            {campo, field.displayLabel(), tipo,
+             std::max({10, int(field.displayLabel().size()) + 2, std::min(50, field.size() + 2)})});
+    }
+    data::exportaLista(this, *cdsTesteProd, colunas, QStringLiteral("Exportar Teste de Produto"));
 }
 
 void TfrmTesteProd::sbtAprovVencClick()

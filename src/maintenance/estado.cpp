@@ -176,6 +176,7 @@ void TfrmTesteProd::Controla_Botoes(host::DataSource *ds)
     enableCommand(mnuDispolRend, sbtDispolRend, c.dispolRend);
     enableCommand(mnuAprovVenc, sbtAprovVenc, c.aprovVenc);
     enableCommand(mnuHistorico, nullptr, c.historico);
+    enableCommand(mnuExportar, sbtExportar, c.exportar);
     dbnPadrao->setEnabled(c.navegador);
 }
 

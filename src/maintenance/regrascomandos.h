@@ -29,7 +29,7 @@ struct Comandos
 {
     bool incluir, alterar, excluir, procurar, verificar, confirmar, cancelar;
     bool cadAuto, filtrar, dispolRend;
-    bool aprovVenc, historico;
+    bool aprovVenc, historico, exportar;
     bool navegador; // the base's record navigator
 };
 

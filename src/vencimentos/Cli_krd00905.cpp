@@ -1,6 +1,7 @@
 #include "vencimentos/Cli_krd00905.h"
 
 #include "data/clientdataset.h"
+#include "data/exportacaolista.h"
 #include "data/followupdatasets.h"
 #include "data/rdmtesteprod.h"
 #include "data/remotecall.h"
@@ -13,6 +14,7 @@
 #include "host/dataset/field.h"
 #include "host/report/reportrenderer.h"
 #include "host/widgets/dbgrid.h"
+#include "host/widgets/dbgridcolumn.h"
 #include "host/widgets/numberedit.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/testeprodunit.h"
@@ -24,8 +26,10 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TfrmAprovVenc::TfrmAprovVenc(QWidget *parent)
     : host::TfrmRotiGeral(parent), cdsAprovVenc(new data::ClientDataSet(this)),
@@ -56,6 +60,10 @@ void TfrmAprovVenc::criaControles()
                                  host::HostIcon::Imprimir);
     connect(sbtImprimir, &QToolButton::clicked, this,
             [this] { host::guarded([this] { sbtImprimirClick(); }); });
+    sbtExportar = addPanelButton(QStringLiteral("sbtExportar"), QStringLiteral("&Exportar"),
+                                 host::HostIcon::Salvar);
+    connect(sbtExportar, &QToolButton::clicked, this,
+            [this] { host::guarded([this] { sbtExportarClick(); }); });
 
     auto *lblDias = new QLabel(QStringLiteral("Vencendo em até"), grbDadosRel);
     lblDias->setObjectName(QStringLiteral("lblDias"));
@@ -101,7 +109,9 @@ void TfrmAprovVenc::criaControles()
     layout->addLayout(linha);
     layout->addWidget(dbgAprovVenc, 1);
     setTabOrder(nedDias, dbgAprovVenc);
-    resize(760, 420);
+    // As wide as the list wants, within the display (the grid scrolls in a small one).
+    const QSize espaco = screen() ? screen()->availableGeometry().size() : QSize(1024, 768);
+    resize(qMin(760, espaco.width() - 16), qMin(420, espaco.height() - 48));
 }
 
 TfrmTesteProd &TfrmAprovVenc::telaTestes()
@@ -174,6 +184,22 @@ void TfrmAprovVenc::sbtImprimirClick()
         host::guarded([&] { host::ReportRenderer(document).render(*target); });
     });
     host::prompter().runModal(&dialog);
+}
+
+void TfrmAprovVenc::sbtExportarClick()
+{
+    using Tipo = data::ColunaExportacao::Tipo;
+    QList<data::ColunaExportacao> colunas;
+    for (int i = 0; i < dbgAprovVenc->columnCount(); ++i) {
+        const host::Field &field = cdsAprovVenc->fieldByName(dbgAprovVenc->column(i).fieldName());
+        const Tipo tipo = field.dataType() == wire::FieldType::Date      ? Tipo::Data
+                          : field.dataType() == wire::FieldType::Integer ? Tipo::Inteiro
+                                                                         : Tipo::Texto;
+        colunas.append({field.fieldName(), field.displayLabel(), tipo,
+                        std::max(10, std::min(50, field.size() + 2))});
+    }
+    data::exportaLista(this, *cdsAprovVenc, colunas,
+                       QStringLiteral("Exportar Aprovações a Vencer"));
 }
 
 void TfrmAprovVenc::keyPressEvent(QKeyEvent *event)

@@ -144,7 +144,7 @@ void TestTesteProd::menusAndToolbar()
     for (QAction *item : itens.mid(itens.indexOf(screen().mnuImprimir) + 1))
         manutencao << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
     QCOMPARE(manutencao, (QStringList{"-", "mnuFiltrar", "-", "mnuDispolRend", "mnuCadAutomatico",
-                                      "-", "mnuAprovVenc", "mnuHistorico"}));
+                                      "-", "mnuAprovVenc", "mnuHistorico", "mnuExportar"}));
     QCOMPARE(screen().mnuFiltrar->text(), QStringLiteral("Fi&ltrar"));
     QCOMPARE(screen().mnuFiltrar->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
     QCOMPARE(screen().mnuDispolRend->text(), QStringLiteral("Disponibilizar &Rendimento"));

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace telamanutencao;
@@ -40,6 +41,7 @@ private slots:
     void escolheTeste();
     void testeForaDaLista();
     void imprime();
+    void exporta();
 
 private:
     void validade(const QString &nrTeste, std::optional<int> dias);
@@ -299,6 +301,26 @@ void TestAprovVenc::imprime()
         QVERIFY(previa);
         QCOMPARE(m_env.prompter().errors(), QStringList());
     });
+}
+
+void TestAprovVenc::exporta()
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("vencimentos.csv"));
+    abreTela([&](TfrmAprovVenc &a) {
+        m_env.prompter().queueFileName(arquivo);
+        a.sbtExportar->click();
+        QCOMPARE(m_env.prompter().errors(), QStringList());
+    });
+    QFile file(arquivo);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList linhas =
+        QString::fromUtf8(file.readAll().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(linhas.size(), 3);
+    QCOMPARE(linhas.at(0), QStringLiteral("Fornecedor;Marca;Produto;Número;Validade;Dias"));
+    const QString ontem = QDate::currentDate().addDays(-1).toString(QStringLiteral("dd/MM/yyyy"));
+    QVERIFY(linhas.at(1).endsWith(ontem + QStringLiteral(";-1")) ||
+            linhas.at(2).endsWith(ontem + QStringLiteral(";-1")));
 }
 
 int main(int argc, char **argv)
