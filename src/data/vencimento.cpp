@@ -2,6 +2,8 @@
 
 #include "wire/datetime.h"
 
+#include <QPainter>
+
 namespace data {
 
 Vencimento vencimento(const QString &aprovado, double validade, const QDate &hoje, int aviso)
@@ -30,6 +32,19 @@ QColor corVencimento(Vencimento v)
         break;
     }
     return {};
+}
+
+QColor pintaVencimento(QPainter *painter, const QRect &rect, QStyle::State state, Vencimento v)
+{
+    const QColor cor = corVencimento(v);
+    if (state & QStyle::State_Selected || !cor.isValid())
+        return {};
+    // Multiplying keeps the text drawn already and turns the white ground into the colour.
+    painter->save();
+    painter->setCompositionMode(QPainter::CompositionMode_Multiply);
+    painter->fillRect(rect, cor);
+    painter->restore();
+    return cor;
 }
 
 QString legendaVencimento(int aviso)

@@ -3,6 +3,10 @@
 #include <QColor>
 #include <QDate>
 #include <QString>
+#include <QStyle>
+
+class QPainter;
+class QRect;
 
 // Approvals that expire: which approved tests the screens point out, and in which colour.
 namespace data {
@@ -23,6 +27,9 @@ Vencimento vencimentoPorDias(qint64 diasRestantes);
 // The row colours of each state (Nenhum has none: an invalid colour), and the legend that says
 // what they mean for a warning period of aviso days.
 QColor corVencimento(Vencimento v);
+// Colours a grid cell already drawn (not a selected one) by the state: the text stays as it was
+// drawn and the white ground takes the colour. Gives the colour, invalid when none was laid.
+QColor pintaVencimento(QPainter *painter, const QRect &rect, QStyle::State state, Vencimento v);
 QString legendaVencimento(int aviso);
 
 } // namespace data

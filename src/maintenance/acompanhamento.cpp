@@ -14,6 +14,7 @@
 #include "vencimentos/aprovvencunit.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -59,37 +60,35 @@ void TfrmTesteProd::criaAcompanhamento()
                                  QStringLiteral("Aprovações a Vencer"), iconeAprovVenc());
     connect(sbtAprovVenc, &QToolButton::clicked, this,
             [this] { host::guarded([this] { sbtAprovVencClick(); }); });
-    sbtExportar = addToolButton(QStringLiteral("sbtExportar"), QStringLiteral("Exportar"),
-                                host::hostIcon(host::HostIcon::Salvar));
-    connect(sbtExportar, &QToolButton::clicked, this,
-            [this] { host::guarded([this] { sbtExportarClick(); }); });
 
     lblLegenda = new QLabel(tshFolhaDados);
     lblLegenda->setObjectName(QStringLiteral("lblLegenda"));
     lblLegenda->setTextFormat(Qt::RichText);
     lblLegenda->setText(data::legendaVencimento(host::hostConfig().expiryWarningDays));
+    // Under the list: the legend, and the list's own command Exportar.
+    sbtExportar = host::makeCommandButton(tshFolhaDados, QStringLiteral("sbtExportar"),
+                                          QStringLiteral("&Exportar"), host::HostIcon::Salvar);
+    sbtExportar->setToolTip(QStringLiteral("Exportar"));
+    connect(sbtExportar, &QToolButton::clicked, this,
+            [this] { host::guarded([this] { sbtExportarClick(); }); });
+    auto *rodape = new QHBoxLayout;
+    rodape->addWidget(lblLegenda, 1);
+    rodape->addWidget(sbtExportar);
     if (auto *layout = qobject_cast<QVBoxLayout *>(tshFolhaDados->layout()))
-        layout->addWidget(lblLegenda);
+        layout->addLayout(rodape);
 }
 
 void TfrmTesteProd::pintaVencimento(QPainter *painter, const QRect &rect, QStyle::State state)
 {
-    if (state & QStyle::State_Selected || cdsTesteProd->isEmpty())
+    if (cdsTesteProd->isEmpty())
         return;
     const data::Vencimento v =
         data::vencimento(cdsTesteProd->fieldByName(u"IDMARCAPRTES").asString(),
                          cdsTesteProd->fieldByName(u"DTVALAPRTEST").asDateTime(),
                          QDate::currentDate(), host::hostConfig().expiryWarningDays);
-    const QColor cor = data::corVencimento(v);
-    if (!cor.isValid())
-        return;
-    // Multiplying keeps the text drawn already as it was and turns the white ground into the
-    // colour; the flag cells, which fill their ground first, take the colour as their brush.
-    painter->save();
-    painter->setCompositionMode(QPainter::CompositionMode_Multiply);
-    painter->fillRect(rect, cor);
-    painter->restore();
-    painter->setBrush(cor);
+    // The flag cells, which fill their ground first, take the colour as their brush.
+    if (const QColor cor = data::pintaVencimento(painter, rect, state, v); cor.isValid())
+        painter->setBrush(cor);
 }
 
 void TfrmTesteProd::sbtExportarClick()

@@ -18,6 +18,7 @@
 #include "host/widgets/numberedit.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/testeprodunit.h"
+#include "wire/followupfields.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -40,7 +41,8 @@ TfrmAprovVenc::TfrmAprovVenc(QWidget *parent)
     setScreenCode(QStringLiteral("KRD00905"));
     msgPadrao = host::TMessages{
         {QStringLiteral("Dias_inv"),
-         QStringLiteral("O prazo deve ser um número inteiro de dias entre 0 e 3650.")},
+         QStringLiteral("O prazo deve ser um número inteiro de dias entre 0 e %1.")
+             .arg(wire::MaxPrazoVencimento)},
         {QStringLiteral("Teste_Lista"),
          QStringLiteral("O teste %1 não está na lista filtrada de Teste de Produto.")},
         {QStringLiteral("Lista_emp"), QStringLiteral("Não há aprovações a vencer para imprimir.")},
@@ -88,14 +90,10 @@ void TfrmAprovVenc::criaControles()
     // Each row in the colour of its state, as the test list shows it.
     dbgAprovVenc->OnDrawColumnCell = [this](QPainter *painter, const QRect &rect, host::TColumn &,
                                             QStyle::State state) {
-        if (state & QStyle::State_Selected || cdsAprovVenc->isEmpty())
-            return;
-        const QColor cor = data::corVencimento(
-            data::vencimentoPorDias(qint64(cdsAprovVenc->fieldByName(u"NRDIASVENC").asFloat())));
-        painter->save();
-        painter->setCompositionMode(QPainter::CompositionMode_Multiply);
-        painter->fillRect(rect, cor);
-        painter->restore();
+        if (!cdsAprovVenc->isEmpty())
+            data::pintaVencimento(painter, rect, state,
+                                  data::vencimentoPorDias(
+                                      qint64(cdsAprovVenc->fieldByName(u"NRDIASVENC").asFloat())));
     };
     connect(dbgAprovVenc, &QAbstractItemView::doubleClicked, this,
             [this] { host::guarded([this] { dbgAprovVencEscolha(); }); });
@@ -130,7 +128,7 @@ void TfrmAprovVenc::FormCreate()
 void TfrmAprovVenc::sbtConfirmaClick()
 {
     const double dias = nedDias->GetNumber();
-    if (nedDias->isBlank() || dias < 0 || dias > 3650 || dias != qint64(dias)) {
+    if (nedDias->isBlank() || dias < 0 || dias > wire::MaxPrazoVencimento || dias != qint64(dias)) {
         nedDias->setFocus();
         host::MensErro(msgPadrao.Msg(QStringLiteral("Dias_inv")));
     }

@@ -21,12 +21,12 @@ constexpr int DateColumn = 4;
 int period(const Arguments &args)
 {
     const double days = args.days(0);
-    if (days != std::floor(days) || days < 0 || days > ApprovalExpiry::MaxPeriod)
+    if (days != std::floor(days) || days < 0 || days > wire::MaxPrazoVencimento)
         throw wire::WireError(
             wire::errc::BadArgs,
             QStringLiteral("Argumentos inválidos para GetAprovVenc: o prazo deve ser um número "
                            "inteiro de dias entre 0 e %1.")
-                .arg(ApprovalExpiry::MaxPeriod));
+                .arg(wire::MaxPrazoVencimento));
     return int(days);
 }
 

@@ -15,9 +15,8 @@ namespace server {
 class ApprovalExpiry
 {
 public:
-    // The period in days, a whole number from 0 to MaxPeriod.
+    // The period in days, a whole number from 0 to wire::MaxPrazoVencimento.
     static QList<ArgSpec> argumentSpecs();
-    static constexpr int MaxPeriod = 3650;
 
     static QByteArray run(CallContext &context, const Arguments &args);
     // The statement and its values for a period counted from today, for the benchmark's floor.
