@@ -132,4 +132,14 @@ host::CallResult CadAuto(host::TNetConnection &net, int busyKind, const QString 
                       {nrTeste, prodIni, prodFim, yieldAvailable});
 }
 
+host::CallResult GetAprovVenc(host::TNetConnection &net, int busyKind, int dias)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetAprovVenc"), {dias});
+}
+
+host::CallResult GetHistTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetHistTeste"), {nrTeste});
+}
+
 } // namespace data

@@ -76,4 +76,11 @@ host::CallResult GravaRendSup(host::TNetConnection &net, int busyKind, const QSt
 host::CallResult CadAuto(host::TNetConnection &net, int busyKind, const QString &nrTeste,
                          const QString &prodIni, const QString &prodFim, bool yieldAvailable);
 
+// The approved tests whose validity ends within dias days or has ended (packet of
+// wire::aprovVencFields, by supplier, brand and product).
+host::CallResult GetAprovVenc(host::TNetConnection &net, int busyKind, int dias);
+
+// The history of a test, newest first (packet of wire::histTesteFields).
+host::CallResult GetHistTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste);
+
 } // namespace data

@@ -83,6 +83,7 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     criaMenus();
     criaFiguras();
     criaListaTestes();
+    criaAcompanhamento();
     ligaEventos();
     ligaEntrada();
     resize(1000, 600);

@@ -5,6 +5,7 @@
 
 #include <QPixmap>
 #include <QString>
+#include <QStyle>
 #include <Qt>
 #include <functional>
 
@@ -46,11 +47,12 @@ class TPageControl;
 // through. Its parts live in files of their own: pages (paginadados, paginasanalise, with the
 // control builders of formulario), menus and toolbar (menus), enabling, page change and the
 // loads of detail data (estado, with the rules of regrascomandos), the yield entries
-// (entradarendimento), commands (comandos, filtro), deletion (exclusao), yield availability
+// (entradarendimento), commands (comandos), deletion (exclusao), yield availability
 // (rendimento), list pictures (figuraslista, figuras), entering a test (entrada: lookups, searches
 // and the product group; validacoes: the checks before a post; gravacao: the save), the criteria
 // lists (criterios, with their grids in gradescriterio), the two notes (notas) and what those
-// detail records share (detalhes).
+// detail records share (detalhes), the follow-up commands and the row colours of approvals that
+// expire (acompanhamento), the history of a test (historicoteste).
 class TfrmTesteProd : public host::TfrmPadrao
 {
     Q_OBJECT
@@ -166,6 +168,19 @@ public:
     void nedPorcenKeyDown(int &key, Qt::KeyboardModifiers shift);
     void nedDiluidoKeyDown(int &key, Qt::KeyboardModifiers shift);
 
+    // ---- approvals that expire
+    void sbtAprovVencClick();
+    // Writes the tests of the list to a spreadsheet file.
+    void sbtExportarClick();
+    // Makes the test current in the list; false when the list does not hold it.
+    bool mostraTeste(const QString &nrTeste);
+
+    // ---- history of the current test (historicoteste)
+    void mnuHistoricoClick();
+    // A field of the history by its label here, and a value written down as this screen shows it.
+    QString rotuloHistorico(const QString &tabela, const QString &campo) const;
+    QString valorHistorico(const QString &tabela, const QString &campo, const QString &valor) const;
+
     // Test data, reached by the module's dialogs through frmTesteProd.
     data::ClientDataSet *cdsTesteProd;
     data::ClientDataSet *cdsParamPzn;
@@ -280,6 +295,12 @@ public:
     QToolButton *sbtFiltrar;
     QToolButton *sbtCadAuto;
     QToolButton *sbtDispolRend;
+    QAction *mnuAprovVenc;
+    QAction *mnuHistorico;
+    QAction *mnuExportar;
+    QToolButton *sbtExportar;
+    QToolButton *sbtAprovVenc;
+    QLabel *lblLegenda;
     QMenu *pmnRendimento;
     QAction *mnuDisp;
     QAction *mnuNaoDisp;
@@ -299,6 +320,11 @@ private:
     void criaMenus();
     void criaFiguras();
     void criaListaTestes();
+    void criaAcompanhamento();
+    // Colours the row being drawn by its approval's validity (not a selected row).
+    void pintaVencimento(QPainter *painter, const QRect &rect, QStyle::State state);
+    // The option group of the test record bound to the field, or none.
+    host::TDBRadioGroup *grupoDoCampo(const QString &campo) const;
     void ligaEventos();
     // A page's content in a scroll area, so that a small window scrolls instead of clipping.
     QScrollArea *rolagem(QWidget *page);

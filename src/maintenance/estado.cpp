@@ -131,9 +131,9 @@ void TfrmTesteProd::Controla_Botoes(host::DataSource *ds)
                         : ds == dtsMarcRef  ? Fonte::MarcaRef
                         : ds == dtsCustoBen ? Fonte::CustoBen
                                             : Fonte::Padrao;
-    const regrascomandos::Comandos c =
-        regrascomandos::comandos({fonte, ds->state(), temLinhas(ds->dataSet()),
-                                  pgcPadrao->activePage() == tshFolhaDados, testeCopiado()});
+    const regrascomandos::Comandos c = regrascomandos::comandos(
+        {fonte, ds->state(), temLinhas(ds->dataSet()), pgcPadrao->activePage() == tshFolhaDados,
+         testeCopiado(), temLinhas(cdsTesteProd)});
     enableCommand(mnuConfirmar, sbtConfirmar, c.confirmar);
     enableCommand(mnuCancelar, sbtCancelar, c.cancelar);
     enableCommand(mnuIncluir, sbtIncluir, c.incluir);
@@ -144,6 +144,9 @@ void TfrmTesteProd::Controla_Botoes(host::DataSource *ds)
     enableCommand(mnuCadAutomatico, sbtCadAuto, c.cadAuto);
     enableCommand(mnuFiltrar, sbtFiltrar, c.filtrar);
     enableCommand(mnuDispolRend, sbtDispolRend, c.dispolRend);
+    enableCommand(mnuAprovVenc, sbtAprovVenc, c.aprovVenc);
+    enableCommand(mnuHistorico, nullptr, c.historico);
+    enableCommand(mnuExportar, sbtExportar, c.exportar);
     dbnPadrao->setEnabled(c.navegador);
 }
 

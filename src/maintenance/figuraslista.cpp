@@ -38,7 +38,8 @@ void TfrmTesteProd::criaListaTestes()
         return cdsTesteProdIDDISPRENDGetText(field, display);
     };
     dbgPadrao->OnDrawColumnCell = [this](QPainter *painter, const QRect &rect,
-                                         host::TColumn &column, QStyle::State) {
+                                         host::TColumn &column, QStyle::State state) {
+        pintaVencimento(painter, rect, state);
         dbgPadraoDrawColumnCell(painter, rect, column);
     };
 }

@@ -22,6 +22,9 @@ Comandos comandos(const Situacao &s)
     c.verificar = browse && (s.temLinhas || nota);
     c.cadAuto = c.filtrar = !editando;
     c.dispolRend = s.paginaLista && !editando;
+    c.aprovVenc = browse;
+    c.historico = browse && s.temTeste;
+    c.exportar = s.paginaLista && browse && s.temTeste;
     // A copied test is read-only in its detail data.
     if (s.fonte != Fonte::Padrao && s.testeCopiado)
         c.incluir = c.alterar = c.excluir = false;

@@ -22,12 +22,14 @@ struct Situacao
     bool temLinhas = false;    // the source's dataset holds a record
     bool paginaLista = false;  // the list page "Teste" is shown
     bool testeCopiado = false; // the current test came from an automatic registration
+    bool temTeste = false;     // the test list has a current test
 };
 
 struct Comandos
 {
     bool incluir, alterar, excluir, procurar, verificar, confirmar, cancelar;
     bool cadAuto, filtrar, dispolRend;
+    bool aprovVenc, historico, exportar;
     bool navegador; // the base's record navigator
 };
 

@@ -72,4 +72,9 @@ data::ClientDataSet &cdsTesteProd()
     return *telaAberta().cdsTesteProd;
 }
 
+bool MostraTesteProd(const QString &nrTeste)
+{
+    return telaAberta().mostraTeste(nrTeste);
+}
+
 } // namespace Cli_krd00900

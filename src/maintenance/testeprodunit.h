@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+class QString;
 class QWidget;
 class TfrmTesteProd;
 
@@ -32,5 +33,7 @@ void CriaTesteProd();
 QWidget *telaTesteProd();
 host::TNetConnection &netTesteProd();
 data::ClientDataSet &cdsTesteProd();
+// Makes the test current in the maintenance screen's list; false when the list does not hold it.
+bool MostraTesteProd(const QString &nrTeste);
 
 } // namespace Cli_krd00900

@@ -4,6 +4,7 @@
 #include "hostwindow.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QHash>
@@ -255,7 +256,8 @@ void ScreenshotTour::maintenanceCriteria(QWidget *screen, QTabWidget *pages)
 }
 
 // What the maintenance screen's own commands open: the yield pop-up, the deletion question
-// (answered No), the filter, the automatic registration and the report screens; then the data
+// (answered No), the filter, the automatic registration, the report, the approvals that expire and
+// the current test's history; then the data
 // page in a 640 x 480 window.
 void ScreenshotTour::maintenanceCommands(QWidget *screen, QTabWidget *pages)
 {
@@ -271,6 +273,18 @@ void ScreenshotTour::maintenanceCommands(QWidget *screen, QTabWidget *pages)
     dialogOf(button(screen, QStringLiteral("sbtCadAuto")),
              QStringLiteral("teste-cadastramento-automatico"));
     dialogOf(button(screen, QStringLiteral("sbtImprimir")), QStringLiteral("teste-imprimir"));
+    dialogOf(button(screen, QStringLiteral("sbtAprovVenc")),
+             QStringLiteral("teste-aprovacoes-a-vencer"));
+    if (auto *history = screen->findChild<QAction *>(QStringLiteral("mnuHistorico"))) {
+        m_prompter.queueModal([this](QDialog *dialog) {
+            save(dialog, QStringLiteral("teste-historico"));
+            return int(QDialog::Rejected);
+        });
+        history->trigger();
+        settle();
+    } else {
+        m_failures << QStringLiteral("a tela de manutenção não tem mnuHistorico");
+    }
 
     const QSize size = m_window.size();
     m_window.resize(640, 480);

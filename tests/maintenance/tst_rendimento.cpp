@@ -1,6 +1,7 @@
 // Yield availability (the pop-up, both answers, the mark shown) and the pictures of the list's
 // flag columns on a rendered grid.
 
+#include "data/vencimento.h"
 #include "filter/Cli_krd00902.h"
 #include "host/widgets/dbgrid.h"
 #include "host/widgets/widgetroutines.h"
@@ -184,9 +185,17 @@ void TestRendimento::figurasDaLista()
     QCOMPARE(pixels.contains(cor), figura);
     // The olive background is never drawn, on the selection colours neither.
     QVERIFY(!pixels.contains(figuras::Oliva.rgb() & 0xffffff));
+    // The ground: the selection's, or the colour of the row's approval when it expires.
     const QPalette palette = t.dbgPadrao->palette();
-    const QRgb fundo =
-        palette.color(selecionada ? QPalette::Highlight : QPalette::Base).rgb() & 0xffffff;
+    QVERIFY(vaiPara(nrTeste));
+    const QColor vencimento = data::corVencimento(
+        data::vencimento(t.cdsTesteProd->fieldByName(u"IDMARCAPRTES").asString(),
+                         t.cdsTesteProd->fieldByName(u"DTVALAPRTEST").asDateTime(),
+                         QDate::currentDate(), host::hostConfig().expiryWarningDays));
+    const QColor base = selecionada || !vencimento.isValid()
+                            ? palette.color(selecionada ? QPalette::Highlight : QPalette::Base)
+                            : vencimento;
+    const QRgb fundo = base.rgb() & 0xffffff;
     QVERIFY(pixels.contains(fundo));
 }
 

@@ -138,13 +138,13 @@ void TestTesteProd::menusAndToolbar()
     QVERIFY(!screen().mnuMarcaRef->isChecked());
 
     // The maintenance menu: the base's items, then a separator, Filtrar, another separator and
-    // the two yield and registration items.
+    // the two yield and registration items; after a last separator, the follow-up items.
     const QList<QAction *> itens = screen().mnuManutencao->actions();
     QStringList manutencao;
     for (QAction *item : itens.mid(itens.indexOf(screen().mnuImprimir) + 1))
         manutencao << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
-    QCOMPARE(manutencao,
-             (QStringList{"-", "mnuFiltrar", "-", "mnuDispolRend", "mnuCadAutomatico"}));
+    QCOMPARE(manutencao, (QStringList{"-", "mnuFiltrar", "-", "mnuDispolRend", "mnuCadAutomatico",
+                                      "-", "mnuAprovVenc", "mnuHistorico", "mnuExportar"}));
     QCOMPARE(screen().mnuFiltrar->text(), QStringLiteral("Fi&ltrar"));
     QCOMPARE(screen().mnuFiltrar->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
     QCOMPARE(screen().mnuDispolRend->text(), QStringLiteral("Disponibilizar &Rendimento"));

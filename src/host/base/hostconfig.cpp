@@ -96,6 +96,15 @@ bool HostConfig::load(const QString &path, QString *error)
             userName = value;
         } else if (key == u"host/reportfolder") {
             reportFolder = value;
+        } else if (key == u"host/avisovencimento") {
+            bool ok = false;
+            const int days = value.toInt(&ok);
+            if (ok && days >= 0 && days <= 3650)
+                expiryWarningDays = days;
+            else
+                qWarning("host: %s: AvisoVencimento '%s' is not a number of days from 0 to 3650; "
+                         "using %d",
+                         qPrintable(path), qPrintable(value), expiryWarningDays);
         } else if (key.startsWith(u"dbpict/")) {
             bool ok = false;
             const int kind = key.mid(7).toInt(&ok);

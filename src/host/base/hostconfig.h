@@ -10,7 +10,8 @@ namespace host {
 //   [Server]     WebURL, WebPort, TokenFile
 //   [Database]   URL (sqlite:PATH, postgresql://USER@HOST:PORT/DB, firebird://USER@HOST:PORT/PATH),
 //                PasswordFile
-//   [Host]       FiliProc (current branch), User, ReportFolder
+//   [Host]       FiliProc (current branch), User, ReportFolder, AvisoVencimento (days before
+//                an approval's validity ends from which the test list warns; 30)
 //   [DBPict]     one code picture per picture kind: 0=9.99.999;1;_ (kind 0: product code)
 //   [PictPess]   registration mask per type, overriding the built-in ones: F=, J=, I=, O=
 //
@@ -42,6 +43,7 @@ public:
     QMap<QString, QString> registrationMasks;
     QString reportFolder;
     QString userName;
+    int expiryWarningDays = 30;
 
     // The server token: the first line of the token file, read on each call; empty when no
     // token file is configured or it cannot be read.

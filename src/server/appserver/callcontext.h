@@ -14,6 +14,8 @@ struct CallContext
     Session &session;
     // What the call changed, one line each; logged with the user once the call succeeded.
     QStringList changes = {};
+    // The remote method called, for the history of the tests.
+    QString method = {};
 };
 
 } // namespace server

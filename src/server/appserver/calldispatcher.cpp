@@ -82,7 +82,7 @@ QByteArray CallDispatcher::run(const wire::Call &call, const RemoteModule::Metho
     timer.start();
     try {
         const Arguments args(call.method, method.args, call.args);
-        CallContext context{m_db, m_session};
+        CallContext context{m_db, m_session, {}, call.method};
         const QByteArray result = method.handler(context, args);
         for (const QString &change : std::as_const(context.changes))
             qCInfo(lcChanges).noquote() << QStringLiteral("%1 %2").arg(m_session.user, change);

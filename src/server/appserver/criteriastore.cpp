@@ -2,6 +2,7 @@
 
 #include "server/appserver/dbfailure.h"
 #include "server/appserver/storedvalue.h"
+#include "server/appserver/testhistory.h"
 #include "wire/wireerror.h"
 
 namespace server {
@@ -100,6 +101,8 @@ void CriteriaStore::insert(const QString &test, const QString &code)
             throw wire::WireError(wire::errc::Duplicate, m_criterion.duplicate);
         throw;
     }
+    TestHistory(m_context).record(test, TestHistory::Op::Insert, m_criterion.table,
+                                  m_criterion.column, {}, code);
     m_context.changes.append(
         QStringLiteral("incluiu %1 %2 no teste %3").arg(m_criterion.table, code, test));
 }
@@ -108,9 +111,12 @@ void CriteriaStore::remove(const QString &test, const QString &code)
 {
     if (m_context.db.change(QStringLiteral("DELETE FROM %1 WHERE NRTESTEPROD = ? AND %2 = ?")
                                 .arg(m_criterion.table, m_criterion.column),
-                            {test, code}) > 0)
+                            {test, code}) > 0) {
+        TestHistory(m_context).record(test, TestHistory::Op::Delete, m_criterion.table,
+                                      m_criterion.column, code, {});
         m_context.changes.append(
             QStringLiteral("excluiu %1 %2 do teste %3").arg(m_criterion.table, code, test));
+    }
 }
 
 } // namespace server

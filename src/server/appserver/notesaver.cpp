@@ -2,6 +2,7 @@
 
 #include "server/appserver/dbfailure.h"
 #include "server/appserver/storedvalue.h"
+#include "server/appserver/testhistory.h"
 #include "wire/wireerror.h"
 
 namespace server {
@@ -100,6 +101,8 @@ void NoteSaver::insert(const QCborArray &values, bool blank)
             conflict();
         throw;
     }
+    TestHistory(m_context).record(test, TestHistory::Op::Insert, m_note.table, m_note.column, {},
+                                  TestHistory::size(text(values)));
     m_context.changes.append(QStringLiteral("gravou %1 do teste %2").arg(m_note.table, test));
 }
 
@@ -118,6 +121,11 @@ void NoteSaver::update(const QCborArray &oldValues, const QCborArray &newValues,
         remove(test);
         return;
     }
+    // Unchanged text: nothing to write down.
+    if (*stored != text(newValues))
+        TestHistory(m_context).record(test, TestHistory::Op::Update, m_note.table, m_note.column,
+                                      TestHistory::size(*stored),
+                                      TestHistory::size(text(newValues)));
     db.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE NRTESTEPROD = ?")
                .arg(m_note.table, m_note.column),
            {StoredValue::toBind(text(newValues), wire::FieldType::Blob, db.dialect()), test});
@@ -128,10 +136,14 @@ void NoteSaver::remove(const QString &number)
 {
     if (number.isEmpty())
         return;
-    if (m_context.db.change(
-            QStringLiteral("DELETE FROM %1 WHERE NRTESTEPROD = ?").arg(m_note.table), {number}) > 0)
-        m_context.changes.append(
-            QStringLiteral("removeu %1 do teste %2").arg(m_note.table, number));
+    const std::optional<QCborValue> stored = current(number);
+    if (!stored)
+        return;
+    m_context.db.run(QStringLiteral("DELETE FROM %1 WHERE NRTESTEPROD = ?").arg(m_note.table),
+                     {number});
+    TestHistory(m_context).record(number, TestHistory::Op::Delete, m_note.table, m_note.column,
+                                  TestHistory::size(*stored), {});
+    m_context.changes.append(QStringLiteral("removeu %1 do teste %2").arg(m_note.table, number));
 }
 
 } // namespace server

@@ -1,5 +1,6 @@
 #include "server/appserver/rdmtesteprod.h"
 
+#include "server/appserver/approvalexpiry.h"
 #include "server/appserver/autoregistration.h"
 #include "server/appserver/calltransaction.h"
 #include "server/appserver/criteriastore.h"
@@ -8,6 +9,7 @@
 #include "server/appserver/selectlist.h"
 #include "server/appserver/testdeletion.h"
 #include "server/appserver/testeprodsaver.h"
+#include "server/appserver/testhistory.h"
 #include "server/appserver/testlist.h"
 #include "server/appserver/yieldavailability.h"
 #include "wire/fieldlists.h"
@@ -261,6 +263,12 @@ RemoteModule RdmTesteProd::module()
                                                              args.text(2), args.boolean(3));
                    return QCborValue(made).toCbor();
                });
+    module.add(QStringLiteral("GetHistTeste"), {TestNumber},
+               [](CallContext &context, const Arguments &args) {
+                   return TestHistory::read(context, args.text(0));
+               });
+    module.add(QStringLiteral("GetAprovVenc"), ApprovalExpiry::argumentSpecs(),
+               ApprovalExpiry::run);
     return module;
 }
 

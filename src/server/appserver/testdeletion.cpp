@@ -1,6 +1,7 @@
 #include "server/appserver/testdeletion.h"
 
 #include "server/appserver/calltransaction.h"
+#include "server/appserver/testhistory.h"
 
 namespace server {
 
@@ -28,6 +29,7 @@ void TestDeletion::run(CallContext &context, const QString &number, bool qualifi
             QStringLiteral("SELECT COUNT(*) FROM TESTEPROD WHERE NRTESPRDORIG = ?"), {number});
         copies = count.next() ? count.value(0).toLongLong() : 0;
     }
+    TestHistory(context).recordDeletion(number);
     // Detail rows and copies go with the test (ON DELETE CASCADE).
     db.run(QStringLiteral("DELETE FROM TESTEPROD WHERE NRTESTEPROD = ?"), {number});
     QString line = QStringLiteral("excluiu o teste %1 (produto %2, marca %3) e %4 cópias dele")

@@ -4,6 +4,7 @@
 #include "server/appserver/selectlist.h"
 #include "server/appserver/storedvalue.h"
 #include "server/appserver/testeprodcolumns.h"
+#include "server/appserver/testhistory.h"
 #include "server/appserver/testnumbers.h"
 #include "wire/fieldlists.h"
 #include "wire/wireerror.h"
@@ -54,6 +55,11 @@ QCborValue TesteProdSaver::packetValue(const QCborArray &values, const QString &
 {
     const qsizetype index = wire::fieldIndex(m_fields, field);
     return StoredValue::fromPacket(values.at(index), m_fields[index].type);
+}
+
+wire::FieldType TesteProdSaver::fieldType(const QString &field) const
+{
+    return m_fields[wire::fieldIndex(m_fields, field)].type;
 }
 
 QVariant TesteProdSaver::bindValue(const QCborArray &values, const QString &field) const
@@ -107,6 +113,14 @@ void TesteProdSaver::insert(const QCborArray &values)
               .arg(columns.join(QStringLiteral(", ")), placeholders(columns.size())),
           bound);
     m_inserted.append(number);
+    TestHistory history(m_context);
+    for (const QString &column : TesteProdColumns::stored()) {
+        const QCborValue value =
+            column == Number ? QCborValue(number) : packetValue(values, column);
+        if (!value.isNull())
+            history.record(number, TestHistory::Op::Insert, QStringLiteral("TESTEPROD"), column, {},
+                           TestHistory::text(value, fieldType(column)));
+    }
     m_context.changes.append(QStringLiteral("incluiu o teste %1 (produto %2, marca %3)")
                                  .arg(number, product.toString(), brand.toString()));
 }
@@ -158,6 +172,11 @@ void TesteProdSaver::update(const QCborArray &oldValues, const QCborArray &newVa
     write(QStringLiteral("UPDATE TESTEPROD SET %1 WHERE NRTESTEPROD = ?")
               .arg(assignments.join(QStringLiteral(", "))),
           bound);
+    TestHistory history(m_context);
+    for (const QString &column : changed)
+        history.record(number.toString(), TestHistory::Op::Update, QStringLiteral("TESTEPROD"),
+                       column, TestHistory::text(packetValue(oldValues, column), fieldType(column)),
+                       TestHistory::text(packetValue(newValues, column), fieldType(column)));
     m_context.changes.append(QStringLiteral("alterou o teste %1 (%2)")
                                  .arg(number.toString(), changed.join(QStringLiteral(", "))));
 }
@@ -167,6 +186,7 @@ void TesteProdSaver::remove(const QCborArray &oldValues)
     const QCborValue number = packetValue(oldValues, Number);
     if (number.isNull())
         return; // a test that never reached the server
+    TestHistory(m_context).recordDeletion(number.toString());
     // The detail rows and the tests copied from this one go with it (ON DELETE CASCADE).
     const int removed = m_context.db.change(
         QStringLiteral("DELETE FROM TESTEPROD WHERE NRTESTEPROD = ?"), {number.toString()});

@@ -34,6 +34,7 @@ private:
     void write(const QString &sql, const QVariantList &values);
     QCborValue packetValue(const QCborArray &values, const QString &field) const;
     QVariant bindValue(const QCborArray &values, const QString &field) const;
+    wire::FieldType fieldType(const QString &field) const;
 
     CallContext &m_context;
     wire::FieldList m_fields;

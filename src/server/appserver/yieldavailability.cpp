@@ -2,6 +2,7 @@
 
 #include "server/appserver/calltransaction.h"
 #include "server/appserver/selectlist.h"
+#include "server/appserver/testhistory.h"
 #include "wire/wireerror.h"
 
 #include <optional>
@@ -12,6 +13,16 @@ namespace {
 
 // Numbers per statement: below every kind's limit on parameters and IN lists (Firebird's 1500).
 constexpr qsizetype Chunk = 500;
+
+// The tests of the numbers whose mark changes, with the mark they had and the one they get (the
+// parameters: the new mark, the numbers, the new mark again).
+QString changingFor(qsizetype count)
+{
+    return QStringLiteral("SELECT NRTESTEPROD, IDDISPREND AS DSVALORANT, "
+                          "CAST(? AS VARCHAR(1)) AS DSVALORNOV FROM TESTEPROD "
+                          "WHERE NRTESTEPROD IN (%1) AND (IDDISPREND IS NULL OR IDDISPREND <> ?)")
+        .arg(placeholders(count));
+}
 
 QString updateFor(qsizetype count)
 {
@@ -29,10 +40,20 @@ void YieldAvailability::mark(CallContext &context, const QString &test, const QS
                                              "deve ser \"S\" ou \"N\"."));
     Database &db = context.db;
     CallTransaction transaction(db, CallTransaction::Mode::Write);
+    TestHistory history(context);
+    const auto recordChanges = [&](const QStringList &numbers) {
+        QVariantList values{mark};
+        for (const QString &number : numbers)
+            values.append(number);
+        values.append(mark);
+        history.recordSelect(TestHistory::Op::Update, QStringLiteral("TESTEPROD"),
+                             QStringLiteral("IDDISPREND"), changingFor(numbers.size()), values);
+    };
     qint64 marked = 0;
     if (const auto &shown = context.session.shownTests) {
         QSqlQuery full = db.prepare(updateFor(Chunk));
         shown->forEachChunk(Chunk, [&](const QStringList &numbers) {
+            recordChanges(numbers);
             std::optional<QSqlQuery> last; // the one shorter piece at the end
             if (numbers.size() < Chunk)
                 last = db.prepare(updateFor(numbers.size()));
@@ -44,6 +65,7 @@ void YieldAvailability::mark(CallContext &context, const QString &test, const QS
             marked += query.numRowsAffected();
         });
     } else {
+        recordChanges({test});
         marked =
             db.change(QStringLiteral("UPDATE TESTEPROD SET IDDISPREND = ? WHERE NRTESTEPROD = ?"),
                       {mark, test});

@@ -357,9 +357,36 @@ public:
         referenceData();
         qualification();
         testsAndCopies();
+        history();
     }
 
 private:
+    // A few changes of the first test, as the server writes them down.
+    void history()
+    {
+        const char *const lines[][7] = {
+            {"2025-03-10T14:02:11.000Z", "GravaTesteProd", "I", "TESTEPROD", "NRTESTEPROD", nullptr,
+             "0000000001"},
+            {"2025-03-12T09:15:40.000Z", "GravaTesteProd", "A", "TESTEPROD", "IDMARCAPRTES", "N",
+             "S"},
+            {"2025-03-12T09:15:40.000Z", "GravaTesteProd", "A", "TESTEPROD", "VRRENDATUTES", "1.1",
+             "1.15"},
+            {"2025-04-01T16:30:05.000Z", "GravaObsTestProd", "A", "OBSTESTPROD", "DSOBSTEST",
+             "212 bytes", "318 bytes"},
+        };
+        BulkInsert insert(m_db, QStringLiteral("HISTTESTPROD"),
+                          {QStringLiteral("DTHISTORICO"), QStringLiteral("NMUSUARIO"),
+                           QStringLiteral("NMMETODO"), QStringLiteral("IDOPERACAO"),
+                           QStringLiteral("NMTABELA"), QStringLiteral("NMCAMPO"),
+                           QStringLiteral("NRTESTEPROD"), QStringLiteral("DSVALORANT"),
+                           QStringLiteral("DSVALORNOV")});
+        for (const auto &l : lines)
+            insert.add({QLatin1String(l[0]), QStringLiteral("qualidade"), QLatin1String(l[1]),
+                        QLatin1String(l[2]), QLatin1String(l[3]), QLatin1String(l[4]),
+                        QStringLiteral("0000000001"), text(l[5]), text(l[6])});
+        insert.flush();
+    }
+
     QVariant date(const char *iso) const
     {
         return dateValue(iso ? QDate::fromString(QLatin1String(iso), Qt::ISODate) : QDate(),

@@ -185,8 +185,8 @@ private:
     // Indexes are faster built once over the loaded rows than kept up row by row.
     void dropSecondaryIndexes()
     {
-        for (const char *index :
-             {"IX_TESTEPROD_DTTESTE", "IX_TESTEPROD_CDMARCA", "IX_TESTEPROD_NRTESPRDORIG"})
+        for (const char *index : {"IX_TESTEPROD_DTTESTE", "IX_TESTEPROD_CDMARCA",
+                                  "IX_TESTEPROD_NRTESPRDORIG", "IX_TESTEPROD_VALIDADE"})
             exec(m_db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(index)));
     }
 

@@ -1,0 +1,59 @@
+#include "data/followupdatasets.h"
+
+#include "data/clientdataset.h"
+#include "host/dataset/field.h"
+#include "wire/followupfields.h"
+
+#include <initializer_list>
+
+namespace data {
+
+namespace {
+
+using Label = std::pair<const char16_t *, const char *>;
+
+void label(ClientDataSet &dataSet, std::initializer_list<Label> labels)
+{
+    for (const auto &[field, text] : labels)
+        dataSet.fieldByName(field).setDisplayLabel(QString::fromUtf8(text));
+}
+
+} // namespace
+
+void declareAprovVenc(ClientDataSet &dataSet)
+{
+    dataSet.setObjectName(QStringLiteral("cdsAprovVenc"));
+    dataSet.addFields(wire::aprovVencFields());
+    label(dataSet, {{u"NRTESTEPROD", "Número"},
+                    {u"NMRAZSOCFORN", "Fornecedor"},
+                    {u"NMMARCA", "Marca"},
+                    {u"NMPRODUTO", "Produto"},
+                    {u"DTVALAPRTEST", "Validade"},
+                    {u"NRDIASVENC", "Dias"}});
+    const std::pair<const char16_t *, int> widths[] = {
+        {u"NMRAZSOCFORN", 24}, {u"NMMARCA", 14}, {u"NMPRODUTO", 26}, {u"NRDIASVENC", 5}};
+    for (const auto &[field, width] : widths)
+        dataSet.fieldByName(field).setDisplayWidth(width);
+}
+
+void declareHistTeste(ClientDataSet &dataSet)
+{
+    dataSet.setObjectName(QStringLiteral("cdsHistTeste"));
+    dataSet.addFields(wire::histTesteFields());
+    label(dataSet, {{u"DTHISTORICO", "Data/Hora (UTC)"},
+                    {u"NMUSUARIO", "Usuário"},
+                    {u"NMMETODO", "Chamada"},
+                    {u"IDOPERACAO", "Operação"},
+                    {u"NMTABELA", "Dados"},
+                    {u"NMCAMPO", "Campo"},
+                    {u"DSVALORANT", "Valor Anterior"},
+                    {u"DSVALORNOV", "Valor Novo"}});
+    const std::pair<const char16_t *, int> widths[] = {
+        {u"DTHISTORICO", 19}, {u"NMUSUARIO", 10},  {u"NMMETODO", 14},
+        {u"NMCAMPO", 18},     {u"DSVALORANT", 14}, {u"DSVALORNOV", 14},
+    };
+    for (const auto &[field, width] : widths)
+        dataSet.fieldByName(field).setDisplayWidth(width);
+}
+
+} // namespace data

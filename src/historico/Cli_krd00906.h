@@ -1,0 +1,44 @@
+#pragma once
+
+#include "historico/histtesteunit.h"
+#include "host/screens/tfrmrotigeral.h"
+
+namespace data {
+class ClientDataSet;
+}
+namespace host {
+class DataSource;
+class TDBGrid;
+} // namespace host
+
+// "Histórico" (KRD00906): every change the server wrote down for one test, newest first
+// (GetHistTeste through the maintenance screen's connection): when (UTC), who, which call, what was
+// done, the field by its display label, and the values before and after as the maintenance screen
+// shows them. Read only. A new instance on every use, released by its base after closing.
+class TfrmHistTeste : public host::TfrmRotiGeral
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmHistTeste(QWidget *parent = nullptr);
+    ~TfrmHistTeste() override;
+
+    // The test and how its fields and values are shown; before initialize().
+    void mostra(const QString &nrTeste, const QString &titulo,
+                const Cli_krd00906::Apresentacao &apresentacao);
+    void FormCreate() override;
+    // Reads the history again.
+    void sbtConfirmaClick() override;
+
+    QLabel *lblTeste;
+    host::TDBGrid *dbgHistTeste;
+    data::ClientDataSet *cdsHistTeste;
+    host::DataSource *dtsHistTeste;
+
+private:
+    void criaControles();
+    void ligaTextos();
+
+    QString m_nrTeste;
+    Cli_krd00906::Apresentacao m_apresentacao;
+};

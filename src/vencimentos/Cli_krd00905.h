@@ -1,0 +1,55 @@
+#pragma once
+
+#include "host/report/reportdocument.h"
+#include "host/screens/tfrmrotigeral.h"
+
+class QKeyEvent;
+
+namespace data {
+class ClientDataSet;
+}
+namespace host {
+class DataSource;
+class TDBGrid;
+class TNumberEdit;
+} // namespace host
+
+// "Aprovações a Vencer" (KRD00905): the approved tests whose validity ends within a number of
+// days or has ended, from the server (GetAprovVenc) through the maintenance screen's connection,
+// by supplier, brand and product with the days left. Choosing a row makes its test the current
+// one of the maintenance screen's list; Imprimir previews the list as a report, Exportar writes it
+// to a spreadsheet. A new instance on every use, released by its base after closing.
+class TfrmAprovVenc : public host::TfrmRotiGeral
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmAprovVenc(QWidget *parent = nullptr);
+    ~TfrmAprovVenc() override;
+
+    void FormCreate() override;
+    // Consults the server for the period typed.
+    void sbtConfirmaClick() override;
+    void sbtImprimirClick();
+    // Writes the list to a spreadsheet file.
+    void sbtExportarClick();
+    // Makes the chosen test the maintenance screen's current one and closes; refuses when the
+    // list there does not hold it.
+    void dbgAprovVencEscolha();
+
+    // The list as the report prints it.
+    host::ReportDocument documento() const;
+
+    host::TNumberEdit *nedDias;
+    host::TDBGrid *dbgAprovVenc;
+    QToolButton *sbtImprimir;
+    QToolButton *sbtExportar;
+    data::ClientDataSet *cdsAprovVenc;
+    host::DataSource *dtsAprovVenc;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void criaControles();
+};
