@@ -4,15 +4,18 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QCborStreamWriter>
+#include <QCborValue>
 #include <QStringView>
 
 namespace wire {
 
 // Streams a data packet {"fields": [...], "rows": [[...], ...]} straight into bytes, a value at a
 // time, so a hundred thousand rows never become a value tree. Values go in field order, then
-// endRow(). Misuse (a value that does not fit its field, a row of the wrong width, adding after
-// finish) throws WireError("internal") and leaves the writer unusable.
+// endRow(). The bytes are those of QCborStreamWriter (shortest heads, float64 for every float,
+// the rows array of indefinite length), written by hand: a list answer writes millions of values,
+// and a device write per value was most of its cost. Misuse (a value that does not fit its field,
+// a row of the wrong width, adding after finish) throws WireError("internal") and leaves the
+// writer unusable.
 class PacketWriter
 {
 public:
@@ -40,11 +43,13 @@ public:
 
 private:
     void place(FieldType given);
-    void place(bool fits);
+    void head(quint8 major, quint64 value);
+    void double64(double value);
+    void simple(quint8 byte) { m_bytes.append(char(byte)); }
+    void utf8Text(QByteArrayView utf8);
 
     FieldList m_fields;
     QByteArray m_bytes;
-    QCborStreamWriter m_writer;
     qsizetype m_column = 0;
     qsizetype m_rows = 0;
     bool m_done = false;

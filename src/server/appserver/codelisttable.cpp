@@ -70,9 +70,19 @@ void CodeListTable::fill(Database &db, QChar kind, const QStringList &codes)
     }
 }
 
-QString CodeListTable::codes(QChar kind)
+QString CodeListTable::joined(QChar kind, const QString &column)
 {
-    return QStringLiteral("SELECT L.CDLISTA FROM LISTACODIGO L WHERE L.TPLISTA = '%1'").arg(kind);
+    return QStringLiteral("JOIN LISTACODIGO L%1 ON L%1.TPLISTA = '%1' AND L%1.CDLISTA = %2")
+        .arg(kind)
+        .arg(column);
+}
+
+QString CodeListTable::listed(QChar kind, const QString &column)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM LISTACODIGO L%1 WHERE L%1.TPLISTA = '%1' AND "
+                          "L%1.CDLISTA = %2)")
+        .arg(kind)
+        .arg(column);
 }
 
 void CodeListTable::ensureGlobal(QSqlDatabase &db)

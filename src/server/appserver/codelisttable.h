@@ -21,8 +21,11 @@ public:
 
     // Inside the call's transaction: the table holds exactly these codes for the kind.
     static void fill(Database &db, QChar kind, const QStringList &codes);
-    // "SELECT L.CDLISTA FROM LISTACODIGO L WHERE L.TPLISTA = 'M'"
-    static QString codes(QChar kind);
+    // "JOIN LISTACODIGO N ON N.TPLISTA = 'N' AND N.CDLISTA = T.NRTESTEPROD": the rows whose
+    // column holds a listed code (the table's key keeps them from repeating).
+    static QString joined(QChar kind, const QString &column);
+    // "EXISTS (SELECT 1 FROM LISTACODIGO L WHERE L.TPLISTA = 'M' AND L.CDLISTA = T.CDMARCA)".
+    static QString listed(QChar kind, const QString &column);
 
     // SQLite and PostgreSQL: makes the connection's own table, right after it opened.
     static void createForSession(QSqlDatabase &db);

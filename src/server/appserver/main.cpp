@@ -1,6 +1,7 @@
 // krd-appserver: the application server of the product-test module.
 
 #include "server/appserver/appserver.h"
+#include "server/appserver/database.h"
 #include "server/appserver/logging.h"
 #include "server/appserver/moduleregistry.h"
 #include "server/appserver/servercontext.h"
@@ -54,6 +55,7 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    Database::prepareProcess();
     try {
         StartupCheck::run(options.database);
     } catch (const wire::DatabaseError &error) {

@@ -7,9 +7,17 @@ namespace server {
 
 QString TesteProdQuery::sql(const SqlDialect &dialect, const TesteProdFilter &filter)
 {
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %3 <= ?")
-                      .arg(TesteProdColumns::selectList(), TesteProdColumns::from(),
-                           dialect.byCode(QStringLiteral("P.CDARVPROD")));
+    // Listed numbers pick few tests: joined, the plan starts from the list and reads those tests
+    // by key. Listed brands pick many: an EXISTS probe per test of the product range costs the
+    // same for five codes as for ten thousand (joined, SQLite walked every product against every
+    // code).
+    QString sql = QStringLiteral("SELECT %1 FROM %2")
+                      .arg(TesteProdColumns::selectList(), TesteProdColumns::from());
+    if (filter.numbers)
+        sql +=
+            u' ' + CodeListTable::joined(CodeListTable::Numbers, QStringLiteral("T.NRTESTEPROD"));
+    sql += QStringLiteral(" WHERE %1 >= ? AND %1 <= ?")
+               .arg(dialect.byCode(QStringLiteral("P.CDARVPROD")));
     if (filter.hasFirstDay())
         sql += QStringLiteral(" AND T.DTTESTE >= ?");
     if (filter.hasLastDay())
@@ -17,11 +25,8 @@ QString TesteProdQuery::sql(const SqlDialect &dialect, const TesteProdFilter &fi
     if (!filter.approval.isEmpty())
         sql += QStringLiteral(" AND T.IDMARCAPRTES = ?");
     if (filter.brands)
-        sql += QStringLiteral(" AND T.CDMARCA IN (%1)")
-                   .arg(CodeListTable::codes(CodeListTable::Brands));
-    if (filter.numbers)
-        sql += QStringLiteral(" AND T.NRTESTEPROD IN (%1)")
-                   .arg(CodeListTable::codes(CodeListTable::Numbers));
+        sql += QStringLiteral(" AND ") +
+               CodeListTable::listed(CodeListTable::Brands, QStringLiteral("T.CDMARCA"));
     sql += QStringLiteral(" ORDER BY T.NRTESTEPROD");
     return sql;
 }
