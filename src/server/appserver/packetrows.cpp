@@ -1,5 +1,6 @@
 #include "server/appserver/packetrows.h"
 
+#include "server/appserver/pgstatement.h"
 #include "server/appserver/sqlitestatement.h"
 #include "server/storage/sqlvalue.h"
 #include "wire/datetime.h"
@@ -49,6 +50,39 @@ double storedDays(QByteArrayView utf8)
     return wire::toDays(dateFrom(QString::fromUtf8(utf8)));
 }
 
+// A row read through an engine's own interface: cells as the engine keeps them.
+template <typename Row> void addEngineRow(const Row &row, wire::PacketWriter &writer)
+{
+    const wire::FieldList &fields = writer.fields();
+    for (int column = 0; column < fields.size(); ++column) {
+        if (row.isNull(column)) {
+            writer.addNull();
+            continue;
+        }
+        switch (fields[column].type) {
+        case wire::FieldType::String:
+            writer.addUtf8(row.text(column));
+            break;
+        case wire::FieldType::Date:
+            writer.addDate(storedDays(row.text(column)));
+            break;
+        case wire::FieldType::Float:
+            writer.addFloat(row.real(column));
+            break;
+        case wire::FieldType::Integer:
+            writer.addInteger(row.integer(column));
+            break;
+        case wire::FieldType::Boolean:
+            writer.addBoolean(row.boolean(column));
+            break;
+        case wire::FieldType::Blob:
+            writer.addBlob(row.blob(column));
+            break;
+        }
+    }
+    writer.endRow();
+}
+
 } // namespace
 
 void PacketRows::addValue(wire::PacketWriter &writer, wire::FieldType type, const QVariant &value)
@@ -89,34 +123,12 @@ void PacketRows::add(const QSqlQuery &query, wire::PacketWriter &writer)
 
 void PacketRows::add(const SqliteStatement &row, wire::PacketWriter &writer)
 {
-    const wire::FieldList &fields = writer.fields();
-    for (int column = 0; column < fields.size(); ++column) {
-        if (row.isNull(column)) {
-            writer.addNull();
-            continue;
-        }
-        switch (fields[column].type) {
-        case wire::FieldType::String:
-            writer.addUtf8(row.text(column));
-            break;
-        case wire::FieldType::Date:
-            writer.addDate(storedDays(row.text(column)));
-            break;
-        case wire::FieldType::Float:
-            writer.addFloat(row.real(column));
-            break;
-        case wire::FieldType::Integer:
-            writer.addInteger(row.integer(column));
-            break;
-        case wire::FieldType::Boolean:
-            writer.addBoolean(row.integer(column) != 0);
-            break;
-        case wire::FieldType::Blob:
-            writer.addBlob(row.blob(column));
-            break;
-        }
-    }
-    writer.endRow();
+    addEngineRow(row, writer);
+}
+
+void PacketRows::add(const PgStatement &row, wire::PacketWriter &writer)
+{
+    addEngineRow(row, writer);
 }
 
 QByteArray PacketRows::all(QSqlQuery &query, const wire::FieldList &fields)

@@ -118,4 +118,9 @@ void SqliteStatement::fail() const
                     m_sql);
 }
 
+bool SqliteStatement::boolean(int column) const
+{
+    return integer(column) != 0;
+}
+
 } // namespace server

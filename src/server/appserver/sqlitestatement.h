@@ -30,6 +30,7 @@ public:
     QByteArrayView blob(int column) const;
     double real(int column) const;
     qint64 integer(int column) const;
+    bool boolean(int column) const;
 
 private:
     [[noreturn]] void fail() const;
