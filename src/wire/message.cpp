@@ -219,18 +219,17 @@ Call decodeCall(QByteArrayView frame)
     return call;
 }
 
-QByteArray encodeResult(qint64 id, const QByteArray &rawResultCbor)
+QByteArray encodeResult(qint64 id, QByteArray rawResultCbor)
 {
     if (rawResultCbor.isEmpty())
         throw WireError(errc::Internal, QStringLiteral("Resultado vazio na resposta."));
-    QByteArray out;
-    out.reserve(rawResultCbor.size() + 24);
-    out.append(char(0xA2)); // map of two pairs
-    out.append(QCborValue(QStringLiteral("id")).toCbor());
-    out.append(QCborValue(id).toCbor());
-    out.append(QCborValue(QStringLiteral("result")).toCbor());
-    out.append(rawResultCbor);
-    return out;
+    QByteArray envelope;
+    envelope.append(char(0xA2)); // map of two pairs
+    envelope.append(QCborValue(QStringLiteral("id")).toCbor());
+    envelope.append(QCborValue(id).toCbor());
+    envelope.append(QCborValue(QStringLiteral("result")).toCbor());
+    rawResultCbor.prepend(envelope);
+    return rawResultCbor;
 }
 
 QByteArray encodeResult(qint64 id, const QCborValue &result)

@@ -61,7 +61,7 @@ void PacketWriter::head(quint8 major, quint64 value)
         qToBigEndian(value, bytes + 1);
         size = 9;
     }
-    m_bytes.append(bytes, size);
+    memcpy(room(size), bytes, size_t(size));
 }
 
 void PacketWriter::double64(double value)
@@ -71,13 +71,20 @@ void PacketWriter::double64(double value)
     quint64 bits;
     memcpy(&bits, &value, sizeof bits);
     qToBigEndian(bits, bytes + 1);
-    m_bytes.append(bytes, sizeof bytes);
+    memcpy(room(sizeof bytes), bytes, sizeof bytes);
+}
+
+void PacketWriter::grow(qsizetype size)
+{
+    m_bytes.resize(qMax(m_bytes.size() * 2, m_used + size + 4096));
+    m_out = m_bytes.data();
 }
 
 void PacketWriter::utf8Text(QByteArrayView utf8)
 {
     head(3, quint64(utf8.size()));
-    m_bytes.append(utf8.data(), utf8.size());
+    if (!utf8.isEmpty())
+        memcpy(room(utf8.size()), utf8.data(), size_t(utf8.size()));
 }
 
 // Checks that the next value of the row may be of the given type, opening the row if needed.
@@ -165,7 +172,8 @@ void PacketWriter::addBlob(QByteArrayView bytes)
 {
     place(FieldType::Blob);
     head(2, quint64(bytes.size()));
-    m_bytes.append(bytes.data(), bytes.size());
+    if (!bytes.isEmpty())
+        memcpy(room(bytes.size()), bytes.data(), size_t(bytes.size()));
 }
 
 void PacketWriter::addValue(const QCborValue &value)
@@ -230,6 +238,10 @@ QByteArray PacketWriter::finish()
     }
     m_done = true;
     simple(0xff); // the end of the rows
+    m_bytes.truncate(m_used);
+    // Dropping the front of an array of our own only moves its start: the room stays in front.
+    m_bytes.remove(0, Headroom);
+    m_out = nullptr;
     return std::move(m_bytes);
 }
 

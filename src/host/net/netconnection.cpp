@@ -328,10 +328,6 @@ void TNetConnection::onReadyRead()
         const std::optional<QByteArray> frame = m_reader.next();
         if (!frame)
             return;
-        // The reader keeps the room of the frame it handed out until more bytes come; after a
-        // big answer that is as much again as the answer, held for as long as the screen idles.
-        if (m_reader.pendingBytes() == 0)
-            m_reader = wire::FrameReader(m_maxAnswer);
         if (m_phase == Phase::Greeting)
             onGreetingAnswer(*frame);
         else

@@ -74,11 +74,16 @@ void CodeListTable::fill(Database &db, QChar kind, const QStringList &codes)
     }
 }
 
-QString CodeListTable::joined(QChar kind, const QString &column)
+QString CodeListTable::leading(QChar kind, const QString &table, const QString &column)
 {
-    return QStringLiteral("JOIN LISTACODIGO L%1 ON L%1.TPLISTA = '%1' AND L%1.CDLISTA = %2")
+    return QStringLiteral("LISTACODIGO L%1 LEFT JOIN %2 ON %3 = L%1.CDLISTA")
         .arg(kind)
-        .arg(column);
+        .arg(table, column);
+}
+
+QString CodeListTable::leadingKind(QChar kind)
+{
+    return QStringLiteral("L%1.TPLISTA = '%1'").arg(kind);
 }
 
 QString CodeListTable::listed(QChar kind, const QString &column)

@@ -178,12 +178,12 @@ void Connection::greet(const QByteArray &frame)
                                           .arg(m_session.user, m_peer, module->name());
 }
 
-void Connection::send(const QByteArray &message)
+void Connection::send(QByteArray message)
 {
     if (m_closed)
         return;
     try {
-        m_socket->write(wire::encodeFrame(message));
+        m_socket->write(wire::encodeFrame(std::move(message)));
     } catch (const wire::WireError &error) {
         qCWarning(lcConnection).noquote() << "resposta não enviada:" << error.message();
         close(error.message());

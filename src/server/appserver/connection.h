@@ -37,7 +37,7 @@ private:
     void handleFrame(const QByteArray &frame);
     void greet(const QByteArray &frame);
     void refuseGreeting(const QString &code, const QString &message);
-    void send(const QByteArray &message);
+    void send(QByteArray message);
     // Sends what is still queued, closes the socket and ends the worker thread.
     void close(const QString &reason);
 
