@@ -155,6 +155,11 @@ void printRatio(const char *label, const QList<double> &ratios, const char *goal
                 s.max, goal);
 }
 
+void printTimesHeader()
+{
+    std::printf("  %-44s %8s / %8s / %8s\n", "", "min", "median", "max");
+}
+
 void printTimes(const char *label, const QList<double> &ms)
 {
     const Spread s = spread(ms);

@@ -69,7 +69,8 @@ Spread spread(QList<double> values);
 QList<double> ratios(const QList<double> &figures, const QList<double> &floors);
 // "ratio LABEL: min A / median B / max C (goal G)".
 void printRatio(const char *label, const QList<double> &ratios, const char *goal);
-// "  LABEL: min / median / max ms".
+// "  LABEL: min / median / max ms", under a header line naming the three columns.
+void printTimesHeader();
 void printTimes(const char *label, const QList<double> &ms);
 
 // Peak resident memory since the last reset, and the reset (Linux: /proc/self).

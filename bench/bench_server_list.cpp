@@ -139,7 +139,7 @@ void mainList(server::Database &db, bench::Client &client)
     std::printf("GetTesteProd, %s, %lld of a million tests, packet %.1f MB (%.0f bytes per row)\n",
                 qPrintable(wire::kindName(db.dialect().kind())), rows, bytes / 1e6,
                 double(bytes) / rows);
-    std::printf("  %-44s %8s / %8s / %8s\n", "", "min", "median", "max");
+    bench::printTimesHeader();
     const QString rawName = QStringLiteral("raw loop here (%1):").arg(bench::rawLoopName(db));
     bench::printTimes(qPrintable(rawName), rawMs);
     bench::printTimes("same SQL through Qt SQL here:", qtMs);

@@ -253,7 +253,10 @@ QCborValue Reply::value() const
 // The result is sliced out, never copied into a tree, and only its form is checked here: whoever
 // reads it checks it in full anyway, and for a big packet a second full walk costs more than the
 // rest of the decoding. Everything around it is checked in full.
-Reply decodeReply(QByteArrayView frame)
+namespace {
+
+// decodeReply but for the result, whose item it points at.
+Reply decodeReplyAround(QByteArrayView frame, QByteArrayView &resultItem)
 {
     CborScanner input(frame, errc::Protocol, ReplyContext);
     const quint8 head = input.peek();
@@ -294,7 +297,7 @@ Reply decodeReply(QByteArrayView frame)
         if (seen == &hasId)
             reply.id = requiredId(decodeCbor(item, errc::Protocol, ReplyContext), ReplyContext);
         else if (seen == &hasResult)
-            reply.result = item.toByteArray();
+            resultItem = item;
         else
             errorBytes = item;
     }
@@ -311,6 +314,29 @@ Reply decodeReply(QByteArrayView frame)
     if (hasError)
         readErrorMap(decodeCbor(errorBytes, errc::Protocol, ReplyContext), reply.errorCode,
                      reply.errorMessage, ReplyContext);
+    return reply;
+}
+
+} // namespace
+
+Reply decodeReply(QByteArrayView frame)
+{
+    QByteArrayView item;
+    Reply reply = decodeReplyAround(frame, item);
+    reply.result = item.toByteArray();
+    return reply;
+}
+
+Reply decodeReply(QByteArray frame)
+{
+    QByteArrayView item;
+    Reply reply = decodeReplyAround(frame, item);
+    if (!item.isEmpty()) {
+        const qsizetype start = item.data() - frame.constData();
+        frame.truncate(start + item.size());
+        frame.remove(0, start); // of an array of its own, only moves its start
+        reply.result = std::move(frame);
+    }
     return reply;
 }
 

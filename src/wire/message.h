@@ -70,5 +70,8 @@ struct Reply
     QCborValue value() const;
 };
 Reply decodeReply(QByteArrayView frame);
+// The same, the result left in the frame's own array with the rest cut off around it, so that a
+// big answer is not copied (the array is copied only if shared).
+Reply decodeReply(QByteArray frame);
 
 } // namespace wire
