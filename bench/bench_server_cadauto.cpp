@@ -131,9 +131,10 @@ QString floorInsert(const server::SqlDialect &dialect, bool numberedFirst)
                .arg(dialect.padded(QStringLiteral("S.RN")), fromModel.join(", "), number, targets);
 }
 
-// The floor: the copies' test rows made by the faster of the two forms (each run in turn), and
-// with the detail rows, one INSERT ... SELECT per detail table from the model's rows onto the
-// copies' number range; committed.
+// The floor: the copies' test rows made by one of the two forms, and with the detail rows, one
+// INSERT ... SELECT per detail table from the model's rows onto the copies, found by their
+// number range or (with the server's form) by their origin as well; committed. Each round runs
+// both and keeps the faster.
 double floorRun(server::Database &db, const Setup &setup, bool numberedFirst, bool details)
 {
     const QString sql = floorInsert(db.dialect(), numberedFirst);
@@ -152,8 +153,10 @@ double floorRun(server::Database &db, const Setup &setup, bool numberedFirst, bo
                                             {"MARCTESTPR", "CDMARCA"}})
             db.run(QStringLiteral("INSERT INTO %1 (NRTESTEPROD, %2) SELECT T.NRTESTEPROD, D.%2 "
                                   "FROM TESTEPROD T, %1 D WHERE T.NRTESTEPROD >= ? AND "
-                                  "T.NRTESTEPROD <= ? AND D.NRTESTEPROD = ?")
-                       .arg(QLatin1StringView(table), QLatin1StringView(column)),
+                                  "T.NRTESTEPROD <= ? AND D.NRTESTEPROD = ?%3")
+                       .arg(QLatin1StringView(table), QLatin1StringView(column),
+                            numberedFirst ? QStringLiteral(" AND T.NRTESPRDORIG = D.NRTESTEPROD")
+                                          : QString()),
                    {first, last, setup.model});
     }
     connection.commit();

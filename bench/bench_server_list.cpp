@@ -6,7 +6,8 @@
 // pulling the list at once against one after another; and the host's peak memory over the
 // answer. Every ratio is per round, printed as min / median / max.
 //
-//   bench_server_list [--db URL] [--clients N]   (default: the generated SQLite database, 32)
+//   bench_server_list [--db URL] [--clients N] [--only list|brands|numbers|clients|memory]
+//   (default: the generated SQLite database, 32 clients, every part)
 
 #include "bench_rawlist.h"
 #include "bench_server_common.h"
@@ -280,10 +281,18 @@ int main(int argc, char *argv[])
     server::Database db(url, QStringLiteral("direct"));
     bench::Server server(url);
     bench::Client client(server.port());
-    mainList(db, client);
-    longBrandList(client);
-    tenNumbers(client);
-    manyClients(server.port(), option(app.arguments(), QStringLiteral("--clients"), 32));
-    hostMemory(server.port());
+    const qsizetype only = app.arguments().indexOf(QStringLiteral("--only"));
+    const QString part = only >= 0 ? app.arguments().value(only + 1) : QString();
+    const auto runs = [&](const char *name) { return part.isEmpty() || part == name; };
+    if (runs("list"))
+        mainList(db, client);
+    if (runs("brands"))
+        longBrandList(client);
+    if (runs("numbers"))
+        tenNumbers(client);
+    if (runs("clients"))
+        manyClients(server.port(), option(app.arguments(), QStringLiteral("--clients"), 32));
+    if (runs("memory"))
+        hostMemory(server.port());
     return 0;
 }
