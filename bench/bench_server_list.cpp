@@ -26,6 +26,7 @@
 #include <QSqlRecord>
 #include <cstdio>
 #include <latch>
+#include <malloc.h>
 #include <thread>
 
 namespace {
@@ -241,6 +242,9 @@ void manyClients(quint16 port, int clients)
 // The host's own connection: its peak memory from the call until the result is in hand.
 void hostMemory(quint16 port)
 {
+    // Big blocks always from the system and back to it when freed: otherwise the allocator
+    // keeps the first answer's room in its heap, and later rounds would measure nothing.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     host::TNetConnection net;
     net.setServerName(QStringLiteral("KRD00900.rdmTesteProd"));
     net.setHost(QStringLiteral("127.0.0.1"));
