@@ -1,10 +1,10 @@
-// GetTesteProd answering 100,000 of a million tests, end to end (the call over the socket, the
-// packet streamed by the server, decoded and loaded into cdsTesteProd, a data::ClientDataSet),
-// against two floors run here on the same SQL: the engine's own interface reading every cell
-// (SQLite C API, libpq; Firebird has only Qt SQL) and Qt SQL reading every value. Then: the same
-// rows asked with 10,000 listed brands against the five; ten listed test numbers; N clients
-// pulling the list at once against one after another; and the host's peak memory over the
-// answer. Every ratio is per round, printed as min / median / max.
+// GetTesteProd answering 100,000 of a million tests. First the host's peak memory over the answer
+// against its size. Then end to end (the call over the socket, the packet written by the server,
+// decoded and loaded into cdsTesteProd, a data::ClientDataSet) against two floors run here on the
+// same SQL: the engine's own interface reading every cell (SQLite C API, libpq; Firebird has only
+// Qt SQL) and Qt SQL reading every value. Then the same rows asked with 10,000 listed brands
+// against the five; ten listed test numbers; N clients pulling the list at once against one after
+// another. Every ratio is per round, printed as min / median / max.
 //
 //   bench_server_list [--db URL] [--clients N] [--only list|brands|numbers|clients|memory]
 //   (default: the generated SQLite database, 32 clients, every part)
@@ -288,6 +288,8 @@ int main(int argc, char *argv[])
     const qsizetype only = app.arguments().indexOf(QStringLiteral("--only"));
     const QString part = only >= 0 ? app.arguments().value(only + 1) : QString();
     const auto runs = [&](const char *name) { return part.isEmpty() || part == name; };
+    if (runs("memory")) // first, before other parts leave their room in the allocator
+        hostMemory(server.port());
     if (runs("list"))
         mainList(db, client);
     if (runs("brands"))
@@ -296,7 +298,6 @@ int main(int argc, char *argv[])
         tenNumbers(client);
     if (runs("clients"))
         manyClients(server.port(), option(app.arguments(), QStringLiteral("--clients"), 32));
-    if (runs("memory"))
-        hostMemory(server.port());
+
     return 0;
 }
