@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <sys/prctl.h>
 
 namespace bench {
 
@@ -71,6 +73,9 @@ Server::Server(const wire::DatabaseUrl &url)
                             .absoluteDir()
                             .filePath(QStringLiteral("bench-server.log"));
     m_process.setStandardErrorFile(log);
+    // A benchmark that fails leaves by exit(), past this object's destructor: the server goes
+    // with it all the same.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process.start(QDir(QCoreApplication::applicationDirPath()).filePath("krd-appserver"),
                     {"--db", url.toString(), "--listen", "127.0.0.1:0"});
     if (!m_process.waitForStarted(30000))
