@@ -1,10 +1,14 @@
-// Loading a list of a million tests into cdsTesteProd, against the floor of merely walking the
-// packet's CBOR. Prints ratios: load time to walk time (goal <= 2) and memory per row to packet
-// bytes per row (goal <= 3).
+// Loading a list of a million tests into cdsTesteProd, against three floors: our own packet reader
+// handing every value to a sink that does nothing (the honest floor: loading is that walk plus
+// the storing), a copy of the packet's bytes, and a walk with QCborStreamReader (several times
+// slower than our reader, so a ratio to it flatters). Prints the ratios per run as min / median /
+// max, and memory per row to packet bytes per row (goal <= 3).
 
 #include "data/clientdataset.h"
 #include "data/testeprod.h"
 #include "wire/fieldlists.h"
+#include "wire/packetreader.h"
+#include "wire/packetsink.h"
 #include "wire/packetwriter.h"
 
 #include <QByteArray>
@@ -13,8 +17,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -136,6 +142,45 @@ qint64 walk(const QByteArray &bytes)
     return reader.lastError() == QCborError::NoError ? items : -1;
 }
 
+// Takes every value and keeps none.
+class NullSink : public wire::PacketSink
+{
+public:
+    void begin(const wire::FieldList &) override {}
+    void beginRow() override { ++rows; }
+    void null(int) override {}
+    void utf8(int, QByteArrayView) override {}
+    void number(int, double) override {}
+    void integer(int, qint64) override {}
+    void boolean(int, bool) override {}
+    void bytes(int, QByteArrayView) override {}
+    void endRow() override {}
+
+    qint64 rows = 0;
+};
+
+struct Spread
+{
+    double min, median, max;
+};
+
+Spread spread(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return {values.front(), values[values.size() / 2], values.back()};
+}
+
+void printRatio(const char *label, const std::vector<double> &load,
+                const std::vector<double> &floor, const char *goal)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < load.size(); ++i)
+        ratios.push_back(load[i] / floor[i]);
+    const Spread s = spread(ratios);
+    std::printf("ratio %s: min %.2f / median %.2f / max %.2f (goal %s)\n", label, s.min, s.median,
+                s.max, goal);
+}
+
 long residentBytes()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -157,33 +202,49 @@ int main(int argc, char **argv)
     std::printf("packet: %d rows of cdsTesteProd, %.1f MB, %.1f bytes per row\n", rows,
                 packet.size() / 1e6, packetPerRow);
 
-    // Walks and loads take turns, so that a busy moment of the machine weighs on both alike;
-    // only the load is timed (building the dataset and freeing the previous one are not).
+    // The floors and the load take turns, so that a busy moment of the machine weighs on all
+    // alike; only the load is timed (building the dataset and freeing the previous one are not).
     qint64 items = 0;
-    double walkMs = 1e300;
-    double loadMs = 1e300;
+    std::vector<double> walkMs, readMs, copyMs, loadMs;
     long rssDelta = 0;
     std::size_t storage = 0;
-    for (int run = 0; run < 5; ++run) {
+    const auto timed = [](auto work) {
         QElapsedTimer timer;
         timer.start();
-        items = walk(packet);
-        walkMs = std::min(walkMs, timer.nsecsElapsed() / 1e6);
+        work();
+        return timer.nsecsElapsed() / 1e6;
+    };
+    for (int run = 0; run < 5; ++run) {
+        walkMs.push_back(timed([&] { items = walk(packet); }));
+        NullSink sink;
+        readMs.push_back(timed([&] { wire::readPacket(packet, sink); }));
+        if (sink.rows != rows)
+            std::printf("the reader saw %lld rows\n", static_cast<long long>(sink.rows));
+        QByteArray copy;
+        copyMs.push_back(timed([&] { copy = QByteArray(packet.constData(), packet.size()); }));
 
         auto ds = std::make_unique<data::ClientDataSet>();
         data::declareTesteProd(*ds);
         const long before = residentBytes();
-        timer.restart();
-        ds->loadPacket(packet);
-        loadMs = std::min(loadMs, timer.nsecsElapsed() / 1e6);
+        loadMs.push_back(timed([&] { ds->loadPacket(packet); }));
         rssDelta = residentBytes() - before;
         storage = ds->storageBytes();
         if (ds->recordCount() != rows)
             std::printf("wrong record count %d\n", ds->recordCount());
     }
-    std::printf("bare CBOR walk: %.1f ms (%lld items)\n", walkMs, static_cast<long long>(items));
-    std::printf("load into cdsTesteProd: %.1f ms\n", loadMs);
-    std::printf("time ratio load / walk: %.2f (goal <= 2)\n", loadMs / walkMs);
+    const auto show = [](const char *label, const std::vector<double> &ms) {
+        const Spread s = spread(ms);
+        std::printf("  %-38s %8.1f / %8.1f / %8.1f ms\n", label, s.min, s.median, s.max);
+    };
+    std::printf("  %-38s %8s / %8s / %8s\n", "", "min", "median", "max");
+    show("copy of the packet's bytes:", copyMs);
+    show("our reader into a do-nothing sink:", readMs);
+    std::printf("  (%lld CBOR items)\n", static_cast<long long>(items));
+    show("QCborStreamReader walk:", walkMs);
+    show("load into cdsTesteProd:", loadMs);
+    printRatio("load / our reader into a do-nothing sink", loadMs, readMs, "<= 2");
+    printRatio("load / copy of the bytes", loadMs, copyMs, "as low as it goes");
+    printRatio("load / QCborStreamReader walk", loadMs, walkMs, "flatters: slower floor");
     std::printf("dataset storage: %.1f bytes per row, ratio %.2f (goal <= 3)\n",
                 double(storage) / rows, double(storage) / rows / packetPerRow);
     std::printf("resident memory added: %.1f bytes per row, ratio %.2f (goal <= 3)\n",

@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <sys/prctl.h>
 
 namespace bench {
 
@@ -71,6 +73,9 @@ Server::Server(const wire::DatabaseUrl &url)
                             .absoluteDir()
                             .filePath(QStringLiteral("bench-server.log"));
     m_process.setStandardErrorFile(log);
+    // A benchmark that fails leaves by exit(), past this object's destructor: the server goes
+    // with it all the same.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process.start(QDir(QCoreApplication::applicationDirPath()).filePath("krd-appserver"),
                     {"--db", url.toString(), "--listen", "127.0.0.1:0"});
     if (!m_process.waitForStarted(30000))
@@ -130,6 +135,73 @@ double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+Spread spread(QList<double> values)
+{
+    if (values.isEmpty())
+        return {};
+    std::sort(values.begin(), values.end());
+    return {values.first(), values.at(values.size() / 2), values.last()};
+}
+
+QList<double> ratios(const QList<double> &figures, const QList<double> &floors)
+{
+    QList<double> out;
+    for (qsizetype i = 0; i < qMin(figures.size(), floors.size()); ++i)
+        out.append(floors.at(i) > 0 ? figures.at(i) / floors.at(i) : 0);
+    return out;
+}
+
+void printRatio(const char *label, const QList<double> &ratios, const char *goal)
+{
+    const Spread s = spread(ratios);
+    std::printf("ratio %s: min %.2f / median %.2f / max %.2f (goal %s)\n", label, s.min, s.median,
+                s.max, goal);
+}
+
+void printTimesHeader()
+{
+    std::printf("  %-44s %8s / %8s / %8s\n", "", "min", "median", "max");
+}
+
+void printTimes(const char *label, const QList<double> &ms)
+{
+    const Spread s = spread(ms);
+    std::printf("  %-44s %8.1f / %8.1f / %8.1f ms\n", label, s.min, s.median, s.max);
+}
+
+namespace {
+
+qint64 statusField(const char *name)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(name))
+            return line.mid(qstrlen(name)).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return 0;
+}
+
+} // namespace
+
+qint64 residentBytes()
+{
+    return statusField("VmRSS:");
+}
+
+qint64 peakResidentBytes()
+{
+    return statusField("VmHWM:");
+}
+
+void resetPeakResident()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (!refs.open(QIODevice::WriteOnly) || refs.write("5") != 1)
+        fail(QStringLiteral("the peak of resident memory cannot be reset here"));
 }
 
 } // namespace bench

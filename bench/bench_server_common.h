@@ -57,6 +57,27 @@ private:
 
 double median(QList<double> values);
 
+// Figures of several rounds: the least, the middle and the greatest.
+struct Spread
+{
+    double min = 0;
+    double median = 0;
+    double max = 0;
+};
+Spread spread(QList<double> values);
+// Each round's figure divided by the same round's floor.
+QList<double> ratios(const QList<double> &figures, const QList<double> &floors);
+// "ratio LABEL: min A / median B / max C (goal G)".
+void printRatio(const char *label, const QList<double> &ratios, const char *goal);
+// "  LABEL: min / median / max ms", under a header line naming the three columns.
+void printTimesHeader();
+void printTimes(const char *label, const QList<double> &ms);
+
+// Peak resident memory since the last reset, and the reset (Linux: /proc/self).
+qint64 residentBytes();
+qint64 peakResidentBytes();
+void resetPeakResident();
+
 [[noreturn]] void fail(const QString &message);
 
 } // namespace bench

@@ -2,7 +2,9 @@
 // real krd-appserver on the generated database: GetTesteProd of its own ten tests, then
 // GravaTesteProd of a change to one of them (optimistic, from the values just read). Prints the
 // calls per second, the latencies, the errors, and the lost updates found afterwards (a test whose
-// stored value is not the last one its client saved). Goal: no errors, no lost updates.
+// stored value is not the last one its client saved). Goal: no errors, no lost updates, and on
+// every engine (Firebird too) at least 500 calls per second. PostgreSQL is vacuumed and analysed
+// first.
 //
 //   bench_server_load [--db URL] [--clients N] [--seconds S]
 
@@ -95,6 +97,11 @@ int main(int argc, char *argv[])
     const double seconds = option(arguments, "--seconds", 10);
     const wire::DatabaseUrl url =
         bench::scratchCopy(bench::databaseFromArguments(arguments), "load.db");
+    if (url.kind == wire::DatabaseUrl::Kind::PostgreSql) {
+        // Dead rows that earlier runs left behind would halve the figures.
+        server::Database db(url, QStringLiteral("vacuum"));
+        db.execute(QStringLiteral("VACUUM ANALYZE"));
+    }
     bench::Server server(url);
 
     std::vector<ClientResult> results(clients);

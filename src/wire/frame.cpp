@@ -12,16 +12,16 @@ constexpr qsizetype HeaderSize = 4;
 
 } // namespace
 
-QByteArray encodeFrame(const QByteArray &cborItem)
+QByteArray encodeFrame(QByteArray cborItem)
 {
     if (quint64(cborItem.size()) > 0xFFFFFFFFu)
         throw WireError(errc::Internal,
                         QStringLiteral("Mensagem grande demais para um quadro (%1 bytes).")
                             .arg(cborItem.size()));
-    QByteArray frame(HeaderSize + cborItem.size(), Qt::Uninitialized);
-    qToBigEndian(quint32(cborItem.size()), frame.data());
-    memcpy(frame.data() + HeaderSize, cborItem.constData(), size_t(cborItem.size()));
-    return frame;
+    char header[HeaderSize];
+    qToBigEndian(quint32(cborItem.size()), header);
+    cborItem.prepend(header, HeaderSize);
+    return cborItem;
 }
 
 FrameReader::FrameReader(qint64 limit) : m_limit(limit) {}
@@ -47,6 +47,15 @@ void FrameReader::feed(QByteArrayView bytes)
         checkHeader();
         if (m_failed)
             return;
+    }
+    // Growing by doubling would leave a big frame in up to twice its room; the room grows as
+    // fast, but never past the end of the frame being read (so never ahead of what came).
+    const qsizetype needed = m_buffer.size() + bytes.size();
+    if (needed > m_buffer.capacity() && pendingBytes() >= HeaderSize) {
+        const qsizetype frameEnd =
+            m_start + HeaderSize +
+            qsizetype(qFromBigEndian<quint32>(m_buffer.constData() + m_start));
+        m_buffer.reserve(qMax(needed, qMin(frameEnd, 2 * m_buffer.capacity())));
     }
     m_buffer.append(bytes);
 }
@@ -74,6 +83,15 @@ std::optional<QByteArray> FrameReader::next()
     const quint32 length = qFromBigEndian<quint32>(m_buffer.constData() + m_start);
     if (pendingBytes() - HeaderSize < qint64(length))
         return std::nullopt;
+    if (m_start + HeaderSize + qsizetype(length) == m_buffer.size()) {
+        // The frame ends where the bytes do (a big answer always does): it is handed out in its
+        // own room, not copied; dropping the front of it only moves its start.
+        QByteArray payload = std::move(m_buffer);
+        payload.remove(0, m_start + HeaderSize);
+        m_buffer = QByteArray();
+        m_start = 0;
+        return payload;
+    }
     QByteArray payload = m_buffer.mid(m_start + HeaderSize, length);
     m_start += HeaderSize + length;
     // The following frame's header may already be here: judge it now.

@@ -10,9 +10,10 @@ namespace wire {
 // Default largest frame accepted: 64 MiB.
 inline constexpr qint64 DefaultFrameLimit = 64 * 1024 * 1024;
 
-// One frame: a 4-byte big-endian length, then the bytes of one CBOR item.
-// Throws WireError("internal") for an item that a 32-bit length cannot hold.
-QByteArray encodeFrame(const QByteArray &cborItem);
+// One frame: a 4-byte big-endian length, then the bytes of one CBOR item (put in front of an
+// array of its own with room there without copying it). Throws WireError("internal") for an
+// item that a 32-bit length cannot hold.
+QByteArray encodeFrame(QByteArray cborItem);
 
 // Splits a byte stream into frame payloads, whatever the chunking of the stream. A declared
 // length above the limit fails the reader at once, before any of the body is buffered; a failed

@@ -226,18 +226,17 @@ Call decodeCall(QByteArrayView frame)
     return call;
 }
 
-QByteArray encodeResult(qint64 id, const QByteArray &rawResultCbor)
+QByteArray encodeResult(qint64 id, QByteArray rawResultCbor)
 {
     if (rawResultCbor.isEmpty())
         throw WireError(errc::Internal, QStringLiteral("Resultado vazio na resposta."));
-    QByteArray out;
-    out.reserve(rawResultCbor.size() + 24);
-    out.append(char(0xA2)); // map of two pairs
-    out.append(QCborValue(QStringLiteral("id")).toCbor());
-    out.append(QCborValue(id).toCbor());
-    out.append(QCborValue(QStringLiteral("result")).toCbor());
-    out.append(rawResultCbor);
-    return out;
+    QByteArray envelope;
+    envelope.append(char(0xA2)); // map of two pairs
+    envelope.append(QCborValue(QStringLiteral("id")).toCbor());
+    envelope.append(QCborValue(id).toCbor());
+    envelope.append(QCborValue(QStringLiteral("result")).toCbor());
+    rawResultCbor.prepend(envelope);
+    return rawResultCbor;
 }
 
 QByteArray encodeResult(qint64 id, const QCborValue &result)
@@ -261,7 +260,10 @@ QCborValue Reply::value() const
 // The result is sliced out, never copied into a tree, and only its form is checked here: whoever
 // reads it checks it in full anyway, and for a big packet a second full walk costs more than the
 // rest of the decoding. Everything around it is checked in full.
-Reply decodeReply(QByteArrayView frame)
+namespace {
+
+// decodeReply but for the result, whose item it points at.
+Reply decodeReplyAround(QByteArrayView frame, QByteArrayView &resultItem)
 {
     CborScanner input(frame, errc::Protocol, ReplyContext);
     if (cborMajor(input.peek()) != CborMajor::Map)
@@ -294,7 +296,7 @@ Reply decodeReply(QByteArrayView frame)
         if (seen == &hasId)
             reply.id = requiredId(decodeCbor(item, errc::Protocol, ReplyContext), ReplyContext);
         else if (seen == &hasResult)
-            reply.result = item.toByteArray();
+            resultItem = item;
         else
             errorBytes = item;
     }
@@ -311,6 +313,29 @@ Reply decodeReply(QByteArrayView frame)
     if (hasError)
         readErrorMap(decodeCbor(errorBytes, errc::Protocol, ReplyContext), reply.errorCode,
                      reply.errorMessage, ReplyContext);
+    return reply;
+}
+
+} // namespace
+
+Reply decodeReply(QByteArrayView frame)
+{
+    QByteArrayView item;
+    Reply reply = decodeReplyAround(frame, item);
+    reply.result = item.toByteArray();
+    return reply;
+}
+
+Reply decodeReply(QByteArray frame)
+{
+    QByteArrayView item;
+    Reply reply = decodeReplyAround(frame, item);
+    if (!item.isEmpty()) {
+        const qsizetype start = item.data() - frame.constData();
+        frame.truncate(start + item.size());
+        frame.remove(0, start); // of an array of its own, only moves its start
+        reply.result = std::move(frame);
+    }
     return reply;
 }
 

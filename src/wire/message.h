@@ -49,8 +49,10 @@ QByteArray encodeCall(const Call &call);
 Call decodeCall(QByteArrayView frame);
 
 // {"id": N, "result": VALUE}. The raw form splices rawResultCbor (one encoded CBOR item) in as it
-// is, so a big packet is never decoded or copied into a tree.
-QByteArray encodeResult(qint64 id, const QByteArray &rawResultCbor);
+// is, so a big packet is never decoded or copied into a tree; given an array of its own with room
+// in front (as PacketWriter::finish makes), the envelope goes into that room and nothing is
+// copied.
+QByteArray encodeResult(qint64 id, QByteArray rawResultCbor);
 QByteArray encodeResult(qint64 id, const QCborValue &result);
 // {"id": N, "error": {"code": C, "message": M}}. An id of -1 answers a call whose id was
 // unreadable.
@@ -68,5 +70,8 @@ struct Reply
     QCborValue value() const;
 };
 Reply decodeReply(QByteArrayView frame);
+// The same, the result left in the frame's own array with the rest cut off around it, so that a
+// big answer is not copied (the array is copied only if shared).
+Reply decodeReply(QByteArray frame);
 
 } // namespace wire

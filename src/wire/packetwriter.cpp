@@ -2,7 +2,9 @@
 
 #include "wire/wireerror.h"
 
+#include <QtEndian>
 #include <cmath>
+#include <cstring>
 
 namespace wire {
 
@@ -15,24 +17,74 @@ namespace {
 
 } // namespace
 
-PacketWriter::PacketWriter(const FieldList &fields) : m_fields(fields), m_writer(&m_bytes)
+PacketWriter::PacketWriter(const FieldList &fields) : m_fields(fields)
 {
-    m_writer.startMap(2);
-    m_writer.append(QLatin1StringView("fields"));
-    m_writer.startArray(quint64(m_fields.size()));
+    head(5, 2);
+    utf8Text("fields");
+    head(4, quint64(m_fields.size()));
     for (const auto &field : m_fields) {
-        m_writer.startMap(3);
-        m_writer.append(QLatin1StringView("name"));
-        m_writer.append(field.name);
-        m_writer.append(QLatin1StringView("type"));
-        m_writer.append(typeName(field.type));
-        m_writer.append(QLatin1StringView("size"));
-        m_writer.append(qint64(field.size));
-        m_writer.endMap();
+        head(5, 3);
+        utf8Text("name");
+        utf8Text(field.name.toUtf8());
+        utf8Text("type");
+        utf8Text(typeName(field.type).toUtf8());
+        utf8Text("size");
+        const qint64 size = field.size;
+        size < 0 ? head(1, quint64(-1 - size)) : head(0, quint64(size));
     }
-    m_writer.endArray();
-    m_writer.append(QLatin1StringView("rows"));
-    m_writer.startArray(); // length unknown until the last row
+    utf8Text("rows");
+    simple(0x9f); // length unknown until the last row
+}
+
+// The head of a data item: its major type and its value or length, in the fewest bytes.
+void PacketWriter::head(quint8 major, quint64 value)
+{
+    char bytes[9];
+    qsizetype size = 1;
+    const quint8 type = quint8(major << 5);
+    if (value < 24) {
+        bytes[0] = char(type | value);
+    } else if (value <= 0xff) {
+        bytes[0] = char(type | 24);
+        bytes[1] = char(value);
+        size = 2;
+    } else if (value <= 0xffff) {
+        bytes[0] = char(type | 25);
+        qToBigEndian(quint16(value), bytes + 1);
+        size = 3;
+    } else if (value <= 0xffffffffu) {
+        bytes[0] = char(type | 26);
+        qToBigEndian(quint32(value), bytes + 1);
+        size = 5;
+    } else {
+        bytes[0] = char(type | 27);
+        qToBigEndian(value, bytes + 1);
+        size = 9;
+    }
+    memcpy(room(size), bytes, size_t(size));
+}
+
+void PacketWriter::double64(double value)
+{
+    char bytes[9];
+    bytes[0] = char(0xfb);
+    quint64 bits;
+    memcpy(&bits, &value, sizeof bits);
+    qToBigEndian(bits, bytes + 1);
+    memcpy(room(sizeof bytes), bytes, sizeof bytes);
+}
+
+void PacketWriter::grow(qsizetype size)
+{
+    m_bytes.resize(qMax(m_bytes.size() * 2, m_used + size + 4096));
+    m_out = m_bytes.data();
+}
+
+void PacketWriter::utf8Text(QByteArrayView utf8)
+{
+    head(3, quint64(utf8.size()));
+    if (!utf8.isEmpty())
+        memcpy(room(utf8.size()), utf8.data(), size_t(utf8.size()));
 }
 
 // Checks that the next value of the row may be of the given type, opening the row if needed.
@@ -56,41 +108,41 @@ void PacketWriter::place(FieldType given)
                    .arg(typeName(given), field.name, typeName(field.type)));
     }
     if (m_column == 0)
-        m_writer.startArray(quint64(m_fields.size()));
+        head(4, quint64(m_fields.size()));
     ++m_column;
 }
 
 void PacketWriter::addNull()
 {
     place(m_column < m_fields.size() ? m_fields[m_column].type : FieldType::String);
-    m_writer.appendNull();
+    simple(0xf6);
 }
 
 void PacketWriter::addString(QStringView text)
 {
     place(FieldType::String);
-    m_writer.append(text);
+    utf8Text(text.toUtf8());
 }
 
 void PacketWriter::addUtf8(QByteArrayView utf8)
 {
     place(FieldType::String);
-    m_writer.appendTextString(utf8.data(), utf8.size());
+    utf8Text(utf8);
 }
 
 void PacketWriter::addDate(double days)
 {
     place(FieldType::Date);
     if (days == 0 || !std::isfinite(days))
-        m_writer.appendNull();
+        simple(0xf6);
     else
-        m_writer.append(days);
+        double64(days);
 }
 
 void PacketWriter::addFloat(double value)
 {
     place(FieldType::Float);
-    m_writer.append(value);
+    double64(value);
 }
 
 void PacketWriter::addInteger(qint64 value)
@@ -101,23 +153,27 @@ void PacketWriter::addInteger(qint64 value)
         m_column < m_fields.size() && m_fields[m_column].type == FieldType::Date && value == 0;
     place(FieldType::Integer);
     if (emptyDate)
-        m_writer.appendNull();
+        simple(0xf6);
     else if (asNumber) // Float and Date values always travel as float64
-        m_writer.append(double(value));
+        double64(double(value));
+    else if (value < 0)
+        head(1, quint64(-1 - value));
     else
-        m_writer.append(value);
+        head(0, quint64(value));
 }
 
 void PacketWriter::addBoolean(bool value)
 {
     place(FieldType::Boolean);
-    m_writer.append(value);
+    simple(value ? 0xf5 : 0xf4);
 }
 
 void PacketWriter::addBlob(QByteArrayView bytes)
 {
     place(FieldType::Blob);
-    m_writer.appendByteString(bytes.data(), bytes.size());
+    head(2, quint64(bytes.size()));
+    if (!bytes.isEmpty())
+        memcpy(room(bytes.size()), bytes.data(), size_t(bytes.size()));
 }
 
 void PacketWriter::addValue(const QCborValue &value)
@@ -167,8 +223,7 @@ void PacketWriter::endRow()
                    .arg(m_fields.size()));
     }
     if (m_fields.isEmpty())
-        m_writer.startArray(0);
-    m_writer.endArray();
+        head(4, 0);
     m_column = 0;
     ++m_rows;
 }
@@ -182,8 +237,11 @@ QByteArray PacketWriter::finish()
         misuse(QStringLiteral("linha %1 não terminada.").arg(m_rows + 1));
     }
     m_done = true;
-    m_writer.endArray();
-    m_writer.endMap();
+    simple(0xff); // the end of the rows
+    m_bytes.truncate(m_used);
+    // Dropping the front of an array of our own only moves its start: the room stays in front.
+    m_bytes.remove(0, Headroom);
+    m_out = nullptr;
     return std::move(m_bytes);
 }
 

@@ -4,15 +4,18 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QCborStreamWriter>
+#include <QCborValue>
 #include <QStringView>
 
 namespace wire {
 
 // Streams a data packet {"fields": [...], "rows": [[...], ...]} straight into bytes, a value at a
 // time, so a hundred thousand rows never become a value tree. Values go in field order, then
-// endRow(). Misuse (a value that does not fit its field, a row of the wrong width, adding after
-// finish) throws WireError("internal") and leaves the writer unusable.
+// endRow(). The bytes are those of QCborStreamWriter (shortest heads, float64 for every float,
+// the rows array of indefinite length), written by hand: a list answer writes millions of values,
+// and a device write per value was most of its cost. Misuse (a value that does not fit its field,
+// a row of the wrong width, adding after finish) throws WireError("internal") and leaves the
+// writer unusable.
 class PacketWriter
 {
 public:
@@ -35,16 +38,34 @@ public:
     void addValue(const QCborValue &value);
     void endRow();
 
-    // The whole packet; the writer is done afterwards.
+    // The whole packet; the writer is done afterwards. The array has room in front of its data
+    // for the envelope and frame header of the answer that carries it (see encodeResult and
+    // encodeFrame), so that they are put in place rather than the packet copied behind them.
     QByteArray finish();
+
+    static constexpr qsizetype Headroom = 32;
 
 private:
     void place(FieldType given);
-    void place(bool fits);
+    void head(quint8 major, quint64 value);
+    void double64(double value);
+    void simple(quint8 byte) { *room(1) = char(byte); }
+    // Where the next `size` bytes go; the packet grows by them.
+    char *room(qsizetype size)
+    {
+        if (m_used + size > m_bytes.size())
+            grow(size);
+        char *at = m_out + m_used;
+        m_used += size;
+        return at;
+    }
+    void grow(qsizetype size);
+    void utf8Text(QByteArrayView utf8);
 
     FieldList m_fields;
-    QByteArray m_bytes;
-    QCborStreamWriter m_writer;
+    QByteArray m_bytes; // sized ahead; m_used bytes of it are written, from Headroom on
+    char *m_out = nullptr;
+    qsizetype m_used = Headroom;
     qsizetype m_column = 0;
     qsizetype m_rows = 0;
     bool m_done = false;

@@ -277,6 +277,10 @@ void TstAppServerTesteProd::longLists()
     QCOMPARE(listed(*client, filter("0", "ZZZZZZZZZZ", brandCodes.join(u','),
                                     numberCodes.join(u','), 0, 99999, "")),
              numbers({4}));
+    // Brands alone, the listed ones among thousands without tests.
+    brandCodes.append(QStringLiteral("00001"));
+    QCOMPARE(listed(*client, filter("0", "ZZZZZZZZZZ", brandCodes.join(u','), "", 0, 99999, "")),
+             numbers({1, 2, 4, 5, 7}));
     // The next list on the same connection starts from its own codes only.
     QCOMPARE(listed(*client, filter("0", "ZZZZZZZZZZ", "00002", "", 0, 99999, "")), numbers({3}));
 }

@@ -1,4 +1,6 @@
+#include "wire/frame.h"
 #include "wire/message.h"
+#include "wire/packetwriter.h"
 #include "wire/wireerror.h"
 
 #include <QCborMap>
@@ -44,6 +46,7 @@ private slots:
     void resultSplicedRaw();
     void resultFromValue();
     void errorReply();
+    void answerNeverCopied();
     void malformedReply_data();
     void malformedReply();
 };
@@ -234,6 +237,28 @@ void TestMessage::resultFromValue()
     QVERIFY(reply.ok);
     QCOMPARE(reply.value().toString(), QStringLiteral("0000000012"));
     QCOMPARE(decodeReply(encodeResult(4, QCborValue(nullptr))).value(), QCborValue(nullptr));
+}
+
+// A packet from the writer takes its envelope and frame header into the room in front of it,
+// and a reply decoded from a frame of its own keeps the result where it is: a list answer is
+// never copied on its way.
+void TestMessage::answerNeverCopied()
+{
+    PacketWriter writer({{QStringLiteral("NRTESTEPROD"), FieldType::String, 10}});
+    for (int i = 0; i < 1000; ++i) {
+        writer.addString(QString::number(i).rightJustified(10, u'0'));
+        writer.endRow();
+    }
+    QByteArray packet = writer.finish();
+    const QByteArray expected(packet.constData(), packet.size());
+    const char *const bytes = packet.constData();
+    QByteArray frame = encodeFrame(encodeResult(12, std::move(packet)));
+    QCOMPARE(frame.constData() + frame.size() - expected.size(), bytes);
+    frame.remove(0, 4); // the frame's header, as the reader takes it off
+    const Reply reply = decodeReply(std::move(frame));
+    QCOMPARE(reply.id, 12);
+    QCOMPARE(reply.result, expected);
+    QCOMPARE(reply.result.constData(), bytes);
 }
 
 void TestMessage::errorReply()

@@ -4,6 +4,7 @@
 #include "wire/wireerror.h"
 
 #include <QCborMap>
+#include <QCborStreamWriter>
 #include <QtTest>
 #include <limits>
 
@@ -117,6 +118,8 @@ class TestPacket : public QObject
 private slots:
     void roundTripEveryType();
     void writerEncodings();
+    void writerBytesAsQtWrites_data();
+    void writerBytesAsQtWrites();
     void sinkCalls();
     void emptyPackets();
     void fieldsAfterRows();
@@ -191,6 +194,95 @@ void TestPacket::writerEncodings()
              (QCborMap{{QStringLiteral("name"), QStringLiteral("NRTESTEPROD")},
                        {QStringLiteral("type"), QStringLiteral("string")},
                        {QStringLiteral("size"), 10}}));
+}
+
+// Clients decode what QCborStreamWriter wrote before the writer wrote its own bytes: heads of
+// every width, negative numbers, float64 for every float and date, non-ASCII text, the rows
+// array of indefinite length.
+void TestPacket::writerBytesAsQtWrites_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("number");
+    QTest::addColumn<double>("real");
+    QTest::addColumn<QByteArray>("blob");
+    QTest::newRow("small") << QString() << qint64(0) << 0.0 << QByteArray();
+    QTest::newRow("23") << QString(23, u'a') << qint64(23) << 1.5 << QByteArray(23, 'b');
+    QTest::newRow("24") << QString(24, u'a') << qint64(24) << -0.0 << QByteArray(24, 'b');
+    QTest::newRow("255") << QString(255, u'a') << qint64(255) << 1e300 << QByteArray(255, 'b');
+    QTest::newRow("256") << QString(256, u'é') << qint64(256) << 45351.25 << QByteArray(256, 'b');
+    QTest::newRow("65536") << QString(65536, u'a') << qint64(65536) << 3.0
+                           << QByteArray(65536, '\0');
+    QTest::newRow("2^32") << QStringLiteral("São Paulo ☕") << (qint64(1) << 32) << 0.1
+                          << QByteArray(1, '\xff');
+    QTest::newRow("-1") << QString() << qint64(-1) << -2.5 << QByteArray();
+    QTest::newRow("-25") << QString() << qint64(-25) << 1.0 << QByteArray();
+    QTest::newRow("-65537") << QString() << qint64(-65537) << 1.0 << QByteArray();
+    QTest::newRow("min") << QString() << std::numeric_limits<qint64>::min() << 1.0 << QByteArray();
+    QTest::newRow("max") << QString() << std::numeric_limits<qint64>::max() << 1.0 << QByteArray();
+}
+
+void TestPacket::writerBytesAsQtWrites()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, number);
+    QFETCH(double, real);
+    QFETCH(QByteArray, blob);
+    const FieldList fields = {{QStringLiteral("NMÊ"), FieldType::String, 300},
+                              {QStringLiteral("QT"), FieldType::Integer, -3},
+                              {QStringLiteral("VR"), FieldType::Float, 0},
+                              {QStringLiteral("DT"), FieldType::Date, 0},
+                              {QStringLiteral("ID"), FieldType::Boolean, 0},
+                              {QStringLiteral("DS"), FieldType::Blob, 0}};
+    QByteArray expected;
+    {
+        QCborStreamWriter qt(&expected);
+        qt.startMap(2);
+        qt.append(QLatin1StringView("fields"));
+        qt.startArray(quint64(fields.size()));
+        for (const FieldSpec &field : fields) {
+            qt.startMap(3);
+            qt.append(QLatin1StringView("name"));
+            qt.append(field.name);
+            qt.append(QLatin1StringView("type"));
+            qt.append(typeName(field.type));
+            qt.append(QLatin1StringView("size"));
+            qt.append(qint64(field.size));
+            qt.endMap();
+        }
+        qt.endArray();
+        qt.append(QLatin1StringView("rows"));
+        qt.startArray();
+        for (int row = 0; row < 2; ++row) {
+            qt.startArray(quint64(fields.size()));
+            qt.append(text);
+            qt.append(number);
+            qt.append(row ? double(number) : real); // a whole number in a float field
+            qt.append(real == 0 ? 1.0 : real);      // 0 is the empty date, written null
+            qt.append(row == 0);
+            qt.appendByteString(blob.constData(), blob.size());
+            qt.endArray();
+        }
+        qt.startArray(quint64(fields.size()));
+        for (int i = 0; i < fields.size(); ++i)
+            qt.appendNull();
+        qt.endArray();
+        qt.endArray();
+        qt.endMap();
+    }
+    PacketWriter writer(fields);
+    for (int row = 0; row < 2; ++row) {
+        row ? writer.addUtf8(text.toUtf8()) : writer.addString(text);
+        writer.addInteger(number);
+        row ? writer.addInteger(number) : writer.addFloat(real);
+        writer.addDate(real == 0 ? 1.0 : real);
+        writer.addBoolean(row == 0);
+        writer.addBlob(blob);
+        writer.endRow();
+    }
+    for (int i = 0; i < fields.size(); ++i)
+        writer.addNull();
+    writer.endRow();
+    QCOMPARE(writer.finish().toHex(), expected.toHex());
 }
 
 void TestPacket::sinkCalls()

@@ -325,13 +325,13 @@ void TNetConnection::onReadyRead()
             dropSocket();
             return;
         }
-        const std::optional<QByteArray> frame = m_reader.next();
+        std::optional<QByteArray> frame = m_reader.next();
         if (!frame)
             return;
         if (m_phase == Phase::Greeting)
             onGreetingAnswer(*frame);
         else
-            onReply(*frame);
+            onReply(std::move(*frame));
     }
 }
 
@@ -360,7 +360,7 @@ void TNetConnection::onGreetingAnswer(const QByteArray &frame)
         m_opening->finish(Waiter::Failure::None, {});
 }
 
-void TNetConnection::onReply(const QByteArray &frame)
+void TNetConnection::onReply(QByteArray frame)
 {
     const auto invalid = [this](const QString &reason) {
         for (Waiter *waiter : std::as_const(m_pending))
@@ -370,7 +370,7 @@ void TNetConnection::onReply(const QByteArray &frame)
     };
     wire::Reply reply;
     try {
-        reply = wire::decodeReply(frame);
+        reply = wire::decodeReply(std::move(frame)); // a big result stays where it came
     } catch (const wire::WireError &e) {
         invalid(e.message());
         return;

@@ -109,7 +109,7 @@ private:
     void onReadyRead();
     void onSocketError();
     void onGreetingAnswer(const QByteArray &frame);
-    void onReply(const QByteArray &frame);
+    void onReply(QByteArray frame);
     QString readToken() const;
 
     QString m_serverName;

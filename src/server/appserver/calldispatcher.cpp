@@ -83,13 +83,13 @@ QByteArray CallDispatcher::run(const wire::Call &call, const RemoteModule::Metho
     try {
         const Arguments args(call.method, method.args, call.args);
         CallContext context{m_db, m_session, {}, call.method};
-        const QByteArray result = method.handler(context, args);
+        QByteArray result = method.handler(context, args);
         for (const QString &change : std::as_const(context.changes))
             qCInfo(lcChanges).noquote() << QStringLiteral("%1 %2").arg(m_session.user, change);
         qCDebug(lcConnection).noquote() << QStringLiteral("%1: %2 terminou em %3 ms")
                                                .arg(m_session.user, call.method)
                                                .arg(timer.elapsed());
-        return wire::encodeResult(call.id, result);
+        return wire::encodeResult(call.id, std::move(result));
     } catch (const ConcurrentChange &) {
         throw;
     } catch (const wire::WireError &error) {

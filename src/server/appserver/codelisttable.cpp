@@ -17,17 +17,21 @@ void run(QSqlDatabase &db, const QString &sql)
         throw DbFailure(query.lastError(), sql);
 }
 
-// Codes per INSERT where the kind takes several rows in one statement; Firebird takes one.
-qsizetype rowsPerStatement(const Database &db)
-{
-    return db.dialect().kind() == SqlDialect::Kind::Firebird ? 1 : 100;
-}
+// Codes per INSERT: one round trip for a hundred codes. Firebird has no multi-row VALUES: its
+// rows come as a UNION ALL of one-row selects (a statement takes at most 255 of those).
+constexpr qsizetype RowsPerStatement = 100;
 
-QString insertOf(QChar kind, qsizetype rows)
+QString insertOf(const Database &db, QChar kind, qsizetype rows)
 {
-    QStringList values(rows, QStringLiteral("('%1', ?)").arg(kind));
-    return QStringLiteral("INSERT INTO LISTACODIGO (TPLISTA, CDLISTA) VALUES %1")
-        .arg(values.join(QStringLiteral(", ")));
+    const bool firebird = db.dialect().kind() == SqlDialect::Kind::Firebird;
+    const QString row = firebird ? QStringLiteral("SELECT '%1', CAST(? AS VARCHAR(10)) FROM "
+                                                  "RDB$DATABASE")
+                                       .arg(kind)
+                                 : QStringLiteral("('%1', ?)").arg(kind);
+    const QStringList all(rows, row);
+    return QStringLiteral("INSERT INTO LISTACODIGO (TPLISTA, CDLISTA) %1%2")
+        .arg(firebird ? QString() : QStringLiteral("VALUES "),
+             all.join(firebird ? QStringLiteral(" UNION ALL ") : QStringLiteral(", ")));
 }
 
 } // namespace
@@ -54,15 +58,15 @@ void CodeListTable::createForSession(QSqlDatabase &db)
 void CodeListTable::fill(Database &db, QChar kind, const QStringList &codes)
 {
     db.run(QStringLiteral("DELETE FROM LISTACODIGO WHERE TPLISTA = ?"), {QString(kind)});
-    const qsizetype chunk = qMin(rowsPerStatement(db), codes.size());
+    const qsizetype chunk = qMin(RowsPerStatement, codes.size());
     if (chunk == 0)
         return;
-    QSqlQuery full = db.prepare(insertOf(kind, chunk));
+    QSqlQuery full = db.prepare(insertOf(db, kind, chunk));
     for (qsizetype start = 0; start < codes.size(); start += chunk) {
         const qsizetype rows = qMin(chunk, codes.size() - start);
         std::optional<QSqlQuery> last; // the one shorter statement at the end
         if (rows < chunk)
-            last = db.prepare(insertOf(kind, rows));
+            last = db.prepare(insertOf(db, kind, rows));
         QSqlQuery &query = last ? *last : full;
         for (qsizetype i = 0; i < rows; ++i)
             query.bindValue(int(i), codes.at(start + i));
@@ -70,9 +74,24 @@ void CodeListTable::fill(Database &db, QChar kind, const QStringList &codes)
     }
 }
 
-QString CodeListTable::codes(QChar kind)
+QString CodeListTable::leading(QChar kind, const QString &table, const QString &column)
 {
-    return QStringLiteral("SELECT L.CDLISTA FROM LISTACODIGO L WHERE L.TPLISTA = '%1'").arg(kind);
+    return QStringLiteral("LISTACODIGO L%1 LEFT JOIN %2 ON %3 = L%1.CDLISTA")
+        .arg(kind)
+        .arg(table, column);
+}
+
+QString CodeListTable::leadingKind(QChar kind)
+{
+    return QStringLiteral("L%1.TPLISTA = '%1'").arg(kind);
+}
+
+QString CodeListTable::listed(QChar kind, const QString &column)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM LISTACODIGO L%1 WHERE L%1.TPLISTA = '%1' AND "
+                          "L%1.CDLISTA = %2)")
+        .arg(kind)
+        .arg(column);
 }
 
 void CodeListTable::ensureGlobal(QSqlDatabase &db)

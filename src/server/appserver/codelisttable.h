@@ -21,8 +21,15 @@ public:
 
     // Inside the call's transaction: the table holds exactly these codes for the kind.
     static void fill(Database &db, QChar kind, const QStringList &codes);
-    // "SELECT L.CDLISTA FROM LISTACODIGO L WHERE L.TPLISTA = 'M'"
-    static QString codes(QChar kind);
+    // "LISTACODIGO LN LEFT JOIN TESTEPROD T ON T.NRTESTEPROD = LN.CDLISTA", to start a FROM
+    // with, and the condition that keeps the kind's codes, "LN.TPLISTA = 'N'", for its WHERE: the
+    // rows whose column holds a listed code (the table's key keeps them from repeating), read
+    // from the list on. An outer join keeps its order on SQLite and Firebird, whose planners
+    // would otherwise start from the table and probe the list for every row of it.
+    static QString leading(QChar kind, const QString &table, const QString &column);
+    static QString leadingKind(QChar kind);
+    // "EXISTS (SELECT 1 FROM LISTACODIGO L WHERE L.TPLISTA = 'M' AND L.CDLISTA = T.CDMARCA)".
+    static QString listed(QChar kind, const QString &column);
 
     // SQLite and PostgreSQL: makes the connection's own table, right after it opened.
     static void createForSession(QSqlDatabase &db);

@@ -217,13 +217,13 @@ void Connection::greet(const QByteArray &frame)
                                           .arg(m_session.user, m_peer, module->name());
 }
 
-void Connection::send(const QByteArray &message)
+void Connection::send(QByteArray message)
 {
     if (m_closed || m_closing.isValid())
         return;
     QByteArray frame;
     try {
-        frame = wire::encodeFrame(message);
+        frame = wire::encodeFrame(std::move(message));
     } catch (const wire::WireError &error) {
         qCWarning(lcConnection).noquote() << "resposta não enviada:" << error.message();
         close(error.message(), WriteTimeoutMs);

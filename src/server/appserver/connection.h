@@ -44,7 +44,7 @@ private:
     void handleFrame(const QByteArray &frame);
     void greet(const QByteArray &frame);
     void refuse(const QString &code, const QString &message);
-    void send(const QByteArray &message);
+    void send(QByteArray message);
     void written();
     void checkTimes();
     bool backlogged() const;

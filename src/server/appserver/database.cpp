@@ -7,6 +7,7 @@
 #include "wire/wireerror.h"
 
 #include <QSqlError>
+#include <sqlite3.h>
 
 namespace server {
 
@@ -21,6 +22,12 @@ const char *const SqliteSettings[] = {
 };
 
 } // namespace
+
+void Database::prepareProcess()
+{
+    if (sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) != SQLITE_OK)
+        qCWarning(lcDb) << "as estatísticas de memória do SQLite não puderam ser desligadas";
+}
 
 Database::Database(const wire::DatabaseUrl &url, const QString &connectionName)
     : m_url(url), m_name(connectionName), m_dialect(url.kind)

@@ -15,6 +15,11 @@ namespace server {
 class Database
 {
 public:
+    // Once, before the process opens its first connection: turns SQLite's memory statistics off.
+    // Every allocation of every connection took their one global mutex, which made threads
+    // reading at once slower together than one after another.
+    static void prepareProcess();
+
     Database(const wire::DatabaseUrl &url, const QString &connectionName);
     ~Database();
     Database(const Database &) = delete;

@@ -2,6 +2,7 @@
 
 #include "server/appserver/appserver.h"
 #include "server/appserver/filelimit.h"
+#include "server/appserver/database.h"
 #include "server/appserver/logging.h"
 #include "server/appserver/moduleregistry.h"
 #include "server/appserver/servercontext.h"
@@ -55,6 +56,7 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    Database::prepareProcess();
     try {
         StartupCheck::run(options.database);
     } catch (const wire::DatabaseError &error) {

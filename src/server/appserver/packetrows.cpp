@@ -1,5 +1,7 @@
 #include "server/appserver/packetrows.h"
 
+#include "server/appserver/pgstatement.h"
+#include "server/appserver/sqlitestatement.h"
 #include "server/storage/sqlvalue.h"
 #include "wire/datetime.h"
 
@@ -9,28 +11,76 @@ namespace server {
 
 namespace {
 
-// A stored date as a day count: SQLite's ISO text 'YYYY-MM-DD' read by hand (the list's hot path),
-// anything else through the storage's reading.
+// A date kept as SQLite's ISO text 'YYYY-MM-DD', read by hand (the list's hot path, and no time
+// zone ever comes into it); a null date for any other form.
+template <typename Char> QDate isoDate(const Char *text, qsizetype size)
+{
+    if (size != 10 || text[4] != '-' || text[7] != '-')
+        return {};
+    int parts[3] = {0, 0, 0};
+    for (int i = 0, part = 0; i < 10; ++i) {
+        if (i == 4 || i == 7) {
+            ++part;
+            continue;
+        }
+        if (text[i] < '0' || text[i] > '9')
+            return {};
+        parts[part] = parts[part] * 10 + int(text[i] - '0');
+    }
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
+// A stored date as a day count: ISO text by hand, anything else through the storage's reading.
 double storedDays(const QVariant &value)
 {
     if (value.metaType() == QMetaType::fromType<QString>()) {
         const QString text = value.toString();
-        int parts[3] = {0, 0, 0};
-        bool iso = text.size() == 10 && text.at(4) == u'-' && text.at(7) == u'-';
-        for (int i = 0, part = 0; iso && i < 10; ++i) {
-            const char16_t c = text.at(i).unicode();
-            if (i == 4 || i == 7)
-                ++part;
-            else if (c >= u'0' && c <= u'9')
-                parts[part] = parts[part] * 10 + (c - u'0');
-            else
-                iso = false;
-        }
-        const QDate date = iso ? QDate(parts[0], parts[1], parts[2]) : QDate();
+        const QDate date = isoDate(text.utf16(), text.size());
         if (date.isValid())
             return wire::toDays(date);
     }
     return wire::toDays(dateFrom(value));
+}
+
+double storedDays(QByteArrayView utf8)
+{
+    const QDate date = isoDate(utf8.data(), utf8.size());
+    if (date.isValid())
+        return wire::toDays(date);
+    return wire::toDays(dateFrom(QString::fromUtf8(utf8)));
+}
+
+// A row read through an engine's own interface: cells as the engine keeps them.
+template <typename Row> void addEngineRow(const Row &row, wire::PacketWriter &writer)
+{
+    const wire::FieldList &fields = writer.fields();
+    for (int column = 0; column < fields.size(); ++column) {
+        if (row.isNull(column)) {
+            writer.addNull();
+            continue;
+        }
+        switch (fields[column].type) {
+        case wire::FieldType::String:
+            writer.addUtf8(row.text(column));
+            break;
+        case wire::FieldType::Date:
+            writer.addDate(storedDays(row.text(column)));
+            break;
+        case wire::FieldType::Float:
+            writer.addFloat(row.real(column));
+            break;
+        case wire::FieldType::Integer:
+            writer.addInteger(row.integer(column));
+            break;
+        case wire::FieldType::Boolean:
+            writer.addBoolean(row.boolean(column));
+            break;
+        case wire::FieldType::Blob:
+            writer.addBlob(row.blob(column));
+            break;
+        }
+    }
+    writer.endRow();
 }
 
 } // namespace
@@ -69,6 +119,16 @@ void PacketRows::add(const QSqlQuery &query, wire::PacketWriter &writer)
     for (int column = 0; column < fields.size(); ++column)
         addValue(writer, fields[column].type, query.value(column));
     writer.endRow();
+}
+
+void PacketRows::add(const SqliteStatement &row, wire::PacketWriter &writer)
+{
+    addEngineRow(row, writer);
+}
+
+void PacketRows::add(const PgStatement &row, wire::PacketWriter &writer)
+{
+    addEngineRow(row, writer);
 }
 
 QByteArray PacketRows::all(QSqlQuery &query, const wire::FieldList &fields)

@@ -31,9 +31,9 @@ const QStringList &TesteProdColumns::stored()
     return columns;
 }
 
-QString TesteProdColumns::from()
+QString TesteProdColumns::joins()
 {
-    return QStringLiteral("TESTEPROD T JOIN PRODUTO P ON P.CDPRODUTO = T.CDPRODUTO "
+    return QStringLiteral("JOIN PRODUTO P ON P.CDPRODUTO = T.CDPRODUTO "
                           "LEFT JOIN MARCA M ON M.CDMARCA = T.CDMARCA "
                           "LEFT JOIN FORNECEDOR F ON F.CDFORNECED = T.CDFORNECED");
 }

@@ -16,8 +16,8 @@ public:
     static const QHash<QString, QString> &joined();
     // The fields kept in TESTEPROD, in field order.
     static const QStringList &stored();
-    // TESTEPROD T with the three tables the joined fields come from.
-    static QString from();
+    // The joins of the three tables the joined fields come from, to TESTEPROD T.
+    static QString joins();
     // The whole SELECT list of the packet, in field order.
     static QString selectList();
 };

@@ -3,25 +3,43 @@
 #include "server/appserver/codelisttable.h"
 #include "server/appserver/testeprodcolumns.h"
 
+#include <optional>
+
 namespace server {
 
 QString TesteProdQuery::sql(const SqlDialect &dialect, const TesteProdFilter &filter)
 {
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %3 <= ?")
-                      .arg(TesteProdColumns::selectList(), TesteProdColumns::from(),
-                           dialect.byCode(QStringLiteral("P.CDARVPROD")));
+    // Listed numbers pick few tests: the plan starts from the list and reads them by key. Listed
+    // brands pick many. SQLite and PostgreSQL probe the list once per test of the product range,
+    // which costs the same for five codes as for ten thousand (SQLite, joined, walked every
+    // product against every code); Firebird probes no faster than it scans, so there the brands
+    // lead and their tests are read through the brand's index.
+    std::optional<QChar> lead;
+    QString leadColumn;
+    if (filter.numbers) {
+        lead = CodeListTable::Numbers;
+        leadColumn = QStringLiteral("T.NRTESTEPROD");
+    } else if (filter.brands && dialect.kind() == SqlDialect::Kind::Firebird) {
+        lead = CodeListTable::Brands;
+        leadColumn = QStringLiteral("T.CDMARCA");
+    }
+    const QString table = QStringLiteral("TESTEPROD T");
+    QString sql =
+        QStringLiteral("SELECT %1 FROM %2 %3 WHERE %4 >= ? AND %4 <= ?")
+            .arg(TesteProdColumns::selectList(),
+                 lead ? CodeListTable::leading(*lead, table, leadColumn) : table,
+                 TesteProdColumns::joins(), dialect.byCode(QStringLiteral("P.CDARVPROD")));
+    if (lead)
+        sql += QStringLiteral(" AND ") + CodeListTable::leadingKind(*lead);
     if (filter.hasFirstDay())
         sql += QStringLiteral(" AND T.DTTESTE >= ?");
     if (filter.hasLastDay())
         sql += QStringLiteral(" AND T.DTTESTE <= ?");
     if (!filter.approval.isEmpty())
         sql += QStringLiteral(" AND T.IDMARCAPRTES = ?");
-    if (filter.brands)
-        sql += QStringLiteral(" AND T.CDMARCA IN (%1)")
-                   .arg(CodeListTable::codes(CodeListTable::Brands));
-    if (filter.numbers)
-        sql += QStringLiteral(" AND T.NRTESTEPROD IN (%1)")
-                   .arg(CodeListTable::codes(CodeListTable::Numbers));
+    if (filter.brands && lead != CodeListTable::Brands)
+        sql += QStringLiteral(" AND ") +
+               CodeListTable::listed(CodeListTable::Brands, QStringLiteral("T.CDMARCA"));
     sql += QStringLiteral(" ORDER BY T.NRTESTEPROD");
     return sql;
 }

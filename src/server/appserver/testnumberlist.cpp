@@ -4,7 +4,12 @@ namespace server {
 
 void TestNumberList::append(QStringView number)
 {
-    m_data.append(number.toUtf8());
+    append(QByteArrayView(number.toUtf8()));
+}
+
+void TestNumberList::append(QByteArrayView utf8)
+{
+    m_data.append(utf8);
     m_data.append('\n');
     ++m_count;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QStringList>
 #include <QStringView>
 
@@ -12,6 +13,7 @@ class TestNumberList
 {
 public:
     void append(QStringView number);
+    void append(QByteArrayView utf8);
     qsizetype size() const { return m_count; }
 
     // The numbers in pieces of at most `size`, in order.
