@@ -25,6 +25,7 @@ TfrmHistTeste::TfrmHistTeste(QWidget *parent)
     setObjectName(QStringLiteral("frmHistTeste"));
     setWindowTitle(QStringLiteral("Histórico"));
     setScreenCode(QStringLiteral("KRD00906"));
+    setHelpContext(12500906);
     data::declareHistTeste(*cdsHistTeste);
     dtsHistTeste->setObjectName(QStringLiteral("dtsHistTeste"));
     dtsHistTeste->setDataSet(cdsHistTeste);

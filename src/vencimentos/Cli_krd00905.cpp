@@ -38,6 +38,7 @@ TfrmAprovVenc::TfrmAprovVenc(QWidget *parent)
     setObjectName(QStringLiteral("frmAprovVenc"));
     setWindowTitle(QStringLiteral("Aprovações a Vencer"));
     setScreenCode(QStringLiteral("KRD00905"));
+    setHelpContext(12500905);
     msgPadrao = host::TMessages{
         {QStringLiteral("Dias_inv"),
          QStringLiteral("O prazo deve ser um número inteiro de dias entre 0 e %1.")
