@@ -1,5 +1,5 @@
 // The page "Dados do Teste": who tested, product, date and brand, yield, validity, the general
-// specifications with the supplier, and the approval.
+// data with the supplier, and the approval.
 
 #include "host/base/routines.h"
 #include "host/dataset/datasource.h"
@@ -92,7 +92,7 @@ void TfrmTesteProd::criaPaginaDados()
     rolagem(tshFormulario)->setWidget(conteudo);
 
     // The tab order follows the layout: down the left, then the validity and the approval, the
-    // yield (the loss box last) and the specifications.
+    // yield (the loss box last) and the general data.
     QWidget *const ordem[] = {dbeResp,     dbeCdProd,    dbdData,       dbeCdMarca,
                               dbdValidade, drgAprovado,  nedPorcen,     nedDiluido,
                               dbeRenda,    chbPerda,     dbeFabricante, dbeTipoEmb,

@@ -20,12 +20,12 @@ using server::Arguments;
 
 namespace {
 
-void check(const QString &method, const QList<server::ArgSpec> &specs, const QCborArray &args)
+void check(const QString &method, const QList<server::ArgSpec> &expected, const QCborArray &args)
 {
     try {
-        const Arguments checked(method, specs, args);
-        for (int i = 0; i < specs.size(); ++i) {
-            if (specs[i].kind != server::ArgSpec::Kind::Changes || !checked.changes(i))
+        const Arguments checked(method, expected, args);
+        for (int i = 0; i < expected.size(); ++i) {
+            if (expected[i].kind != server::ArgSpec::Kind::Changes || !checked.changes(i))
                 continue;
             const wire::ChangePacket &packet = *checked.changes(i);
             for (const wire::Change &change : packet.changes) {
@@ -40,9 +40,9 @@ void check(const QString &method, const QList<server::ArgSpec> &specs, const QCb
 }
 
 // A value each kind of argument takes.
-QCborValue good(const server::ArgSpec &spec)
+QCborValue good(const server::ArgSpec &argument)
 {
-    switch (spec.kind) {
+    switch (argument.kind) {
     case server::ArgSpec::Kind::Text:
         return QString();
     case server::ArgSpec::Kind::Boolean:
@@ -55,23 +55,23 @@ QCborValue good(const server::ArgSpec &spec)
     return {};
 }
 
-void checkMethod(const QString &method, const QList<server::ArgSpec> &specs,
+void checkMethod(const QString &method, const QList<server::ArgSpec> &expected,
                  const QCborValue &value)
 {
-    check(method, specs, value.isArray() ? value.toArray() : QCborArray{value});
+    check(method, expected, value.isArray() ? value.toArray() : QCborArray{value});
     QCborArray args;
-    for (const server::ArgSpec &spec : specs)
-        args.append(good(spec));
-    for (int i = 0; i < specs.size(); ++i) {
+    for (const server::ArgSpec &argument : expected)
+        args.append(good(argument));
+    for (int i = 0; i < expected.size(); ++i) {
         QCborArray one = args;
         one[i] = value;
-        check(method, specs, one);
-        if (specs[i].kind == server::ArgSpec::Kind::Changes) {
+        check(method, expected, one);
+        if (expected[i].kind == server::ArgSpec::Kind::Changes) {
             QCborMap packet;
-            packet.insert(QStringLiteral("fields"), wire::fieldListToCbor(specs[i].fields()));
+            packet.insert(QStringLiteral("fields"), wire::fieldListToCbor(expected[i].fields()));
             packet.insert(QStringLiteral("changes"), value);
             one[i] = packet;
-            check(method, specs, one);
+            check(method, expected, one);
         }
     }
 }
