@@ -48,9 +48,11 @@ void declareHistTeste(ClientDataSet &dataSet)
                     {u"NMCAMPO", "Campo"},
                     {u"DSVALORANT", "Valor Anterior"},
                     {u"DSVALORNOV", "Valor Novo"}});
+    // In digits, which are wider than most letters: "dd/mm/aaaa hh:mm:ss" takes 16 of them, and
+    // the seven columns fit a display 1024 pixels wide.
     const std::pair<const char16_t *, int> widths[] = {
-        {u"DTHISTORICO", 19}, {u"NMUSUARIO", 10},  {u"NMMETODO", 14},
-        {u"NMCAMPO", 18},     {u"DSVALORANT", 14}, {u"DSVALORNOV", 14},
+        {u"DTHISTORICO", 16}, {u"NMUSUARIO", 10},  {u"NMMETODO", 14},
+        {u"NMCAMPO", 17},     {u"DSVALORANT", 13}, {u"DSVALORNOV", 13},
     };
     for (const auto &[field, width] : widths)
         dataSet.fieldByName(field).setDisplayWidth(width);

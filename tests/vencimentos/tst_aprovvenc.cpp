@@ -3,6 +3,7 @@
 // choosing a test, printing), against a real server on each database kind.
 
 #include "../maintenance/telamanutencao.h"
+#include "../support/offscreendisplay.h"
 #include "data/vencimento.h"
 #include "host/base/abort.h"
 #include "host/base/hostconfig.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -38,6 +40,7 @@ private slots:
     void legenda();
     void comandoHabilitado();
     void telaPorPrazo();
+    void todasAsColunas();
     void escolheTeste();
     void testeForaDaLista();
     void imprime();
@@ -251,6 +254,17 @@ void TestAprovVenc::telaPorPrazo()
     });
 }
 
+void TestAprovVenc::todasAsColunas()
+{
+    abreTela([](TfrmAprovVenc &a) {
+        QApplication::processEvents();
+        QCOMPARE(testsupport::dialogLayoutFault(a), QString());
+        // The display is 1024 pixels wide: every column in view, and room for a window frame.
+        QCOMPARE(a.dbgAprovVenc->horizontalScrollBar()->maximum(), 0);
+        QVERIFY2(a.width() <= 1024 - 16, qPrintable(QString::number(a.width())));
+    });
+}
+
 void TestAprovVenc::escolheTeste()
 {
     QVERIFY(vaiPara(m_vencido));
@@ -325,6 +339,9 @@ void TestAprovVenc::exporta()
 
 int main(int argc, char **argv)
 {
+    // The display the screens are laid out for.
+    if (!testsupport::useOffscreenDisplay(1024, 768))
+        return 2;
     return rodaPorBanco<TestAprovVenc>(argc, argv);
 }
 
