@@ -51,7 +51,6 @@ private:
     void filtra(QRadioButton *aprovacao);
     // Opens the screen; the handler runs while it is shown.
     void abreTela(const std::function<void(TfrmAprovVenc &)> &handler);
-    QList<QRgb> celula(const QString &nrTeste, const QString &field);
 
     Kind m_kind;
     testsupport::ModuleEnvironment m_env;
@@ -112,26 +111,6 @@ void TestAprovVenc::init()
     m_env.prompter().clear();
     tela().mnuFolhaDados->trigger();
     filtra(Cli_krd00902::frmFilTesteProd->rbtAAprov);
-}
-
-QList<QRgb> TestAprovVenc::celula(const QString &nrTeste, const QString &field)
-{
-    host::TDBGrid &grade = *tela().dbgPadrao;
-    data::ClientDataSet &d = *tela().cdsTesteProd;
-    for (int i = 0; i < d.displayCount(); ++i) {
-        if (d.atDisplayRow(i, [&d] { return d.fieldByName(u"NRTESTEPROD").asString(); }) != nrTeste)
-            continue;
-        const QRect rect =
-            grade.visualRect(grade.model()->index(i, host::IndiceCol(&grade, field)));
-        const QImage image = grade.viewport()->grab(rect).toImage();
-        QList<QRgb> pixels;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x)
-                pixels << (image.pixel(x, y) & 0xffffff);
-        }
-        return pixels;
-    }
-    return {};
 }
 
 void TestAprovVenc::coresDaLista_data()
