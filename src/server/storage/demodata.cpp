@@ -6,6 +6,7 @@
 #include "server/storage/schema.h"
 #include "server/storage/sqlexec.h"
 #include "server/storage/sqlvalue.h"
+#include "server/storage/testcolumns.h"
 #include "server/storage/testcounter.h"
 #include "server/storage/transaction.h"
 #include "wire/databaseerror.h"
@@ -276,21 +277,7 @@ private:
                   const std::vector<Supplier> &supplierList)
     {
         const QString number = TestCounter::take(m_db);
-        BulkInsert test(m_db, QStringLiteral("TESTEPROD"),
-                        {QStringLiteral("NRTESTEPROD"),  QStringLiteral("DTTESTE"),
-                         QStringLiteral("CDPRODUTO"),    QStringLiteral("CDMARCA"),
-                         QStringLiteral("CDFORNECED"),   QStringLiteral("IDMARCAPRTES"),
-                         QStringLiteral("NMRESPTESTE"),  QStringLiteral("DTVALAPRTEST"),
-                         QStringLiteral("VRRENDATUTES"), QStringLiteral("DSRENDATUAL"),
-                         QStringLiteral("NMFABROPCTES"), QStringLiteral("DSREGISTTEST"),
-                         QStringLiteral("NMTIPOEMBAL"),  QStringLiteral("IDEMBDATVAL"),
-                         QStringLiteral("IDASPVISUAL"),  QStringLiteral("IDASPCOR"),
-                         QStringLiteral("IDASPODOR"),    QStringLiteral("IDASPSABOR"),
-                         QStringLiteral("IDASPTEXT"),    QStringLiteral("IDPRATEMB"),
-                         QStringLiteral("IDPRATMANIP"),  QStringLiteral("HRTEMPOELAB"),
-                         QStringLiteral("IDTESTBROM"),   QStringLiteral("IDTIPREN"),
-                         QStringLiteral("NRTESPRDORIG"), QStringLiteral("IDLEGIVIGE"),
-                         QStringLiteral("IDDISPREND")});
+        BulkInsert test(m_db, QStringLiteral("TESTEPROD"), testColumns());
         test.add({number,
                   date(t.date),
                   productCode,
