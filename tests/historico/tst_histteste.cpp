@@ -58,12 +58,11 @@ QStringList TestHistTeste::abreHistorico(QString *titulo)
 {
     QStringList linhas;
     bool mostrada = false;
-    m_env.prompter().queueModal([&](QDialog *dialog) {
-        if (auto *h = qobject_cast<TfrmHistTeste *>(dialog)) {
-            mostrada = true;
+    m_env.prompter().queueModal(testsupport::drives<TfrmHistTeste>(
+        [&](TfrmHistTeste &h) {
             if (titulo)
-                *titulo = h->lblTeste->text();
-            data::ClientDataSet &d = *h->cdsHistTeste;
+                *titulo = h.lblTeste->text();
+            data::ClientDataSet &d = *h.cdsHistTeste;
             for (d.first(); !d.eof(); d.next()) {
                 QStringList celulas;
                 for (const char16_t *campo :
@@ -71,10 +70,8 @@ QStringList TestHistTeste::abreHistorico(QString *titulo)
                     celulas << d.fieldByName(campo).displayText();
                 linhas << celulas.join(QStringLiteral(" | "));
             }
-        }
-        dialog->reject();
-        return dialog->result();
-    });
+        },
+        &mostrada));
     tela().mnuHistorico->trigger();
     testsupport::ModuleEnvironment::settle();
     if (!mostrada)
@@ -161,18 +158,13 @@ void TestHistTeste::todasAsColunas()
     QVERIFY(vaiPara(QStringLiteral("0000000001")));
     int linhas = 0, rolagem = -1, largura = 0;
     QString falha;
-    m_env.prompter().queueModal([&](QDialog *dialog) {
-        if (auto *h = qobject_cast<TfrmHistTeste *>(dialog)) {
-            h->show();
-            QApplication::processEvents();
-            linhas = h->cdsHistTeste->recordCount();
-            falha = testsupport::dialogLayoutFault(*h);
-            rolagem = h->dbgHistTeste->horizontalScrollBar()->maximum();
-            largura = h->width();
-        }
-        dialog->reject();
-        return dialog->result();
-    });
+    m_env.prompter().queueModal(testsupport::drives<TfrmHistTeste>([&](TfrmHistTeste &h) {
+        QApplication::processEvents();
+        linhas = h.cdsHistTeste->recordCount();
+        falha = testsupport::dialogLayoutFault(h);
+        rolagem = h.dbgHistTeste->horizontalScrollBar()->maximum();
+        largura = h.width();
+    }));
     tela().mnuHistorico->trigger();
     testsupport::ModuleEnvironment::settle();
     QVERIFY(linhas > 0);

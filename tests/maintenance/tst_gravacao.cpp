@@ -252,21 +252,16 @@ void TestGravacao::filtrarPerguntaAntesDeDescartar()
     qsizetype leiturasAposNao = -1;
     prompter().queueNo();
     prompter().queueYes();
-    prompter().queueModal([&](QDialog *dialog) {
-        if (auto *filtro = qobject_cast<TfrmFilTesteProd *>(dialog)) {
-            // No: the dialog stays, nothing is read, the change stays.
-            filtro->sbtConfirma->click();
-            abertoAposNao = filtro->isVisible();
-            leiturasAposNao = m_env.proxy().calls(QStringLiteral("GetTesteProd")).size();
-            if (campo("NMRESPTESTE") != u"Rascunho" || tela().cdsTesteProd->changeCount() != 1)
-                abertoAposNao = false;
-            filtro->sbtConfirma->click();
-            fechadoAposSim = !filtro->isVisible();
-        }
-        if (dialog->isVisible())
-            dialog->reject();
-        return dialog->result();
-    });
+    prompter().queueModal(testsupport::drives<TfrmFilTesteProd>([&](TfrmFilTesteProd &filtro) {
+        // No: the dialog stays, nothing is read, the change stays.
+        filtro.sbtConfirma->click();
+        abertoAposNao = filtro.isVisible();
+        leiturasAposNao = m_env.proxy().calls(QStringLiteral("GetTesteProd")).size();
+        if (campo("NMRESPTESTE") != u"Rascunho" || tela().cdsTesteProd->changeCount() != 1)
+            abertoAposNao = false;
+        filtro.sbtConfirma->click();
+        fechadoAposSim = !filtro.isVisible();
+    }));
     t.sbtFiltrar->click();
     ModuleEnvironment::settle();
     QCOMPARE(prompter().texts(host::ScriptedPrompter::Kind::Confirmation),
@@ -289,18 +284,14 @@ void TestGravacao::cadAutoPerguntaAntesDeRecarregar()
     QVERIFY(!QTest::currentTestFailed());
     bool aberto = false;
     prompter().queueNo();
-    prompter().queueModal([&aberto](QDialog *dialog) {
-        if (auto *cadAuto = qobject_cast<TfrmCadAutoTesteProd *>(dialog)) {
+    prompter().queueModal(
+        testsupport::drives<TfrmCadAutoTesteProd>([&aberto](TfrmCadAutoTesteProd &cadAuto) {
             // A range where the first test has no copy yet.
-            cadAuto->medCdProdIni->setText(QStringLiteral("2.01.001"));
-            cadAuto->medCdProdFim->setText(QStringLiteral("2.01.001"));
-            cadAuto->sbtConfirma->click();
-            aberto = cadAuto->isVisible();
-        }
-        if (dialog->isVisible())
-            dialog->reject();
-        return dialog->result();
-    });
+            cadAuto.medCdProdIni->setText(QStringLiteral("2.01.001"));
+            cadAuto.medCdProdFim->setText(QStringLiteral("2.01.001"));
+            cadAuto.sbtConfirma->click();
+            aberto = cadAuto.isVisible();
+        }));
     t.sbtCadAuto->click();
     ModuleEnvironment::settle();
     // The copies made are told; the list is not read again over the change, which stays.

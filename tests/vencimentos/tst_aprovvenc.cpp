@@ -178,17 +178,7 @@ void TestAprovVenc::comandoHabilitado()
 void TestAprovVenc::abreTela(const std::function<void(TfrmAprovVenc &)> &handler)
 {
     bool mostrada = false;
-    m_env.prompter().queueModal([&](QDialog *dialog) {
-        auto *tela = qobject_cast<TfrmAprovVenc *>(dialog);
-        if (tela) {
-            mostrada = true;
-            tela->show();
-            handler(*tela);
-        }
-        if (dialog->isVisible())
-            dialog->reject();
-        return dialog->result();
-    });
+    m_env.prompter().queueModal(testsupport::drives<TfrmAprovVenc>(handler, &mostrada));
     tela().sbtAprovVenc->click();
     testsupport::ModuleEnvironment::settle();
     QVERIFY(mostrada);
