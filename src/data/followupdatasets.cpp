@@ -18,6 +18,13 @@ void label(ClientDataSet &dataSet, std::initializer_list<Label> labels)
         dataSet.fieldByName(field).setDisplayLabel(QString::fromUtf8(text));
 }
 
+// Display widths in digits.
+void widen(ClientDataSet &dataSet, std::initializer_list<std::pair<const char16_t *, int>> widths)
+{
+    for (const auto &[field, width] : widths)
+        dataSet.fieldByName(field).setDisplayWidth(width);
+}
+
 } // namespace
 
 void declareAprovVenc(ClientDataSet &dataSet)
@@ -30,10 +37,8 @@ void declareAprovVenc(ClientDataSet &dataSet)
                     {u"NMPRODUTO", "Produto"},
                     {u"DTVALAPRTEST", "Validade"},
                     {u"NRDIASVENC", "Dias"}});
-    const std::pair<const char16_t *, int> widths[] = {
-        {u"NMRAZSOCFORN", 24}, {u"NMMARCA", 14}, {u"NMPRODUTO", 26}, {u"NRDIASVENC", 5}};
-    for (const auto &[field, width] : widths)
-        dataSet.fieldByName(field).setDisplayWidth(width);
+    widen(dataSet,
+          {{u"NMRAZSOCFORN", 24}, {u"NMMARCA", 14}, {u"NMPRODUTO", 26}, {u"NRDIASVENC", 5}});
 }
 
 void declareHistTeste(ClientDataSet &dataSet)
@@ -48,12 +53,14 @@ void declareHistTeste(ClientDataSet &dataSet)
                     {u"NMCAMPO", "Campo"},
                     {u"DSVALORANT", "Valor Anterior"},
                     {u"DSVALORNOV", "Valor Novo"}});
-    const std::pair<const char16_t *, int> widths[] = {
-        {u"DTHISTORICO", 19}, {u"NMUSUARIO", 10},  {u"NMMETODO", 14},
-        {u"NMCAMPO", 18},     {u"DSVALORANT", 14}, {u"DSVALORNOV", 14},
-    };
-    for (const auto &[field, width] : widths)
-        dataSet.fieldByName(field).setDisplayWidth(width);
+    // In digits, which are wider than most letters: "dd/mm/aaaa hh:mm:ss" takes 16 of them, and
+    // the seven columns fit a display 1024 pixels wide.
+    widen(dataSet, {{u"DTHISTORICO", 16},
+                    {u"NMUSUARIO", 10},
+                    {u"NMMETODO", 14},
+                    {u"NMCAMPO", 17},
+                    {u"DSVALORANT", 13},
+                    {u"DSVALORNOV", 13}});
 }
 
 } // namespace data

@@ -274,6 +274,9 @@ void TfrmFilTesteProd::sbtConfirmaClick()
     Vd_Lista();
     Vd_ProdIni(true);
     Vd_ProdFim(true);
+    // The list is about to be replaced: never over unsaved test changes without a question, and
+    // a No changes nothing, the criteria kept included.
+    Cli_krd00900::confirmaRecarga();
     Dados_Filtro(true);
 
     const ProdutoArgs produtos = produtoArgs(medCdProdIni->text(), medCdProdFim->text());

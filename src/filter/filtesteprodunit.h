@@ -17,7 +17,8 @@ extern bool boIdCriado;
 // Shows the filter dialog modally, creating it on first use; returns when it closes.
 void CriaFilTesteProd();
 // Runs the dialog's confirmation as it stands (hidden), so the maintenance screen's list is
-// reloaded with the last filter; its failures go on to the caller. An error before the first use.
+// reloaded with the last filter, after the question about unsaved test changes; its failures (and
+// a No) go on to the caller. An error before the first use.
 void ConfirmaFilTesteProd();
 // Releases the dialog (the maintenance screen's close); the next use creates it again.
 void LiberaFilTesteProd();

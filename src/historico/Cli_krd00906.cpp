@@ -55,9 +55,11 @@ void TfrmHistTeste::criaControles()
     auto *layout = new QVBoxLayout(grbDadosRel);
     layout->addWidget(lblTeste);
     layout->addWidget(dbgHistTeste, 1);
-    // As wide as the list wants, within the display (the grid scrolls in a small one).
-    const QSize espaco = screen() ? screen()->availableGeometry().size() : QSize(1024, 768);
-    resize(qMin(900, espaco.width() - 16), qMin(440, espaco.height() - 48));
+    // Wide enough for every column of the list (the dialog opens at its size hint, within the
+    // display; the grid scrolls in a small one).
+    dbgHistTeste->setWidthFromColumns(true);
+    const int altura = screen() ? screen()->availableGeometry().height() : 768;
+    resize(width(), qMin(440, altura - 48));
 }
 
 void TfrmHistTeste::ligaTextos()

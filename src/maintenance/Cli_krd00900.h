@@ -101,6 +101,9 @@ public:
     void sbtCancelarClick() override;
     void sbtImprimirClick() override;
     void sbtFiltrarClick();
+    // Before the list is loaded again (the filter's confirmation): with test changes the server
+    // has not taken, asks whether to drop them; a No aborts, keeping the list and the changes.
+    void confirmaRecarga();
     void sbtCadAutoClick();
     void chbPerdaClick();
 
@@ -347,7 +350,6 @@ private:
     void gravaTeste();
     void numeraTestes(const QString &numero);
     void recarregaTestes();
-    void reexecutaFiltro();
     void confirmaDescarte(const QString &chave);
     void rendimentoNoRegistro();
     void teclaRendimento(host::TNumberEdit *edit, int digitos, int decimais, QChar &key);

@@ -27,20 +27,17 @@ namespace {
 // A calendar page with a clock hand: what lapses with time.
 QIcon iconeAprovVenc()
 {
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(60, 60, 60), 1));
-    p.setBrush(QColor(250, 250, 250));
-    p.drawRect(QRectF(2.5, 4.5, 15, 15));
-    p.setBrush(QColor(200, 40, 40));
-    p.drawRect(QRectF(2.5, 4.5, 15, 4));
-    p.setBrush(data::corVencimento(data::Vencimento::AVencer));
-    p.drawEllipse(QRectF(11.5, 11.5, 10, 10));
-    p.drawLine(QPointF(16.5, 16.5), QPointF(16.5, 13));
-    p.drawLine(QPointF(16.5, 16.5), QPointF(19, 16.5));
-    return QIcon(pixmap);
+    return host::commandIcon([](QPainter &p) {
+        p.setPen(QPen(QColor(60, 60, 60), 1));
+        p.setBrush(QColor(250, 250, 250));
+        p.drawRect(QRectF(2.5, 4.5, 15, 15));
+        p.setBrush(QColor(200, 40, 40));
+        p.drawRect(QRectF(2.5, 4.5, 15, 4));
+        p.setBrush(data::corVencimento(data::Vencimento::AVencer));
+        p.drawEllipse(QRectF(11.5, 11.5, 10, 10));
+        p.drawLine(QPointF(16.5, 16.5), QPointF(16.5, 13));
+        p.drawLine(QPointF(16.5, 16.5), QPointF(19, 16.5));
+    });
 }
 
 } // namespace

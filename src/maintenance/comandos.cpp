@@ -87,7 +87,7 @@ void TfrmTesteProd::sbtVerificarClick()
     if (!paginaCriterio()) {
         // The reloaded list makes a test current, which also reloads the observation while its
         // page is shown.
-        reexecutaFiltro();
+        Cli_krd00902::ConfirmaFilTesteProd();
         return;
     }
     const QString nrTeste = cdsTesteProd->fieldByName(u"NRTESTEPROD").asString();

@@ -1,5 +1,7 @@
 #include "maintenance/figuras.h"
 
+#include "host/widgets/hosticons.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -81,37 +83,31 @@ QPixmap confirmacao()
 QIcon iconeCadAuto()
 {
     // Two sheets, one copied from the other.
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(60, 60, 60), 1));
-    p.setBrush(QColor(250, 250, 250));
-    p.drawRect(QRectF(3.5, 2.5, 11, 14));
-    p.setBrush(QColor(220, 235, 255));
-    p.drawRect(QRectF(9.5, 7.5, 11, 14));
-    p.setPen(QPen(QColor(0, 120, 0), 2));
-    p.drawLine(QPointF(12, 14), QPointF(18, 14));
-    p.drawLine(QPointF(15, 11), QPointF(15, 17));
-    return QIcon(pixmap);
+    return host::commandIcon([](QPainter &p) {
+        p.setPen(QPen(QColor(60, 60, 60), 1));
+        p.setBrush(QColor(250, 250, 250));
+        p.drawRect(QRectF(3.5, 2.5, 11, 14));
+        p.setBrush(QColor(220, 235, 255));
+        p.drawRect(QRectF(9.5, 7.5, 11, 14));
+        p.setPen(QPen(QColor(0, 120, 0), 2));
+        p.drawLine(QPointF(12, 14), QPointF(18, 14));
+        p.drawLine(QPointF(15, 11), QPointF(15, 17));
+    });
 }
 
 QIcon iconeRendimento()
 {
     // A rising bar chart.
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(60, 60, 60), 1));
-    p.drawLine(QPointF(3, 20.5), QPointF(21, 20.5));
-    const QColor cores[] = {QColor(200, 120, 0), QColor(230, 170, 0), QColor(0, 150, 0)};
-    for (int i = 0; i < 3; ++i) {
-        p.setBrush(cores[i]);
-        const double altura = 5 + 5 * i;
-        p.drawRect(QRectF(4.5 + 6 * i, 20 - altura, 4, altura));
-    }
-    return QIcon(pixmap);
+    return host::commandIcon([](QPainter &p) {
+        p.setPen(QPen(QColor(60, 60, 60), 1));
+        p.drawLine(QPointF(3, 20.5), QPointF(21, 20.5));
+        const QColor cores[] = {QColor(200, 120, 0), QColor(230, 170, 0), QColor(0, 150, 0)};
+        for (int i = 0; i < 3; ++i) {
+            p.setBrush(cores[i]);
+            const double altura = 5 + 5 * i;
+            p.drawRect(QRectF(4.5 + 6 * i, 20 - altura, 4, altura));
+        }
+    });
 }
 
 } // namespace figuras

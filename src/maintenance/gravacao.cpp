@@ -134,16 +134,14 @@ void TfrmTesteProd::recarregaTestes()
 {
     const bool linhas = cdsTesteProd->isActive() && !cdsTesteProd->isEmpty();
     const QString atual = linhas ? cdsTesteProd->fieldByName(u"NRTESTEPROD").asString() : QString();
-    reexecutaFiltro();
+    Cli_krd00902::ConfirmaFilTesteProd();
     if (!atual.isEmpty() && cdsTesteProd->fieldByName(u"NRTESTEPROD").asString() != atual)
         cdsTesteProd->locate(QStringLiteral("NRTESTEPROD"), atual);
 }
 
-// The hidden filter dialog's confirmation, run again with the criteria it holds.
-void TfrmTesteProd::reexecutaFiltro()
+void TfrmTesteProd::confirmaRecarga()
 {
     confirmaDescarte(QStringLiteral("ALTER_PEND"));
-    Cli_krd00902::ConfirmaFilTesteProd();
 }
 
 // Reloading the list or closing the screen drops what the server has not taken: never without a

@@ -40,7 +40,7 @@ void TfrmTesteProd::marcaRendimento(const QString &chave, const QString &marca)
     host::CheckResultServ(data::GravaRendSup(*netTesteProd, host::AviWorking, nrTeste, marca), true,
                           host::ResultPlain);
     // The list shows the new marks once the filter has run again.
-    reexecutaFiltro();
+    Cli_krd00902::ConfirmaFilTesteProd();
 }
 
 QString TfrmTesteProd::cdsTesteProdIDDISPRENDGetText(host::Field &field, bool)

@@ -77,4 +77,9 @@ bool MostraTesteProd(const QString &nrTeste)
     return telaAberta().mostraTeste(nrTeste);
 }
 
+void confirmaRecarga()
+{
+    telaAberta().confirmaRecarga();
+}
+
 } // namespace Cli_krd00900

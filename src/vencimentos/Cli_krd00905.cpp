@@ -107,9 +107,11 @@ void TfrmAprovVenc::criaControles()
     layout->addLayout(linha);
     layout->addWidget(dbgAprovVenc, 1);
     setTabOrder(nedDias, dbgAprovVenc);
-    // As wide as the list wants, within the display (the grid scrolls in a small one).
-    const QSize espaco = screen() ? screen()->availableGeometry().size() : QSize(1024, 768);
-    resize(qMin(760, espaco.width() - 16), qMin(420, espaco.height() - 48));
+    // Wide enough for every column of the list (the dialog opens at its size hint, within the
+    // display; the grid scrolls in a small one).
+    dbgAprovVenc->setWidthFromColumns(true);
+    const int altura = screen() ? screen()->availableGeometry().height() : 768;
+    resize(width(), qMin(420, altura - 48));
 }
 
 void TfrmAprovVenc::FormCreate()

@@ -111,13 +111,7 @@ void TestCadAutoTesteProd::cleanup()
 
 void TestCadAutoTesteProd::runDialog(const QString &nrTeste, const Drive &drive)
 {
-    m_env.prompter().queueModal([&](QDialog *dialog) {
-        if (auto *cadAuto = qobject_cast<TfrmCadAutoTesteProd *>(dialog))
-            drive(*cadAuto);
-        if (dialog->isVisible())
-            dialog->reject();
-        return dialog->result();
-    });
+    m_env.prompter().queueModal(testsupport::drives<TfrmCadAutoTesteProd>(drive));
     QVERIFY(host::guarded([&] { Cli_krd00904::CriaCadAutoTeste(nrTeste); }));
 }
 

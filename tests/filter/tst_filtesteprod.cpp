@@ -109,14 +109,7 @@ void TestFilTesteProd::cleanup()
 
 void TestFilTesteProd::runFilter(const Drive &drive)
 {
-    m_env.prompter().queueModal([&](QDialog *dialog) {
-        auto *filter = qobject_cast<TfrmFilTesteProd *>(dialog);
-        if (filter)
-            drive(*filter);
-        if (dialog->isVisible())
-            dialog->reject();
-        return dialog->result();
-    });
+    m_env.prompter().queueModal(testsupport::drives<TfrmFilTesteProd>(drive));
     QVERIFY(host::guarded([] { Cli_krd00902::CriaFilTesteProd(); }));
 }
 

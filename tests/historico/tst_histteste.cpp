@@ -3,12 +3,14 @@
 // shows them; the command's enabling. Against a real server on each database kind.
 
 #include "../maintenance/telamanutencao.h"
+#include "../support/offscreendisplay.h"
 #include "data/rdmtesteprod.h"
 #include "data/remotecall.h"
 #include "historico/Cli_krd00906.h"
 #include "host/base/abort.h"
 #include "host/base/showavi.h"
 #include "host/widgets/dbedit.h"
+#include "host/widgets/dbgrid.h"
 #include "host/widgets/dbradiogroup.h"
 #include "host/widgets/pagecontrol.h"
 
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace telamanutencao;
@@ -34,6 +37,7 @@ private slots:
     void testeSemHistorico();
     void alteracaoListada();
     void marcaDoRendimento();
+    void todasAsColunas();
 
 private:
     // Histórico over the current test; the rows as "operation | field | before | after".
@@ -54,12 +58,11 @@ QStringList TestHistTeste::abreHistorico(QString *titulo)
 {
     QStringList linhas;
     bool mostrada = false;
-    m_env.prompter().queueModal([&](QDialog *dialog) {
-        if (auto *h = qobject_cast<TfrmHistTeste *>(dialog)) {
-            mostrada = true;
+    m_env.prompter().queueModal(testsupport::drives<TfrmHistTeste>(
+        [&](TfrmHistTeste &h) {
             if (titulo)
-                *titulo = h->lblTeste->text();
-            data::ClientDataSet &d = *h->cdsHistTeste;
+                *titulo = h.lblTeste->text();
+            data::ClientDataSet &d = *h.cdsHistTeste;
             for (d.first(); !d.eof(); d.next()) {
                 QStringList celulas;
                 for (const char16_t *campo :
@@ -67,10 +70,8 @@ QStringList TestHistTeste::abreHistorico(QString *titulo)
                     celulas << d.fieldByName(campo).displayText();
                 linhas << celulas.join(QStringLiteral(" | "));
             }
-        }
-        dialog->reject();
-        return dialog->result();
-    });
+        },
+        &mostrada));
     tela().mnuHistorico->trigger();
     testsupport::ModuleEnvironment::settle();
     if (!mostrada)
@@ -152,8 +153,32 @@ void TestHistTeste::testeSemHistorico()
     QCOMPARE(m_env.prompter().errors(), QStringList());
 }
 
+void TestHistTeste::todasAsColunas()
+{
+    QVERIFY(vaiPara(QStringLiteral("0000000001")));
+    int linhas = 0, rolagem = -1, largura = 0;
+    QString falha;
+    m_env.prompter().queueModal(testsupport::drives<TfrmHistTeste>([&](TfrmHistTeste &h) {
+        QApplication::processEvents();
+        linhas = h.cdsHistTeste->recordCount();
+        falha = testsupport::dialogLayoutFault(h);
+        rolagem = h.dbgHistTeste->horizontalScrollBar()->maximum();
+        largura = h.width();
+    }));
+    tela().mnuHistorico->trigger();
+    testsupport::ModuleEnvironment::settle();
+    QVERIFY(linhas > 0);
+    QCOMPARE(falha, QString());
+    // The display is 1024 pixels wide: every column in view, and room for a window frame.
+    QCOMPARE(rolagem, 0);
+    QVERIFY2(largura <= 1024 - 16, qPrintable(QString::number(largura)));
+}
+
 int main(int argc, char **argv)
 {
+    // The display the screens are laid out for.
+    if (!testsupport::useOffscreenDisplay(1024, 768))
+        return 2;
     return rodaPorBanco<TestHistTeste>(argc, argv);
 }
 

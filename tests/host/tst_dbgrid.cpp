@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -31,6 +32,7 @@ private slots:
     void init();
     void cleanup();
     void defaultColumnsFromVisibleFields();
+    void widthFromColumns();
     void millionRows();
     void currentRowFollowsDataSet();
     void movingInGridMovesDataSet();
@@ -135,6 +137,25 @@ qint64 heapBytes()
 }
 
 } // namespace
+
+void TestDBGrid::widthFromColumns()
+{
+    grid->addColumn(QStringLiteral("CDTIPOPRAT"));
+    grid->addColumn(QStringLiteral("NMTIPOPRAT"), QString(), 300);
+    QVERIFY(grid->sizeHint().width() < 300);
+    grid->setWidthFromColumns(true);
+    QVERIFY(grid->sizeHint().width() > grid->columnWidth(0) + 300);
+    // The window at its hint, too low for the rows: the vertical bar shows, every column stays.
+    grid->setMaximumHeight(grid->horizontalHeader()->sizeHint().height() + grid->rowHeight(0));
+    window->resize(window->sizeHint().width(), window->height());
+    QApplication::processEvents();
+    QVERIFY(grid->verticalScrollBar()->isVisible());
+    QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+    // A wider column, a wider hint.
+    const int hint = grid->sizeHint().width();
+    grid->column(1).setWidth(400);
+    QCOMPARE(grid->sizeHint().width(), hint + 100);
+}
 
 void TestDBGrid::millionRows()
 {

@@ -1,11 +1,14 @@
 #pragma once
 
 // What the maintenance suites share: the screen opened on a real server of each database kind,
-// and moving its test list to a given test.
+// moving its test list to a given test, and the pixels of a cell of the list.
 
+#include "../support/gridcell.h"
 #include "../support/moduleenvironment.h"
 #include "data/clientdataset.h"
 #include "host/dataset/field.h"
+#include "host/widgets/dbgrid.h"
+#include "host/widgets/widgetroutines.h"
 #include "maintenance/Cli_krd00900.h"
 
 #include <QApplication>
@@ -27,6 +30,20 @@ inline TfrmTesteProd &tela()
 inline bool vaiPara(const QString &nrTeste)
 {
     return tela().cdsTesteProd->locate(QStringLiteral("NRTESTEPROD"), nrTeste);
+}
+
+// The pixels of the list's cell of the field on the row of the test, as the grid drew it; empty
+// when the list shows no such test or field.
+inline QList<QRgb> celula(const QString &nrTeste, const QString &field)
+{
+    host::TDBGrid &grade = *tela().dbgPadrao;
+    data::ClientDataSet &d = *tela().cdsTesteProd;
+    const int coluna = host::IndiceCol(&grade, field);
+    for (int i = 0; coluna >= 0 && i < d.displayCount(); ++i) {
+        if (d.atDisplayRow(i, [&d] { return d.fieldByName(u"NRTESTEPROD").asString(); }) == nrTeste)
+            return testsupport::cellPixels(grade, i, coluna);
+    }
+    return {};
 }
 
 // Runs the suite once per database kind whose server is configured (scripts/dbservers).

@@ -2,6 +2,7 @@
 // changes for the next one, each new test gets its own number, and a test another user changed
 // meanwhile is refused with the user's values kept until Verificar brings the stored one back.
 
+#include "autoreg/Cli_krd00904.h"
 #include "data/rdmtesteprod.h"
 #include "data/remotecall.h"
 #include "data/testeprod.h"
@@ -17,6 +18,7 @@
 using namespace telamanutencao;
 using namespace entradateste;
 using host::DataSetState;
+using testsupport::ModuleEnvironment;
 
 class TestGravacao : public QObject
 {
@@ -31,6 +33,8 @@ private slots:
     void falhaFicaPendenteEVaiNaProxima();
     void duasInclusoesPendentes();
     void alteradoPorOutroUsuario();
+    void filtrarPerguntaAntesDeDescartar();
+    void cadAutoPerguntaAntesDeRecarregar();
     // Last: it closes the screen.
     void fecharPerguntaAntesDeDescartar();
 
@@ -40,6 +44,9 @@ private:
     void novoTeste(const QString &produto, const QString &marca);
     // Another user, on a connection of their own, changes who is responsible for the test.
     void outroUsuarioAltera(const QString &nrTeste, const QString &responsavel);
+    // Who is responsible for the first test, typed and confirmed while the server takes no save:
+    // the change stays in the list, still to send.
+    void alteracaoPendente(const QString &responsavel);
     QString campo(const char *name) { return tela().cdsTesteProd->fieldByName(name).asString(); }
     QString numeroDe(const QString &produto);
 
@@ -105,6 +112,23 @@ void TestGravacao::outroUsuarioAltera(const QString &nrTeste, const QString &res
     data::saveChanges(d, [&net](const QCborValue &delta) {
         return data::GravaTesteProd(net, host::AviWorking, delta);
     });
+}
+
+void TestGravacao::alteracaoPendente(const QString &responsavel)
+{
+    TfrmTesteProd &t = tela();
+    QVERIFY(vaiPara(TesteManual));
+    t.mnuFormulario->trigger();
+    t.sbtAlterar->click();
+    apaga(t.dbeResp);
+    QTest::keyClicks(t.dbeResp, responsavel);
+    m_env.proxy().cutCalls(QStringLiteral("GravaTesteProd"));
+    t.sbtConfirmar->click();
+    m_env.proxy().cutCalls(QString());
+    QCOMPARE(prompter().errors().size(), 1);
+    QCOMPARE(t.cdsTesteProd->changeCount(), 1);
+    prompter().clear();
+    m_env.proxy().clear();
 }
 
 void TestGravacao::falhaFicaPendenteEVaiNaProxima()
@@ -213,19 +237,83 @@ void TestGravacao::alteradoPorOutroUsuario()
     QCOMPARE(t.cdsTesteProd->changeCount(), 0);
 }
 
-void TestGravacao::fecharPerguntaAntesDeDescartar()
+const QString PerguntaRecarga =
+    QStringLiteral("Há alterações de testes que ainda não foram gravadas no servidor.\n"
+                   "Recarregar os testes e descartar essas alterações?");
+
+void TestGravacao::filtrarPerguntaAntesDeDescartar()
 {
     TfrmTesteProd &t = tela();
     QVERIFY(vaiPara(TesteManual));
-    t.mnuFormulario->trigger();
-    t.sbtAlterar->click();
-    apaga(t.dbeResp);
-    QTest::keyClicks(t.dbeResp, QStringLiteral("Rascunho"));
-    m_env.proxy().cutCalls(QStringLiteral("GravaTesteProd"));
-    t.sbtConfirmar->click();
-    m_env.proxy().cutCalls(QString());
-    QCOMPARE(prompter().errors().size(), 1);
+    const QString gravado = campo("NMRESPTESTE");
+    alteracaoPendente(QStringLiteral("Rascunho"));
+    QVERIFY(!QTest::currentTestFailed());
+    bool abertoAposNao = false, fechadoAposSim = false;
+    qsizetype leiturasAposNao = -1;
+    prompter().queueNo();
+    prompter().queueYes();
+    prompter().queueModal(testsupport::drives<TfrmFilTesteProd>([&](TfrmFilTesteProd &filtro) {
+        // No: the dialog stays, nothing is read, the change stays.
+        filtro.sbtConfirma->click();
+        abertoAposNao = filtro.isVisible();
+        leiturasAposNao = m_env.proxy().calls(QStringLiteral("GetTesteProd")).size();
+        if (campo("NMRESPTESTE") != u"Rascunho" || tela().cdsTesteProd->changeCount() != 1)
+            abertoAposNao = false;
+        filtro.sbtConfirma->click();
+        fechadoAposSim = !filtro.isVisible();
+    }));
+    t.sbtFiltrar->click();
+    ModuleEnvironment::settle();
+    QCOMPARE(prompter().texts(host::ScriptedPrompter::Kind::Confirmation),
+             QStringList(2, PerguntaRecarga));
+    QCOMPARE(prompter().errors(), QStringList());
+    QVERIFY(abertoAposNao);
+    QCOMPARE(leiturasAposNao, 0);
+    // Yes: the list read again, the change dropped, the dialog closed.
+    QVERIFY(fechadoAposSim);
+    QCOMPARE(m_env.proxy().calls(QStringLiteral("GetTesteProd")).size(), 1);
+    QCOMPARE(t.cdsTesteProd->changeCount(), 0);
+    QVERIFY(vaiPara(TesteManual));
+    QCOMPARE(campo("NMRESPTESTE"), gravado);
+}
+
+void TestGravacao::cadAutoPerguntaAntesDeRecarregar()
+{
+    TfrmTesteProd &t = tela();
+    alteracaoPendente(QStringLiteral("Rascunho"));
+    QVERIFY(!QTest::currentTestFailed());
+    bool aberto = false;
+    prompter().queueNo();
+    prompter().queueModal(
+        testsupport::drives<TfrmCadAutoTesteProd>([&aberto](TfrmCadAutoTesteProd &cadAuto) {
+            // A range where the first test has no copy yet.
+            cadAuto.medCdProdIni->setText(QStringLiteral("2.01.001"));
+            cadAuto.medCdProdFim->setText(QStringLiteral("2.01.001"));
+            cadAuto.sbtConfirma->click();
+            aberto = cadAuto.isVisible();
+        }));
+    t.sbtCadAuto->click();
+    ModuleEnvironment::settle();
+    // The copies made are told; the list is not read again over the change, which stays.
+    QCOMPARE(m_env.proxy().calls(QStringLiteral("CadAuto")).size(), 1);
+    QCOMPARE(prompter().texts(host::ScriptedPrompter::Kind::Information).size(), 1);
+    QCOMPARE(prompter().texts(host::ScriptedPrompter::Kind::Confirmation),
+             QStringList{PerguntaRecarga});
+    QCOMPARE(prompter().errors(), QStringList());
+    QVERIFY(aberto);
+    QVERIFY(m_env.proxy().calls(QStringLiteral("GetTesteProd")).isEmpty());
+    QCOMPARE(campo("NMRESPTESTE"), QStringLiteral("Rascunho"));
     QCOMPARE(t.cdsTesteProd->changeCount(), 1);
+    // Verificar, answered Yes, drops the change for the tests that follow.
+    prompter().queueYes();
+    t.sbtVerificar->click();
+    QCOMPARE(t.cdsTesteProd->changeCount(), 0);
+}
+
+void TestGravacao::fecharPerguntaAntesDeDescartar()
+{
+    alteracaoPendente(QStringLiteral("Rascunho"));
+    QVERIFY(!QTest::currentTestFailed());
     // No keeps the screen and the change.
     prompter().queueNo();
     m_env.closeScreen();

@@ -33,9 +33,6 @@ private slots:
     void marcar();
 
 private:
-    // Colours of the pixels of the cell of the field on the row of the test, as the grid drew it.
-    QList<QRgb> celula(const QString &nrTeste, const QString &field);
-
     Kind m_kind;
     testsupport::ModuleEnvironment m_env;
 };
@@ -118,29 +115,6 @@ void TestRendimento::marcar()
     data::ClientDataSet &d = *t.cdsTesteProd;
     for (d.first(); !d.eof(); d.next())
         QCOMPARE(d.fieldByName(u"IDDISPREND").displayText(), texto);
-}
-
-QList<QRgb> TestRendimento::celula(const QString &nrTeste, const QString &field)
-{
-    TfrmTesteProd &t = tela();
-    host::TDBGrid &grade = *t.dbgPadrao;
-    const int coluna = host::IndiceCol(&grade, field);
-    int linha = -1;
-    data::ClientDataSet &d = *t.cdsTesteProd;
-    for (int i = 0; i < d.displayCount(); ++i) {
-        if (d.atDisplayRow(i, [&d] { return d.fieldByName(u"NRTESTEPROD").asString(); }) == nrTeste)
-            linha = i;
-    }
-    if (coluna < 0 || linha < 0)
-        return {};
-    const QRect rect = grade.visualRect(grade.model()->index(linha, coluna));
-    const QImage image = grade.viewport()->grab(rect).toImage();
-    QList<QRgb> pixels;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            pixels << (image.pixel(x, y) & 0xffffff);
-    }
-    return pixels;
 }
 
 void TestRendimento::figurasDaLista_data()

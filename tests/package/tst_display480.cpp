@@ -2,8 +2,8 @@
 // activation maximizes it again.
 
 #include "../support/moduleenvironment.h"
+#include "../support/offscreendisplay.h"
 
-#include <QFile>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QtTest>
@@ -54,15 +54,8 @@ void TestDisplay480::opensMaximizedAndStaysSoOnActivation()
 // The offscreen display of this suite is 640 x 480.
 int main(int argc, char *argv[])
 {
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen480.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!testsupport::useOffscreenDisplay(640, 480))
         return 2;
-    file.write(R"({"screens": [{"name": "s480", "x": 0, "y": 0, "width": 640, "height": 480,
-                  "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
     QApplication app(argc, argv);
     TestDisplay480 test;
     return QTest::qExec(&test, argc, argv);

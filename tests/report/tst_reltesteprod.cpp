@@ -97,15 +97,7 @@ void TestRelTesteProd::cleanup()
 void TestRelTesteProd::runReport(const Drive &drive)
 {
     bool driven = false;
-    m_env.prompter().queueModal([&](QDialog *dialog) {
-        if (auto *screen = qobject_cast<TfrmRelTesteProd *>(dialog)) {
-            driven = true;
-            drive(*screen);
-        }
-        if (dialog->isVisible())
-            dialog->reject();
-        return dialog->result();
-    });
+    m_env.prompter().queueModal(testsupport::drives<TfrmRelTesteProd>(drive, &driven));
     QVERIFY(host::guarded([] { Cli_krd00901::CriaRelTesteProd(); }));
     QVERIFY(driven);
     ModuleEnvironment::settle();

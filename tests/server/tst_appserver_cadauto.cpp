@@ -46,8 +46,6 @@ private slots:
     void terminatedInTheMiddle();
 
 private:
-    qint64 count(const QString &sql, const QVariantList &values = {});
-
     Harness m_harness;
 };
 
@@ -62,17 +60,6 @@ void TstAppServerCadAuto::initTestCase()
 void TstAppServerCadAuto::init()
 {
     m_harness.reset();
-}
-
-qint64 TstAppServerCadAuto::count(const QString &sql, const QVariantList &values)
-{
-    QSqlQuery query(m_harness.database().db());
-    query.prepare(sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec() || !query.next())
-        return -1;
-    return query.value(0).toLongLong();
 }
 
 void TstAppServerCadAuto::counts_data()
@@ -207,7 +194,7 @@ void TstAppServerCadAuto::refusedModels()
     if (code == u"not-found")
         QCOMPARE(reply.errorMessage,
                  QStringLiteral("Teste de produto não cadastrado ou possui teste de origem."));
-    QCOMPARE(count("SELECT COUNT(*) FROM TESTEPROD"), 7);
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TESTEPROD"), 7);
 }
 
 void TstAppServerCadAuto::killedInTheMiddle()
@@ -225,7 +212,8 @@ void TstAppServerCadAuto::killedInTheMiddle()
             qWarning("o cadastramento terminou antes do SIGKILL; só o tudo-ou-nada foi visto");
     }
     // All of the run or nothing of it.
-    const qint64 made = count("SELECT COUNT(*) FROM TESTEPROD WHERE NRTESPRDORIG = ?", {Plain});
+    const qint64 made =
+        m_harness.count("SELECT COUNT(*) FROM TESTEPROD WHERE NRTESPRDORIG = ?", {Plain});
     QVERIFY2(made == 0 || made == Large, qPrintable(QString::number(made)));
     QString failure;
     QVERIFY2(m_harness.restart(&failure), qPrintable(failure));
@@ -234,8 +222,9 @@ void TstAppServerCadAuto::killedInTheMiddle()
     const wire::Reply again = client->call("CadAuto", {Plain, "8", "8ZZZZZZZZZ", true});
     QVERIFY2(again.ok, qPrintable(again.errorMessage));
     QCOMPARE(again.value().toInteger() + made, Large);
-    QCOMPARE(count("SELECT COUNT(*) FROM TESTEPROD WHERE NRTESPRDORIG = ?", {Plain}), Large);
-    QCOMPARE(count("SELECT COUNT(DISTINCT NRTESTEPROD) FROM TESTEPROD"), Large + 7);
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TESTEPROD WHERE NRTESPRDORIG = ?", {Plain}),
+             Large);
+    QCOMPARE(m_harness.count("SELECT COUNT(DISTINCT NRTESTEPROD) FROM TESTEPROD"), Large + 7);
 }
 
 void TstAppServerCadAuto::terminatedInTheMiddle()
@@ -256,9 +245,10 @@ void TstAppServerCadAuto::terminatedInTheMiddle()
     QCOMPARE(m_harness.server().exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_harness.server().exitCode(), 0);
     QVERIFY(idle->waitForClose());
-    QCOMPARE(count("SELECT COUNT(*) FROM TESTEPROD WHERE NRTESPRDORIG = ? AND IDDISPREND = 'N'",
-                   {Plain}),
-             Large);
+    QCOMPARE(
+        m_harness.count(
+            "SELECT COUNT(*) FROM TESTEPROD WHERE NRTESPRDORIG = ? AND IDDISPREND = 'N'", {Plain}),
+        Large);
     QString failure;
     QVERIFY2(m_harness.restart(&failure), qPrintable(failure));
 }

@@ -49,7 +49,6 @@ private slots:
     void branchParameters();
 
 private:
-    qint64 count(const QString &sql, const QVariantList &values = {});
     QByteArray storedNote(const QString &table, const QString &column, const QString &test);
 
     Harness m_harness;
@@ -66,17 +65,6 @@ void TstAppServerDetails::initTestCase()
 void TstAppServerDetails::init()
 {
     m_harness.reset();
-}
-
-qint64 TstAppServerDetails::count(const QString &sql, const QVariantList &values)
-{
-    QSqlQuery query(m_harness.database().db());
-    query.prepare(sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec() || !query.next())
-        return -1;
-    return query.value(0).toLongLong();
 }
 
 QByteArray TstAppServerDetails::storedNote(const QString &table, const QString &column,
@@ -212,14 +200,14 @@ void TstAppServerDetails::blankNote()
     QVERIFY(
         client->call(method, {packets::changes(fields, {packets::update(stored, emptied)}), true})
             .ok);
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), 0);
+    QCOMPARE(m_harness.count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), 0);
     // A blank new note is not stored either.
     QVERIFY(client
                 ->call(method, {packets::changes(
                                     fields, {packets::insert({Second, QByteArray("{\\rtf1 }")})}),
                                 true})
                 .ok);
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), 0);
+    QCOMPARE(m_harness.count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), 0);
 }
 
 void TstAppServerDetails::criteriaRead()
@@ -334,8 +322,8 @@ void TstAppServerDetails::criteriaRefused()
     if (!message.isEmpty())
         QCOMPARE(reply.errorMessage, message);
     // Nothing of the packet was written.
-    QCOMPARE(count("SELECT COUNT(*) FROM TPPRATTEST"), 3);
-    QCOMPARE(count("SELECT COUNT(*) FROM MARCTESTPR"), 2);
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TPPRATTEST"), 3);
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM MARCTESTPR"), 2);
 }
 
 void TstAppServerDetails::criteriaDeleted()
@@ -350,8 +338,8 @@ void TstAppServerDetails::criteriaDeleted()
     // Already gone: no error.
     QVERIFY(client->call("DeletaTipoPrato", {First, "02"}).ok);
     QVERIFY(client->call("DeletaMarcTest", {"9999999999", "00002"}).ok);
-    QCOMPARE(count("SELECT COUNT(*) FROM TPPRATTEST"), 2);
-    QCOMPARE(count("SELECT COUNT(*) FROM MARCTESTPR"), 1);
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TPPRATTEST"), 2);
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM MARCTESTPR"), 1);
 }
 
 void TstAppServerDetails::qualification()

@@ -113,7 +113,6 @@ private slots:
 private:
     QStringList listed(TestClient &client, const QCborArray &args);
     QString saveNew(TestClient &client, const QString &product, const QString &brand);
-    qint64 count(const QString &sql, const QVariantList &values = {});
 
     Harness m_harness;
 };
@@ -145,17 +144,6 @@ QString TstAppServerTesteProd::saveNew(TestClient &client, const QString &produc
     const wire::Reply reply =
         client.call(GravaTesteProd, {savePacket({packets::insert(newTest(product, brand))}), "N"});
     return reply.ok ? reply.value().toString() : QStringLiteral("erro: ") + reply.errorCode;
-}
-
-qint64 TstAppServerTesteProd::count(const QString &sql, const QVariantList &values)
-{
-    QSqlQuery query(m_harness.database().db());
-    query.prepare(sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec() || !query.next())
-        return -1;
-    return query.value(0).toLongLong();
 }
 
 void TstAppServerTesteProd::listFilter_data()
@@ -364,7 +352,7 @@ void TstAppServerTesteProd::duplicatePair()
     const wire::Reply incomplete =
         client->call(GravaTesteProd, {savePacket({packets::insert(newTest("R01", ""))}), "N"});
     QCOMPARE(incomplete.errorCode, QStringLiteral("bad-args"));
-    QCOMPARE(count("SELECT COUNT(*) FROM TESTEPROD"), 7);
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TESTEPROD"), 7);
 }
 
 void TstAppServerTesteProd::raceForOnePair()
@@ -388,9 +376,10 @@ void TstAppServerTesteProd::raceForOnePair()
             outcomes.append(reply.ok ? QStringLiteral("ok") : reply.errorCode);
         outcomes.sort();
         QCOMPARE(outcomes, (QStringList{"duplicate", "ok"}));
-        QCOMPARE(count("SELECT COUNT(*) FROM TESTEPROD WHERE CDPRODUTO = ? AND CDMARCA = ?",
-                       {product, "00004"}),
-                 1);
+        QCOMPARE(
+            m_harness.count("SELECT COUNT(*) FROM TESTEPROD WHERE CDPRODUTO = ? AND CDMARCA = ?",
+                            {product, "00004"}),
+            1);
     }
 }
 
@@ -480,8 +469,8 @@ void TstAppServerTesteProd::failedSaveChangesNothing()
                                                           {{"NMRESPTESTE", "Novo"}}))}),
          "N"});
     QCOMPARE(reply.errorCode, QStringLiteral("conflict"));
-    QCOMPARE(count("SELECT COUNT(*) FROM TESTEPROD"), 7);
-    QCOMPARE(count("SELECT COUNT(*) FROM TESTEPROD WHERE NMTIPOEMBAL IS NOT NULL"), 0);
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TESTEPROD"), 7);
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TESTEPROD WHERE NMTIPOEMBAL IS NOT NULL"), 0);
 }
 
 void TstAppServerTesteProd::deleteInSavePacket()
@@ -501,12 +490,13 @@ void TstAppServerTesteProd::deleteInSavePacket()
                                                           {{"NMRESPTESTE", "Depois"}}))}),
          "N"});
     QVERIFY2(reply.ok, qPrintable(reply.errorMessage));
-    QCOMPARE(count("SELECT COUNT(*) FROM TESTEPROD WHERE NMRESPTESTE = ?", {"Depois"}), 1);
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TESTEPROD WHERE NMRESPTESTE = ?", {"Depois"}),
+             1);
     // A removal of a test still there removes it, with its details and copies.
     const QCborArray model = packets::rowOf(list, number(1));
     QVERIFY(client->call(GravaTesteProd, {savePacket({packets::remove(model)}), "N"}).ok);
-    QCOMPARE(count("SELECT COUNT(*) FROM TESTEPROD"), 4); // 1 and its copy 7 are gone
-    QCOMPARE(count("SELECT COUNT(*) FROM TPPRATTEST"), 0);
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TESTEPROD"), 4); // 1 and its copy 7 are gone
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TPPRATTEST"), 0);
 }
 
 void TstAppServerTesteProd::numbersNeverReused()
@@ -544,17 +534,21 @@ void TstAppServerTesteProd::deleteCascade()
     QVERIFY(reply.value().isNull());
     QCOMPARE(listed(*client, openFilter()), numbers({2, 3, 4, 5})); // 7 was copied from 1
     for (const char *table : {"OBSTESTPROD", "CUSBENTEST", "TPPRATTEST", "MARCTESTPR"})
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1StringView(table))), 0);
-    QCOMPARE(count("SELECT COUNT(*) FROM PZNMARPROD WHERE CDPRODUTO = 'P1' AND CDMARCA = '00001'"),
+        QCOMPARE(m_harness.count(
+                     QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1StringView(table))),
+                 0);
+    QCOMPARE(m_harness.count(
+                 "SELECT COUNT(*) FROM PZNMARPROD WHERE CDPRODUTO = 'P1' AND CDMARCA = '00001'"),
              qualification ? 0 : 1);
-    QCOMPARE(count("SELECT COUNT(*) FROM MARCPROD WHERE CDPRODUTO = 'P1' AND CDMARCA = '00001'"),
+    QCOMPARE(m_harness.count(
+                 "SELECT COUNT(*) FROM MARCPROD WHERE CDPRODUTO = 'P1' AND CDMARCA = '00001'"),
              productBrand ? 0 : 1);
     // Other pairs keep theirs.
-    QCOMPARE(count("SELECT COUNT(*) FROM PZNMARPROD"), qualification ? 2 : 3);
-    QCOMPARE(count("SELECT COUNT(*) FROM MARCPROD"), productBrand ? 2 : 3);
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM PZNMARPROD"), qualification ? 2 : 3);
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM MARCPROD"), productBrand ? 2 : 3);
     // Deleting it again is no error and removes nothing more.
     QVERIFY(client->call("DeletaTesteProd", {number(1), "P1", "00001", true, true}).ok);
-    QCOMPARE(count("SELECT COUNT(*) FROM PZNMARPROD"), qualification ? 2 : 3);
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM PZNMARPROD"), qualification ? 2 : 3);
 }
 
 void TstAppServerTesteProd::yieldOfShownTests()
@@ -566,25 +560,27 @@ void TstAppServerTesteProd::yieldOfShownTests()
     const QString added = saveNew(*client, "R05", "00004"); // the user sees it in the list too
     // The number given is the current test's; the filtered tests are what is marked.
     QVERIFY(client->call("GravaRendSup", {number(2), "S"}).ok);
-    QCOMPARE(count("SELECT COUNT(*) FROM TESTEPROD WHERE IDDISPREND = 'S'"), 5);
-    QCOMPARE(count("SELECT COUNT(*) FROM TESTEPROD WHERE IDDISPREND = 'S' AND NRTESTEPROD IN "
-                   "(?, ?, ?, ?, ?)",
-                   {number(1), number(2), number(5), number(7), added}),
-             5);
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TESTEPROD WHERE IDDISPREND = 'S'"), 5);
+    QCOMPARE(
+        m_harness.count("SELECT COUNT(*) FROM TESTEPROD WHERE IDDISPREND = 'S' AND NRTESTEPROD IN "
+                        "(?, ?, ?, ?, ?)",
+                        {number(1), number(2), number(5), number(7), added}),
+        5);
     // Another connection's list is its own.
     auto other = m_harness.connect();
     QVERIFY(other);
     QCOMPARE(listed(*other, filter("0", "ZZZZZZZZZZ", "00002", "", 0, 99999, "")), numbers({3}));
     QVERIFY(other->call("GravaRendSup", {number(3), "S"}).ok);
     QVERIFY(client->call("GravaRendSup", {number(1), "N"}).ok);
-    QCOMPARE(count("SELECT COUNT(*) FROM TESTEPROD WHERE IDDISPREND = 'S'"), 1);
-    QCOMPARE(count("SELECT COUNT(*) FROM TESTEPROD WHERE IDDISPREND = 'S' AND NRTESTEPROD = ?",
-                   {number(3)}),
-             1);
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TESTEPROD WHERE IDDISPREND = 'S'"), 1);
+    QCOMPARE(
+        m_harness.count("SELECT COUNT(*) FROM TESTEPROD WHERE IDDISPREND = 'S' AND NRTESTEPROD = ?",
+                        {number(3)}),
+        1);
     // An empty list marks nothing.
     QCOMPARE(listed(*other, filter("0", "ZZZZZZZZZZ", "99999", "", 0, 99999, "")), QStringList{});
     QVERIFY(other->call("GravaRendSup", {QString(), "S"}).ok);
-    QCOMPARE(count("SELECT COUNT(*) FROM TESTEPROD WHERE IDDISPREND = 'S'"), 1);
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TESTEPROD WHERE IDDISPREND = 'S'"), 1);
 }
 
 void TstAppServerTesteProd::yieldOfOneTest()
@@ -593,10 +589,11 @@ void TstAppServerTesteProd::yieldOfOneTest()
     auto client = m_harness.connect();
     QVERIFY(client);
     QVERIFY(client->call("GravaRendSup", {number(4), "S"}).ok);
-    QCOMPARE(count("SELECT COUNT(*) FROM TESTEPROD WHERE IDDISPREND = 'S'"), 1);
-    QCOMPARE(count("SELECT COUNT(*) FROM TESTEPROD WHERE IDDISPREND = 'S' AND NRTESTEPROD = ?",
-                   {number(4)}),
-             1);
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TESTEPROD WHERE IDDISPREND = 'S'"), 1);
+    QCOMPARE(
+        m_harness.count("SELECT COUNT(*) FROM TESTEPROD WHERE IDDISPREND = 'S' AND NRTESTEPROD = ?",
+                        {number(4)}),
+        1);
     QCOMPARE(client->call("GravaRendSup", {number(99), "S"}).errorCode,
              QStringLiteral("not-found"));
 }
@@ -618,10 +615,11 @@ void TstAppServerTesteProd::yieldOfALongList()
     QCOMPARE(all, sorted);
     QCOMPARE(all.mid(0, 6), numbers({1, 2, 3, 4, 5, 7}));
     QVERIFY(client->call("GravaRendSup", {number(1), "S"}).ok);
-    QCOMPARE(count("SELECT COUNT(*) FROM TESTEPROD WHERE IDDISPREND = 'S'"), Made + 6);
-    QCOMPARE(count("SELECT COUNT(*) FROM TESTEPROD WHERE IDDISPREND = 'S' AND NRTESTEPROD = ?",
-                   {number(6)}),
-             0);
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TESTEPROD WHERE IDDISPREND = 'S'"), Made + 6);
+    QCOMPARE(
+        m_harness.count("SELECT COUNT(*) FROM TESTEPROD WHERE IDDISPREND = 'S' AND NRTESTEPROD = ?",
+                        {number(6)}),
+        0);
 }
 
 void TstAppServerTesteProd::numberLists()

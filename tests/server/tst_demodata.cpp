@@ -4,6 +4,7 @@
 #include "server/storage/schema.h"
 #include "server/storage/sqlexec.h"
 #include "server/storage/testcounter.h"
+#include "support/storagesuite.h"
 #include "wire/databaseerror.h"
 
 #include <QRegularExpression>
@@ -14,20 +15,10 @@
 
 using testsupport::TestDatabase;
 using Kind = wire::DatabaseUrl::Kind;
+using storagesuite::addKinds;
+using storagesuite::count;
 
 namespace {
-
-void addKinds()
-{
-    QTest::addColumn<Kind>("kind");
-    for (Kind kind : {Kind::Sqlite, Kind::PostgreSql, Kind::Firebird})
-        QTest::newRow(qPrintable(TestDatabase::tag(kind))) << kind;
-}
-
-qint64 count(QSqlDatabase &db, const QString &sql)
-{
-    return server::scalar(db, sql).toLongLong();
-}
 
 // Every row of a query, each row's columns joined by '|'; nulls as "-".
 QStringList rows(QSqlDatabase &db, const QString &sql)

@@ -3,28 +3,15 @@
 #include "server/storage/schema.h"
 #include "server/storage/sqlexec.h"
 #include "server/storage/testcounter.h"
+#include "support/storagesuite.h"
 #include "wire/databaseerror.h"
 
 #include <QtTest>
 
 using testsupport::TestDatabase;
 using Kind = wire::DatabaseUrl::Kind;
-
-namespace {
-
-void addKinds()
-{
-    QTest::addColumn<Kind>("kind");
-    for (Kind kind : {Kind::Sqlite, Kind::PostgreSql, Kind::Firebird})
-        QTest::newRow(qPrintable(TestDatabase::tag(kind))) << kind;
-}
-
-qint64 count(QSqlDatabase &db, const QString &sql)
-{
-    return server::scalar(db, sql).toLongLong();
-}
-
-} // namespace
+using storagesuite::addKinds;
+using storagesuite::count;
 
 class TstGenerator : public QObject
 {

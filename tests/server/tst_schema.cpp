@@ -5,6 +5,7 @@
 #include "server/storage/sqlvalue.h"
 #include "server/storage/testcounter.h"
 #include "server/storage/transaction.h"
+#include "support/storagesuite.h"
 #include "wire/databaseerror.h"
 
 #include <QSqlQuery>
@@ -12,15 +13,10 @@
 
 using testsupport::TestDatabase;
 using Kind = wire::DatabaseUrl::Kind;
+using storagesuite::addKinds;
+using storagesuite::count;
 
 namespace {
-
-void addKinds()
-{
-    QTest::addColumn<Kind>("kind");
-    for (Kind kind : {Kind::Sqlite, Kind::PostgreSql, Kind::Firebird})
-        QTest::newRow(qPrintable(TestDatabase::tag(kind))) << kind;
-}
 
 // The reference rows one test needs: a product and two brands.
 void addReferenceRows(QSqlDatabase &db)
@@ -49,11 +45,6 @@ bool insertTest(QSqlDatabase &db, const QString &number, const QString &brand,
     if (error)
         *error = query.lastError();
     return ok;
-}
-
-qint64 count(QSqlDatabase &db, const QString &sql)
-{
-    return server::scalar(db, sql).toLongLong();
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+#include <functional>
 #include <memory>
 #include <type_traits>
 
@@ -70,6 +71,25 @@ template <typename Suite> int runOnEveryKind(int argc, char *argv[])
         }
     }
     return status;
+}
+
+// The answer to the next modal dialog: a Dialog is driven by drive while it is shown (and
+// *driven set), then closed as cancelled if drive left it open; a dialog of another kind is
+// cancelled.
+template <typename Dialog>
+host::ScriptedPrompter::ModalHandler drives(std::function<void(Dialog &)> drive,
+                                            bool *driven = nullptr)
+{
+    return [drive = std::move(drive), driven](QDialog *dialog) {
+        if (auto *shown = qobject_cast<Dialog *>(dialog)) {
+            if (driven)
+                *driven = true;
+            drive(*shown);
+        }
+        if (dialog->isVisible())
+            dialog->reject();
+        return dialog->result();
+    };
 }
 
 // What a shown dialog's layout does wrong, or nothing: it stands below its size hint (within the

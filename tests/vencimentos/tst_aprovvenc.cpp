@@ -3,6 +3,7 @@
 // choosing a test, printing), against a real server on each database kind.
 
 #include "../maintenance/telamanutencao.h"
+#include "../support/offscreendisplay.h"
 #include "data/vencimento.h"
 #include "host/base/abort.h"
 #include "host/base/hostconfig.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -38,6 +40,7 @@ private slots:
     void legenda();
     void comandoHabilitado();
     void telaPorPrazo();
+    void todasAsColunas();
     void escolheTeste();
     void testeForaDaLista();
     void imprime();
@@ -48,7 +51,6 @@ private:
     void filtra(QRadioButton *aprovacao);
     // Opens the screen; the handler runs while it is shown.
     void abreTela(const std::function<void(TfrmAprovVenc &)> &handler);
-    QList<QRgb> celula(const QString &nrTeste, const QString &field);
 
     Kind m_kind;
     testsupport::ModuleEnvironment m_env;
@@ -109,26 +111,6 @@ void TestAprovVenc::init()
     m_env.prompter().clear();
     tela().mnuFolhaDados->trigger();
     filtra(Cli_krd00902::frmFilTesteProd->rbtAAprov);
-}
-
-QList<QRgb> TestAprovVenc::celula(const QString &nrTeste, const QString &field)
-{
-    host::TDBGrid &grade = *tela().dbgPadrao;
-    data::ClientDataSet &d = *tela().cdsTesteProd;
-    for (int i = 0; i < d.displayCount(); ++i) {
-        if (d.atDisplayRow(i, [&d] { return d.fieldByName(u"NRTESTEPROD").asString(); }) != nrTeste)
-            continue;
-        const QRect rect =
-            grade.visualRect(grade.model()->index(i, host::IndiceCol(&grade, field)));
-        const QImage image = grade.viewport()->grab(rect).toImage();
-        QList<QRgb> pixels;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x)
-                pixels << (image.pixel(x, y) & 0xffffff);
-        }
-        return pixels;
-    }
-    return {};
 }
 
 void TestAprovVenc::coresDaLista_data()
@@ -196,17 +178,7 @@ void TestAprovVenc::comandoHabilitado()
 void TestAprovVenc::abreTela(const std::function<void(TfrmAprovVenc &)> &handler)
 {
     bool mostrada = false;
-    m_env.prompter().queueModal([&](QDialog *dialog) {
-        auto *tela = qobject_cast<TfrmAprovVenc *>(dialog);
-        if (tela) {
-            mostrada = true;
-            tela->show();
-            handler(*tela);
-        }
-        if (dialog->isVisible())
-            dialog->reject();
-        return dialog->result();
-    });
+    m_env.prompter().queueModal(testsupport::drives<TfrmAprovVenc>(handler, &mostrada));
     tela().sbtAprovVenc->click();
     testsupport::ModuleEnvironment::settle();
     QVERIFY(mostrada);
@@ -248,6 +220,17 @@ void TestAprovVenc::telaPorPrazo()
                  QStringList{"O prazo deve ser um número inteiro de dias entre 0 e 3650."});
         QCOMPARE(a.cdsAprovVenc->recordCount(), 3);
         QVERIFY(a.nedDias->hasFocus());
+    });
+}
+
+void TestAprovVenc::todasAsColunas()
+{
+    abreTela([](TfrmAprovVenc &a) {
+        QApplication::processEvents();
+        QCOMPARE(testsupport::dialogLayoutFault(a), QString());
+        // The display is 1024 pixels wide: every column in view, and room for a window frame.
+        QCOMPARE(a.dbgAprovVenc->horizontalScrollBar()->maximum(), 0);
+        QVERIFY2(a.width() <= 1024 - 16, qPrintable(QString::number(a.width())));
     });
 }
 
@@ -325,6 +308,9 @@ void TestAprovVenc::exporta()
 
 int main(int argc, char **argv)
 {
+    // The display the screens are laid out for.
+    if (!testsupport::useOffscreenDisplay(1024, 768))
+        return 2;
     return rodaPorBanco<TestAprovVenc>(argc, argv);
 }
 

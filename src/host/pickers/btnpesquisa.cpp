@@ -8,6 +8,7 @@
 #include "host/dataset/field.h"
 #include "host/pickers/searchdialog.h"
 #include "host/widgets/dbedit.h"
+#include "host/widgets/hosticons.h"
 #include "host/widgets/maskedit.h"
 
 #include <QKeyEvent>
@@ -19,16 +20,14 @@ namespace {
 
 QIcon magnifierIcon()
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(40, 70, 130), 2));
-    p.setBrush(QColor(220, 235, 250));
-    p.drawEllipse(QRectF(2, 2, 8, 8));
-    p.setPen(QPen(QColor(60, 60, 60), 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(10, 10), QPointF(14, 14));
-    return QIcon(pixmap);
+    return smallIcon([](QPainter &p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(40, 70, 130), 2));
+        p.setBrush(QColor(220, 235, 250));
+        p.drawEllipse(QRectF(2, 2, 8, 8));
+        p.setPen(QPen(QColor(60, 60, 60), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(10, 10), QPointF(14, 14));
+    });
 }
 
 } // namespace

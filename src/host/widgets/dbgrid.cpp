@@ -50,6 +50,10 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), m_model(new DBGridModel(
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(m_model, &QAbstractItemModel::modelReset, this, &TDBGrid::applyColumnWidths);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (m_widthFromColumns)
+            updateGeometry();
+    });
 }
 
 TDBGrid::~TDBGrid()
@@ -187,6 +191,23 @@ void TDBGrid::columnStyleChanged(const TColumn &changed)
     if (changed.width() > 0)
         setColumnWidth(changed.index(), changed.width());
     viewport()->update();
+}
+
+void TDBGrid::setWidthFromColumns(bool on)
+{
+    m_widthFromColumns = on;
+    updateGeometry();
+}
+
+QSize TDBGrid::sizeHint() const
+{
+    QSize hint = QTableView::sizeHint();
+    if (!m_widthFromColumns)
+        return hint;
+    const int rowHeader = verticalHeader()->isHidden() ? 0 : verticalHeader()->sizeHint().width();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    hint.setWidth(2 * frameWidth() + rowHeader + horizontalHeader()->length() + bar);
+    return hint;
 }
 
 void TDBGrid::setReadOnly(bool readOnly)

@@ -67,6 +67,11 @@ public:
     // The whole row is selected (lists), instead of the current cell.
     void setRowSelect(bool rowSelect);
     bool rowSelect() const { return m_rowSelect; }
+    // The size hint takes every column side by side, the frame and room for the vertical scroll
+    // bar (rows may come after the dialog opened), so a list opens with all its columns in view
+    // where the display has the room. Off, the hint is the table view's own.
+    void setWidthFromColumns(bool on);
+    QSize sizeHint() const override;
 
     // The selected column (-1 without rows) and its field.
     int selectedIndex() const;
@@ -135,6 +140,7 @@ private:
     bool m_defaultColumns = true;
     bool m_readOnly = false;
     bool m_rowSelect = false;
+    bool m_widthFromColumns = false;
     bool m_syncing = false;
     int m_leavingColumn = -1;
 

@@ -107,6 +107,11 @@ void draw(QPainter &p, HostIcon icon)
 
 QIcon hostIcon(HostIcon which)
 {
+    return commandIcon([which](QPainter &p) { draw(p, which); });
+}
+
+QIcon commandIcon(const std::function<void(QPainter &)> &paint)
+{
     QIcon icon;
     for (const int size : {24, 48}) {
         QPixmap pixmap(size, size);
@@ -114,7 +119,7 @@ QIcon hostIcon(HostIcon which)
         QPainter p(&pixmap);
         p.setRenderHint(QPainter::Antialiasing);
         p.scale(size / 24.0, size / 24.0);
-        draw(p, which);
+        paint(p);
         p.end();
         icon.addPixmap(pixmap);
     }

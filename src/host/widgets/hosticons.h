@@ -28,6 +28,10 @@ enum class HostIcon
 
 QIcon hostIcon(HostIcon icon);
 
+// A command picture in the style of hostIcon: draw paints it antialiased on a transparent ground
+// of 24 pixels (also scaled to 48, for dense displays).
+QIcon commandIcon(const std::function<void(QPainter &)> &draw);
+
 // A 16-pixel picture that draw paints on a transparent ground (the small buttons inside edits,
 // grids and navigators).
 QIcon smallIcon(const std::function<void(QPainter &)> &draw);

@@ -1,10 +1,12 @@
 #include "server/storage/demodata.h"
 
 #include "server/storage/bulkinsert.h"
+#include "server/storage/demotests.h"
 #include "server/storage/registrationnumber.h"
 #include "server/storage/schema.h"
 #include "server/storage/sqlexec.h"
 #include "server/storage/sqlvalue.h"
+#include "server/storage/testcolumns.h"
 #include "server/storage/testcounter.h"
 #include "server/storage/transaction.h"
 #include "wire/databaseerror.h"
@@ -95,215 +97,6 @@ QString rtf(const char *body)
     return QStringLiteral(
                R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fswiss Arial;}}\f0\fs20 )") +
            QLatin1String(body) + u'}';
-}
-
-// One test as the maintenance screen would have stored it. Empty texts are stored as null.
-struct DemoTest
-{
-    const char *product; // CDARVPROD
-    const char *brand;
-    const char *date;
-    const char *responsible;
-    const char *approved;
-    const char *validUntil;
-    double yield;
-    const char *yieldKind; // IDTIPREN: "P", "D" or null when no yield was given
-    const char *yieldText;
-    int supplier; // index into suppliers(), -1 for none
-    const char *maker;
-    const char *registration;
-    const char *package;
-    const char *labelDate;
-    const char *visual, *colour, *smell, *taste, *texture;
-    const char *packagePractical, *handlingPractical;
-    const char *time; // HRTEMPOELAB: HHMMSS
-    const char *laboratory;
-    const char *legislation;
-    const char *yieldAvailable;
-    const char *observation; // RTF body or null
-    const char *costBenefit; // RTF body or null
-    std::vector<const char *> dishTypes;
-    std::vector<const char *> referenceBrands;
-};
-
-std::vector<DemoTest> tests()
-{
-    return {
-        {"1.01.001",
-         "00001",
-         "2025-03-10",
-         "Ana Paula Ribeiro",
-         "S",
-         "2026-03-10",
-         2.5,
-         "P",
-         "Cru rende 2,5 vezes",
-         1,
-         "Cerealista Bom Grão Ltda.",
-         "MAPA 0412-2025",
-         "Pacote plástico 5 kg",
-         "S",
-         "A",
-         "A",
-         "A",
-         "A",
-         "A",
-         "B",
-         "B",
-         "002500",
-         "A",
-         "S",
-         "S",
-         R"({\b Cozimento:} gr\'e3os soltos e inteiros, sem odor estranho.\par Rendimento dentro do esperado para o tipo 1.\par)",
-         R"(Pre\'e7o 8% acima da marca de refer\'eancia, compensado pelo {\i rendimento}.\par)",
-         {"03", "07"},
-         {"00003", "00004"}},
-        {"1.01.002",
-         "00002",
-         "2025-04-02",
-         "Marcos Vinícius Lima",
-         "N",
-         "2025-10-02",
-         0.85,
-         "P",
-         "Perda na catação",
-         0,
-         "Sabor do Campo Alimentos",
-         "MAPA 0977-2024",
-         "Pacote plástico 1 kg",
-         "N",
-         "A",
-         "I",
-         "A",
-         "A",
-         "I",
-         "R",
-         "B",
-         "013000",
-         "R",
-         "N",
-         "N",
-         R"({\b Reprovado:} cor escura e textura irregular; gr\'e3os quebrados acima do limite.\par)",
-         nullptr,
-         {"02"},
-         {"00001"}},
-        {"2.01.002",
-         "00006",
-         "2025-05-15",
-         "Juliana Costa",
-         "S",
-         "2026-05-15",
-         8,
-         "D",
-         "1 para 8 de água",
-         2,
-         "Laticínios Serra Azul S.A.",
-         "SIF 1234",
-         "Lata 400 g",
-         "S",
-         "A",
-         "A",
-         "A",
-         "A",
-         "A",
-         "B",
-         "B",
-         "000500",
-         "A",
-         "S",
-         "S",
-         nullptr,
-         R"(Dilui\'e7\'e3o 1:8 reduz o custo por por\'e7\'e3o em 12%.\par)",
-         {"05"},
-         {"00009"}},
-        {"3.02.001",
-         "00007",
-         "2025-06-20",
-         "Ana Paula Ribeiro",
-         "S",
-         "2026-06-20",
-         0.72,
-         "P",
-         "Perda no cozimento",
-         3,
-         "Granja Aurora",
-         "SIF 4567",
-         "Caixa 2 kg IQF",
-         "S",
-         "A",
-         "A",
-         "A",
-         "A",
-         "A",
-         "B",
-         "R",
-         "004000",
-         "A",
-         "S",
-         "N",
-         R"(Perda no cozimento maior que a da marca atual; {\b avaliar pre\'e7o}.\par)",
-         nullptr,
-         {"03", "08"},
-         {}},
-        {"3.01.001",
-         "00008",
-         "2025-07-01",
-         "Roberto Alves",
-         "N",
-         "2025-12-31",
-         0,
-         nullptr,
-         nullptr,
-         4,
-         "Frigorífico Atlântico",
-         "SIF 7890",
-         "Bandeja 1 kg",
-         "N",
-         "A",
-         "A",
-         "I",
-         "I",
-         "A",
-         "R",
-         "R",
-         "003000",
-         "R",
-         "N",
-         "N",
-         nullptr,
-         nullptr,
-         {},
-         {}},
-        {"2.02.001",
-         "00009",
-         "2025-08-12",
-         "Juliana Costa",
-         "S",
-         "2026-08-12",
-         0.95,
-         "P",
-         "Perda no fatiamento",
-         -1,
-         "Dona Clara Laticínios",
-         "SIF 2468",
-         "Pacote a vácuo 1 kg",
-         "S",
-         "A",
-         "A",
-         "A",
-         "A",
-         "A",
-         "B",
-         "B",
-         "001000",
-         "A",
-         "S",
-         "S",
-         nullptr,
-         nullptr,
-         {"04", "08"},
-         {"00006"}},
-    };
 }
 
 // The first test, copied by automatic registration onto these products with its brand.
@@ -469,7 +262,7 @@ private:
     void testsAndCopies()
     {
         const std::vector<Supplier> supplierList = suppliers();
-        const std::vector<DemoTest> list = tests();
+        const std::vector<DemoTest> list = demoTests();
         QString model;
         for (const DemoTest &t : list) {
             const QString number = store(t, product(t.product), QString(), supplierList);
@@ -484,21 +277,7 @@ private:
                   const std::vector<Supplier> &supplierList)
     {
         const QString number = TestCounter::take(m_db);
-        BulkInsert test(m_db, QStringLiteral("TESTEPROD"),
-                        {QStringLiteral("NRTESTEPROD"),  QStringLiteral("DTTESTE"),
-                         QStringLiteral("CDPRODUTO"),    QStringLiteral("CDMARCA"),
-                         QStringLiteral("CDFORNECED"),   QStringLiteral("IDMARCAPRTES"),
-                         QStringLiteral("NMRESPTESTE"),  QStringLiteral("DTVALAPRTEST"),
-                         QStringLiteral("VRRENDATUTES"), QStringLiteral("DSRENDATUAL"),
-                         QStringLiteral("NMFABROPCTES"), QStringLiteral("DSREGISTTEST"),
-                         QStringLiteral("NMTIPOEMBAL"),  QStringLiteral("IDEMBDATVAL"),
-                         QStringLiteral("IDASPVISUAL"),  QStringLiteral("IDASPCOR"),
-                         QStringLiteral("IDASPODOR"),    QStringLiteral("IDASPSABOR"),
-                         QStringLiteral("IDASPTEXT"),    QStringLiteral("IDPRATEMB"),
-                         QStringLiteral("IDPRATMANIP"),  QStringLiteral("HRTEMPOELAB"),
-                         QStringLiteral("IDTESTBROM"),   QStringLiteral("IDTIPREN"),
-                         QStringLiteral("NRTESPRDORIG"), QStringLiteral("IDLEGIVIGE"),
-                         QStringLiteral("IDDISPREND")});
+        BulkInsert test(m_db, QStringLiteral("TESTEPROD"), testColumns());
         test.add({number,
                   date(t.date),
                   productCode,

@@ -5,6 +5,7 @@
 #include "server/storage/schema.h"
 #include "server/storage/sqlexec.h"
 #include "server/storage/sqlvalue.h"
+#include "server/storage/testcolumns.h"
 #include "server/storage/testcounter.h"
 #include "server/storage/transaction.h"
 #include "wire/databaseerror.h"
@@ -302,21 +303,7 @@ private:
     struct TestInserts
     {
         explicit TestInserts(QSqlDatabase &db)
-            : tests(db, QStringLiteral("TESTEPROD"),
-                    {QStringLiteral("NRTESTEPROD"),  QStringLiteral("DTTESTE"),
-                     QStringLiteral("CDPRODUTO"),    QStringLiteral("CDMARCA"),
-                     QStringLiteral("CDFORNECED"),   QStringLiteral("IDMARCAPRTES"),
-                     QStringLiteral("NMRESPTESTE"),  QStringLiteral("DTVALAPRTEST"),
-                     QStringLiteral("VRRENDATUTES"), QStringLiteral("DSRENDATUAL"),
-                     QStringLiteral("NMFABROPCTES"), QStringLiteral("DSREGISTTEST"),
-                     QStringLiteral("NMTIPOEMBAL"),  QStringLiteral("IDEMBDATVAL"),
-                     QStringLiteral("IDASPVISUAL"),  QStringLiteral("IDASPCOR"),
-                     QStringLiteral("IDASPODOR"),    QStringLiteral("IDASPSABOR"),
-                     QStringLiteral("IDASPTEXT"),    QStringLiteral("IDPRATEMB"),
-                     QStringLiteral("IDPRATMANIP"),  QStringLiteral("HRTEMPOELAB"),
-                     QStringLiteral("IDTESTBROM"),   QStringLiteral("IDTIPREN"),
-                     QStringLiteral("NRTESPRDORIG"), QStringLiteral("IDLEGIVIGE"),
-                     QStringLiteral("IDDISPREND")}),
+            : tests(db, QStringLiteral("TESTEPROD"), testColumns()),
               observations(db, QStringLiteral("OBSTESTPROD"),
                            {QStringLiteral("NRTESTEPROD"), QStringLiteral("DSOBSTEST")}, &tests),
               costs(db, QStringLiteral("CUSBENTEST"),

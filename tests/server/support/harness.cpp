@@ -4,6 +4,8 @@
 #include "server/storage/schema.h"
 #include "wire/databaseerror.h"
 
+#include <QSqlQuery>
+
 const QString Harness::TesteProd = QStringLiteral("KRD00900.rdmTesteProd");
 const QString Harness::QualidFornec = QStringLiteral("KRD.rdmQualidFornec");
 
@@ -60,4 +62,15 @@ void Harness::showLogOnFailure()
 {
     if (QTest::currentTestFailed() && m_server)
         qInfo("log do servidor:\n%s", qPrintable(m_server->log().right(4000)));
+}
+
+qint64 Harness::count(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(m_database->db());
+    query.prepare(sql);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec() || !query.next())
+        return -1;
+    return query.value(0).toLongLong();
 }

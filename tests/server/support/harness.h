@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QTest>
+#include <QVariantList>
 #include <memory>
 
 // What the server suites share: a fresh database of one kind holding the fixture, and a real
@@ -39,6 +40,9 @@ public:
     void showLogOnFailure();
     // A client greeted on the module (null when the greeting failed).
     std::unique_ptr<TestClient> connect(const QString &module = TesteProd);
+    // The first column of the first row that the query, run straight on the database, answers
+    // (a count, say); -1 when it fails or answers no row.
+    qint64 count(const QString &sql, const QVariantList &values = {});
 
 private:
     Kind m_kind;
