@@ -2,7 +2,7 @@
 // handing every value to a sink that does nothing (the honest floor: loading is that walk plus
 // the storing), a copy of the packet's bytes, and a walk with QCborStreamReader (several times
 // slower than our reader, so a ratio to it flatters). Prints the ratios per run as min / median /
-// max, and memory per row to packet bytes per row (goal <= 3).
+// max (of CPU time), and memory per row to packet bytes per row (goal <= 3).
 
 #include "data/clientdataset.h"
 #include "data/testeprod.h"
@@ -14,11 +14,11 @@
 #include <QByteArray>
 #include <QCborStreamReader>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -181,6 +181,13 @@ void printRatio(const char *label, const std::vector<double> &load,
                 s.max, goal);
 }
 
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 long residentBytes()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -208,13 +215,14 @@ int main(int argc, char **argv)
     std::vector<double> walkMs, readMs, copyMs, loadMs;
     long rssDelta = 0;
     std::size_t storage = 0;
+    // Time on this thread's CPU, page faults included: on a shared machine, waiting for a core
+    // would weigh on whichever measure it happened to hit.
     const auto timed = [](auto work) {
-        QElapsedTimer timer;
-        timer.start();
+        const double start = threadCpuMs();
         work();
-        return timer.nsecsElapsed() / 1e6;
+        return threadCpuMs() - start;
     };
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < 7; ++run) {
         walkMs.push_back(timed([&] { items = walk(packet); }));
         NullSink sink;
         readMs.push_back(timed([&] { wire::readPacket(packet, sink); }));

@@ -18,6 +18,8 @@ private slots:
     void bufferInsertRemove();
     void storeKeepsEveryType();
     void truncateUndoesAHalfAppendedRow();
+    void textColumnChangesLayout_data();
+    void textColumnChangesLayout();
     void rowOrderStaysIdentityUntilNeeded();
 };
 
@@ -136,6 +138,58 @@ void TestDataSetStorage::truncateUndoesAHalfAppendedRow()
     QVERIFY(!store.isNull(1, 70));
     QCOMPARE(store.integerAt(1, 70), 5);
     QVERIFY(store.isNull(1, 69));
+}
+
+void TestDataSetStorage::textColumnChangesLayout_data()
+{
+    // A comma-separated column, "~" for null: one width, then whatever breaks it.
+    QTest::addColumn<QString>("values");
+    QTest::newRow("one width") << "S,N,S,~,N";
+    QTest::newRow("another width later") << "0001,0002,~,12345,7,~,0003";
+    QTest::newRow("nulls, then a narrow value") << "~,~,AB,CD,~,EF";
+    QTest::newRow("nulls, then a wide value") << "~,~,Rende bem,~,Rende bem";
+    QTest::newRow("a null among wide values") << "0000000001,0000000002,~,0000000003";
+    QTest::newRow("empty texts, then others") << ",,~,,abc,";
+    QTest::newRow("only nulls") << "~,~,~";
+}
+
+void TestDataSetStorage::textColumnChangesLayout()
+{
+    QFETCH(QString, values);
+    const QStringList cells = values.split(u',');
+    const auto check = [&](const ColumnStore &store, qsizetype count) {
+        QCOMPARE(store.rowCount(), quint32(count));
+        for (qsizetype row = 0; row < count; ++row) {
+            const bool null = cells[row] == u"~";
+            QCOMPARE(store.isNull(0, quint32(row)), null);
+            if (!null)
+                QCOMPARE(store.bytesAt(0, quint32(row)), cells[row].toUtf8());
+            QCOMPARE(store.integerAt(1, quint32(row)), row);
+        }
+    };
+    const auto append = [&](ColumnStore &store, qsizetype row) {
+        if (cells[row] == u"~")
+            store.appendNull(0);
+        else
+            store.appendBytes(0, cells[row].toUtf8());
+        store.appendInteger(1, row);
+        store.endRow();
+    };
+    ColumnStore store({FieldType::String, FieldType::Integer});
+    for (qsizetype row = 0; row < cells.size(); ++row)
+        append(store, row);
+    check(store, cells.size());
+    // Each row dropped and appended again, with the layout the longer store had.
+    for (qsizetype keep = cells.size() - 1; keep >= 0; --keep) {
+        ColumnStore again({FieldType::String, FieldType::Integer});
+        for (qsizetype row = 0; row < cells.size(); ++row)
+            append(again, row);
+        again.truncate(quint32(keep));
+        check(again, keep);
+        for (qsizetype row = keep; row < cells.size(); ++row)
+            append(again, row);
+        check(again, cells.size());
+    }
 }
 
 void TestDataSetStorage::rowOrderStaysIdentityUntilNeeded()

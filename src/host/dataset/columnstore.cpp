@@ -21,6 +21,39 @@ void ColumnStore::columnTooLarge()
     throw DataSetError(QStringLiteral("Conteúdo grande demais para o conjunto de dados."));
 }
 
+void ColumnStore::nullOfWidth(Column &c)
+{
+    // A null stored in place costs the width; wider than an offset, offsets are cheaper.
+    if (c.width > sizeof(quint32)) {
+        useOffsets(c);
+        c.ends.push(quint32(c.bytes.size()));
+    } else {
+        c.bytes.resize(c.bytes.size() + c.width);
+    }
+}
+
+void ColumnStore::leaveWidth(Column &c, std::size_t size)
+{
+    // Earlier rows are nulls (Undecided) or all of the width: both have their offsets implied.
+    // Nulls before the first value take its width in place, as nullOfWidth would have.
+    if (c.layout == Layout::Undecided && (m_rows == 0 || size <= sizeof(quint32))) {
+        c.layout = Layout::Fixed;
+        c.width = size;
+        c.bytes.resize(std::size_t(m_rows) * size);
+        return;
+    }
+    useOffsets(c);
+    c.ends.push(quint32(c.bytes.size() + size));
+}
+
+void ColumnStore::useOffsets(Column &c)
+{
+    c.ends.reserve(m_rows + 1);
+    for (quint32 row = 0; row < m_rows; ++row)
+        c.ends.push(quint32(std::size_t(row + 1) * c.width));
+    c.layout = Layout::Offsets;
+}
+
 void ColumnStore::appendValue(int column, const QVariant &value)
 {
     if (!value.isValid()) {
@@ -78,9 +111,11 @@ void ColumnStore::truncate(quint32 count)
 {
     for (Column &c : m_columns) {
         const std::size_t keep = count;
-        if (c.type == wire::FieldType::String || c.type == wire::FieldType::Blob) {
+        if (c.layout == Layout::Offsets) {
             c.ends.truncate(keep);
             c.bytes.truncate(keep == 0 || c.ends.isEmpty() ? 0 : c.ends[c.ends.size() - 1]);
+        } else {
+            c.bytes.truncate(keep * c.width);
         }
         c.numbers.truncate(keep);
         c.integers.truncate(keep);

@@ -12,8 +12,11 @@ namespace host {
 
 // The rows of a dataset, one column per data field: text and blobs as one byte buffer per column
 // with the end offset of each row, numbers and integers in plain arrays, booleans one byte, and a
-// null bit per row. Rows are only ever appended: an edited row is written again as a new row, so
-// the old values stay where a change log can still find them.
+// null bit per row. A text or blob column whose values all have one length (flags, codes,
+// numbers in fixed width: most columns of a list) keeps no offsets: row i is at i times that
+// length; the first value of another length turns the offsets on. Rows are only ever appended: an
+// edited row is written again as a new row, so the old values stay where a change log can still
+// find them.
 //
 // A row is appended with exactly one append call per column (in any order), then endRow().
 class ColumnStore
@@ -32,7 +35,10 @@ public:
         switch (c.type) {
         case wire::FieldType::String:
         case wire::FieldType::Blob:
-            c.ends.push(quint32(c.bytes.size()));
+            if (c.layout == Layout::Offsets)
+                c.ends.push(quint32(c.bytes.size()));
+            else
+                nullOfWidth(c);
             break;
         case wire::FieldType::Date:
         case wire::FieldType::Float:
@@ -54,11 +60,15 @@ public:
     void appendBytes(int column, QByteArrayView bytes)
     {
         Column &c = m_columns[column];
-        const std::size_t end = c.bytes.size() + std::size_t(bytes.size());
+        const std::size_t size = std::size_t(bytes.size());
+        const std::size_t end = c.bytes.size() + size;
         if (end > 0xffffffffu)
             columnTooLarge();
-        c.bytes.append(bytes.data(), std::size_t(bytes.size()));
-        c.ends.push(quint32(end));
+        if (c.layout == Layout::Offsets)
+            c.ends.push(quint32(end));
+        else if (c.layout == Layout::Undecided || size != c.width)
+            leaveWidth(c, size);
+        c.bytes.append(bytes.data(), size);
     }
     // Date and Float columns.
     void appendNumber(int column, double value) { m_columns[column].numbers.push(value); }
@@ -87,6 +97,8 @@ public:
     QByteArrayView bytesAt(int column, quint32 row) const
     {
         const Column &c = m_columns[column];
+        if (c.layout != Layout::Offsets)
+            return QByteArrayView(c.bytes.data() + std::size_t(row) * c.width, c.width);
         const quint32 begin = row == 0 ? 0 : c.ends[row - 1];
         return QByteArrayView(c.bytes.data() + begin, c.ends[row] - begin);
     }
@@ -104,11 +116,22 @@ public:
     void squeeze();
 
 private:
+    // How a text or blob column finds its values: Undecided while it has nothing but nulls,
+    // Fixed while every value has the column's width, Offsets once they differ.
+    enum class Layout : quint8
+    {
+        Undecided,
+        Fixed,
+        Offsets
+    };
+
     struct Column
     {
         wire::FieldType type = wire::FieldType::String;
+        Layout layout = Layout::Undecided;
+        std::size_t width = 0; // of every value while Fixed (nulls too, as zero bytes)
         PodBuffer<char> bytes;
-        PodBuffer<quint32> ends;
+        PodBuffer<quint32> ends; // only with Offsets
         PodBuffer<double> numbers;
         PodBuffer<qint64> integers;
         PodBuffer<quint8> booleans;
@@ -116,6 +139,12 @@ private:
     };
 
     [[noreturn]] static void columnTooLarge();
+    // A null in a column without offsets: zero bytes of the width, unless offsets cost less.
+    void nullOfWidth(Column &c);
+    // A value of a length the column's layout has no room for (the first one, or one of
+    // another width): decides the width or turns the offsets on.
+    void leaveWidth(Column &c, std::size_t size);
+    void useOffsets(Column &c);
     bool sameValue(int column, quint32 a, quint32 b) const;
 
     std::vector<Column> m_columns;

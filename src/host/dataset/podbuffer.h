@@ -13,10 +13,11 @@
 
 namespace host {
 
-// A growable array of plain values. Small blocks come from malloc; on Linux a block of a
-// megabyte or more is a mapping of its own that grows and shrinks with mremap, so a column of a
-// million rows grows without copying, holds only the pages it touched and goes back to the
-// system when freed (malloc would keep such blocks in its heap after the first one is freed).
+// A growable array of plain values. Small blocks come from malloc; on Linux a block of 64 KiB
+// or more is a mapping of its own that grows and shrinks with mremap, so a column of a million
+// rows grows without copying, holds only the pages it touched and goes back to the system when
+// freed (malloc would keep such blocks in its heap after the first one is freed, and copy them
+// on every realloc: a tenth of a list's load when mappings began at a megabyte).
 template <typename T> class PodBuffer
 {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -109,7 +110,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kMapBytes = std::size_t(1) << 20;
+    static constexpr std::size_t kMapBytes = std::size_t(1) << 16;
 
     void grow(std::size_t needed)
     {
