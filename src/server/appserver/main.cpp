@@ -1,19 +1,21 @@
 // krd-appserver: the application server of the product-test module.
 
 #include "server/appserver/appserver.h"
-#include "server/appserver/filelimit.h"
 #include "server/appserver/database.h"
+#include "server/appserver/filelimit.h"
 #include "server/appserver/logging.h"
 #include "server/appserver/moduleregistry.h"
 #include "server/appserver/servercontext.h"
 #include "server/appserver/serveroptions.h"
 #include "server/appserver/shutdownsignal.h"
+#include "server/appserver/sqlitehold.h"
 #include "server/appserver/startupcheck.h"
 #include "wire/databaseerror.h"
 
 #include <QCoreApplication>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 using namespace server;
 
@@ -57,8 +59,10 @@ int main(int argc, char *argv[])
     }
 
     Database::prepareProcess();
+    std::unique_ptr<SqliteHold> hold;
     try {
         StartupCheck::run(options.database);
+        hold = std::make_unique<SqliteHold>(options.database);
     } catch (const wire::DatabaseError &error) {
         printError(error.message());
         return 1;
