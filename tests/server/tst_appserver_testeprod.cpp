@@ -8,6 +8,7 @@
 #include "support/packets.h"
 #include "wire/fieldlists.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <thread>
@@ -99,6 +100,7 @@ private slots:
     void conflictBetweenConnections();
     void failedSaveChangesNothing();
     void deleteInSavePacket();
+    void deleteWhileAnotherSaves();
     void numbersNeverReused();
 
     void deleteCascade_data();
@@ -497,6 +499,34 @@ void TstAppServerTesteProd::deleteInSavePacket()
     QVERIFY(client->call(GravaTesteProd, {savePacket({packets::remove(model)}), "N"}).ok);
     QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TESTEPROD"), 4); // 1 and its copy 7 are gone
     QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TPPRATTEST"), 0);
+}
+
+void TstAppServerTesteProd::deleteWhileAnotherSaves()
+{
+    // Another transaction changes the test and holds its row while the deletion comes: the
+    // deletion waits for it, or meets the conflict (Firebird) and runs again. Either way the
+    // answer is ok only once the test is gone, with the deletion in its history.
+    QSqlDatabase &db = m_harness.database().db();
+    QVERIFY(db.transaction());
+    QSqlQuery update(db);
+    QVERIFY(update.prepare("UPDATE TESTEPROD SET NMRESPTESTE = 'Outro' WHERE NRTESTEPROD = ?"));
+    update.addBindValue(number(3));
+    QVERIFY2(update.exec(), qPrintable(update.lastError().text()));
+    auto client = m_harness.connect();
+    QVERIFY(client);
+    const qsizetype logged = m_harness.server().log().size();
+    client->sendCall("DeletaTesteProd", {number(3), "P4", "00002", false, false});
+    QVERIFY(m_harness.server().waitForLog("DeletaTesteProd começou", 30000, logged));
+    QTest::qWait(300);
+    QVERIFY(db.commit());
+    const wire::Reply reply = client->readReply();
+    QVERIFY2(reply.ok, qPrintable(reply.errorMessage));
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TESTEPROD WHERE NRTESTEPROD = ?", {number(3)}),
+             0);
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM HISTTESTPROD WHERE NRTESTEPROD = ? AND "
+                             "NMMETODO = 'DeletaTesteProd' AND IDOPERACAO = 'E'",
+                             {number(3)}),
+             1);
 }
 
 void TstAppServerTesteProd::numbersNeverReused()

@@ -1,6 +1,7 @@
 #include "server/appserver/testdeletion.h"
 
 #include "server/appserver/calltransaction.h"
+#include "server/appserver/lockedrow.h"
 #include "server/appserver/testhistory.h"
 
 namespace server {
@@ -17,8 +18,9 @@ void TestDeletion::run(CallContext &context, const QString &number, bool qualifi
             QStringLiteral("SELECT CDPRODUTO, CDMARCA FROM TESTEPROD WHERE NRTESTEPROD = ?%1")
                 .arg(db.dialect().lockRows()));
         test.addBindValue(number);
-        db.exec(test);
-        if (!test.next())
+        if (!LockedRow::fetch(db, test,
+                              QStringLiteral("O teste foi alterado por outro usuário enquanto era "
+                                             "excluído. Recarregue a lista e tente de novo.")))
             return;
         product = test.value(0).toString();
         brand = test.value(1).toString();

@@ -1,6 +1,7 @@
 #include "server/appserver/testeprodsaver.h"
 
 #include "server/appserver/dbfailure.h"
+#include "server/appserver/lockedrow.h"
 #include "server/appserver/selectlist.h"
 #include "server/appserver/storedvalue.h"
 #include "server/appserver/testeprodcolumns.h"
@@ -146,16 +147,7 @@ void TesteProdSaver::update(const QCborArray &oldValues, const QCborArray &newVa
         db.prepare(QStringLiteral("SELECT %1 FROM TESTEPROD WHERE NRTESTEPROD = ?%2")
                        .arg(changed.join(QStringLiteral(", ")), db.dialect().lockRows()));
     current.addBindValue(number.toString());
-    bool found = false;
-    try {
-        db.exec(current);
-        found = db.next(current);
-    } catch (const DbFailure &failure) {
-        if (db.dialect().classify(failure.error()) == Refusal::Concurrent)
-            throw ConcurrentChange(ChangedText);
-        throw;
-    }
-    if (!found)
+    if (!LockedRow::fetch(db, current, ChangedText))
         throw wire::WireError(wire::errc::Conflict, GoneText);
     QStringList assignments;
     QVariantList bound;
