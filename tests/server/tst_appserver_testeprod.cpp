@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -96,6 +97,7 @@ private slots:
     void saveWithoutChanges();
     void duplicatePair();
     void raceForOnePair();
+    void writersOfOtherColumns();
     void conflictBetweenConnections_data();
     void conflictBetweenConnections();
     void failedSaveChangesNothing();
@@ -383,6 +385,50 @@ void TstAppServerTesteProd::raceForOnePair()
                             {product, "00004"}),
             1);
     }
+}
+
+void TstAppServerTesteProd::writersOfOtherColumns()
+{
+    // Six users change one test at once, each a column of their own, again and again: changes
+    // that do not overlap queue up and are all saved, whatever the engine's locking.
+    const QStringList columns{"NMRESPTESTE", "NMFABROPCTES", "DSREGISTTEST",
+                              "NMTIPOEMBAL", "DSRENDATUAL",  "IDASPVISUAL"};
+    constexpr int Saves = 30;
+    std::vector<std::unique_ptr<TestClient>> clients;
+    for (int i = 0; i < int(columns.size()); ++i) {
+        clients.push_back(m_harness.connect());
+        QVERIFY(clients.back());
+    }
+    std::vector<QStringList> failures(columns.size());
+    std::vector<std::thread> writers;
+    for (int i = 0; i < int(columns.size()); ++i) {
+        writers.emplace_back([&, i] {
+            TestClient &client = *clients[size_t(i)];
+            for (int save = 0; save < Saves; ++save) {
+                const QCborArray seen =
+                    packets::rowOf(packets::of(client.call(GetTesteProd, openFilter())), number(2));
+                const QString value = columns[i] == u"IDASPVISUAL"
+                                          ? QString(save % 2 ? u'S' : u'N')
+                                          : QStringLiteral("v%1").arg(save);
+                const wire::Reply reply = client.call(
+                    GravaTesteProd,
+                    {savePacket({packets::update(seen, packets::with(wire::testeProdFields(), seen,
+                                                                     {{columns[i], value}}))}),
+                     "N"});
+                if (!reply.ok)
+                    failures[size_t(i)].append(reply.errorCode + u' ' + reply.errorMessage);
+            }
+        });
+    }
+    for (std::thread &writer : writers)
+        writer.join();
+    for (const QStringList &failed : failures)
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.join(u'\n')));
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TESTEPROD WHERE NRTESTEPROD = ? AND NMRESPTESTE "
+                             "= ? AND NMTIPOEMBAL = ? AND IDASPVISUAL = 'S'",
+                             {number(2), QStringLiteral("v%1").arg(Saves - 1),
+                              QStringLiteral("v%1").arg(Saves - 1)}),
+             1);
 }
 
 void TstAppServerTesteProd::conflictBetweenConnections_data()

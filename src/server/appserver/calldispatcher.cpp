@@ -2,6 +2,7 @@
 
 #include "server/appserver/dbfailure.h"
 #include "server/appserver/logging.h"
+#include "server/appserver/retrypause.h"
 #include "wire/databaseerror.h"
 #include "wire/wireerror.h"
 
@@ -14,9 +15,8 @@ namespace server {
 namespace {
 
 // A call that meets a concurrent change of the same rows runs again this many times at most,
-// after a short pause that grows.
-constexpr int Attempts = 5;
-constexpr int PauseMs = 20;
+// after a pause (RetryPause).
+constexpr int Attempts = 8;
 
 const QString DatabaseFailed =
     QStringLiteral("Erro no banco de dados; nada foi gravado. Tente de novo; se o erro continuar, "
@@ -58,7 +58,7 @@ QByteArray CallDispatcher::answer(const wire::Call &call)
             << QStringLiteral("%1: %2 encontrou uma alteração simultânea; tentativa %3")
                    .arg(m_session.user, call.method)
                    .arg(attempt + 1);
-        QThread::msleep(PauseMs * attempt);
+        QThread::msleep(RetryPause::ms(attempt));
     }
 }
 
