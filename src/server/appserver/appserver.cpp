@@ -2,6 +2,7 @@
 
 #include "server/appserver/connection.h"
 #include "server/appserver/logging.h"
+#include "server/appserver/runningcall.h"
 #include "wire/frame.h"
 #include "wire/message.h"
 #include "wire/wireerror.h"
@@ -17,6 +18,8 @@ namespace {
 
 // While the process has no file left for a new connection, accepting rests for this long.
 constexpr int AcceptPauseMs = 200;
+// While stopping, the running calls are interrupted again this often.
+constexpr unsigned long CancelAgainMs = 100;
 
 // Without a thread: the refusal is a few bytes, which the socket's buffer takes at once.
 void refuseAtOnce(qintptr descriptor, const QString &message)
@@ -129,8 +132,11 @@ void AppServer::stop()
     qCInfo(lcServer) << "parando: esperando" << m_workers.size() << "conexões";
     for (const Worker &worker : std::as_const(m_workers))
         QMetaObject::invokeMethod(worker.connection, &Connection::finish, Qt::QueuedConnection);
-    while (!m_workers.isEmpty())
-        reap(m_workers.first().thread);
+    while (!m_workers.isEmpty()) {
+        RunningCall::cancelAll();
+        if (m_workers.first().thread->wait(CancelAgainMs))
+            reap(m_workers.first().thread);
+    }
 }
 
 } // namespace server

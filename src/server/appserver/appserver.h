@@ -23,8 +23,8 @@ public:
     explicit AppServer(ServerContext &context, QObject *parent = nullptr);
     ~AppServer() override;
 
-    // Stops accepting, lets every connection finish the call it is running (its answer goes
-    // out), and returns once all worker threads have ended.
+    // Stops accepting, interrupts the calls running (each is rolled back and answered so), lets
+    // the answers go out, and returns once all worker threads have ended.
     void stop();
 
 protected:

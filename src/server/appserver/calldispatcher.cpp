@@ -3,12 +3,14 @@
 #include "server/appserver/dbfailure.h"
 #include "server/appserver/logging.h"
 #include "server/appserver/retrypause.h"
+#include "server/appserver/runningcall.h"
 #include "wire/databaseerror.h"
 #include "wire/wireerror.h"
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QThread>
+#include <optional>
 
 namespace server {
 
@@ -43,13 +45,23 @@ QByteArray CallDispatcher::answer(const wire::Call &call)
         return fail(call, wire::errc::UnknownMethod,
                     QStringLiteral("O método %1 não existe no módulo %2.")
                         .arg(clipped(call.method), m_module.name()));
+    std::optional<RunningCall> running;
+    try {
+        running.emplace(m_db, QStringLiteral("%1 de %2").arg(clipped(call.method), m_session.user));
+    } catch (const wire::WireError &error) {
+        return fail(call, error.code(), error.message());
+    }
     for (int attempt = 1;; ++attempt) {
         try {
             return run(call, *method);
         } catch (const ConcurrentChange &change) {
+            if (running->cancelled())
+                return fail(call, wire::errc::Db, RunningCall::CancelledText);
             if (attempt == Attempts)
                 return fail(call, change.code(), change.message());
         } catch (const DbFailure &failure) {
+            if (running->cancelled())
+                return fail(call, wire::errc::Db, RunningCall::CancelledText);
             if (attempt == Attempts ||
                 m_db.dialect().classify(failure.error()) != Refusal::Concurrent)
                 return failed(call, failure);

@@ -35,8 +35,8 @@ public:
 
     // In the worker thread, once it runs.
     void start();
-    // Asked by the server when it stops; runs between calls, so a call in progress finishes and
-    // its answer goes out first (for a short while at most).
+    // Asked by the server when it stops; runs between calls, so the answer of a call in progress
+    // (interrupted by the server) goes out first (for a short while at most).
     void finish();
 
 private:

@@ -111,7 +111,7 @@ int Database::change(const QString &sql, const QVariantList &values)
 bool Database::exists(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query = run(sql, values);
-    return query.next();
+    return next(query);
 }
 
 void Database::forget()

@@ -88,7 +88,7 @@ int main(int argc, char *argv[])
     AppServer server(context);
     ShutdownSignal shutdown;
     QObject::connect(&shutdown, &ShutdownSignal::received, &app, [&](int signal) {
-        qCInfo(lcServer) << "sinal" << signal << "recebido: terminando as chamadas em andamento";
+        qCInfo(lcServer) << "sinal" << signal << "recebido: cancelando as chamadas em andamento";
         server.stop();
         app.quit();
     });

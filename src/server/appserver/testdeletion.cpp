@@ -29,7 +29,7 @@ void TestDeletion::run(CallContext &context, const QString &number, bool qualifi
     {
         QSqlQuery count = db.run(
             QStringLiteral("SELECT COUNT(*) FROM TESTEPROD WHERE NRTESPRDORIG = ?"), {number});
-        copies = count.next() ? count.value(0).toLongLong() : 0;
+        copies = db.next(count) ? count.value(0).toLongLong() : 0;
     }
     TestHistory(context).recordDeletion(number);
     // Detail rows and copies go with the test (ON DELETE CASCADE).
