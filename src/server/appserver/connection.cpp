@@ -1,6 +1,7 @@
 #include "server/appserver/connection.h"
 
 #include "server/appserver/logging.h"
+#include "server/appserver/steadyclock.h"
 #include "wire/cbor.h"
 #include "wire/message.h"
 #include "wire/wireerror.h"
@@ -81,8 +82,8 @@ void Connection::start()
         return;
     }
     m_socket->setReadBufferSize(ReadBuffer);
-    m_peer =
-        QStringLiteral("%1:%2").arg(m_socket->peerAddress().toString()).arg(m_socket->peerPort());
+    m_address = m_socket->peerAddress().toString();
+    m_peer = QStringLiteral("%1:%2").arg(m_address).arg(m_socket->peerPort());
     m_db = std::make_unique<Database>(m_context.database,
                                       QStringLiteral("krd-appserver-%1").arg(m_serial));
     connect(m_socket, &QTcpSocket::readyRead, this, &Connection::readFrames);
@@ -95,7 +96,21 @@ void Connection::start()
     connect(m_clock, &QTimer::timeout, this, &Connection::checkTimes);
     m_clock->start(ClockMs);
     qCDebug(lcConnection).noquote() << "conexão de" << m_peer;
+    m_idleSinceMs = steadyMs();
     readFrames(); // bytes that came with the connection
+}
+
+void Connection::evict()
+{
+    // Nothing is owed to an idle client: no linger, its place is wanted now.
+    m_evicted = true;
+    close(QStringLiteral("ociosa, encerrada para atender uma nova conexão"), WriteTimeoutMs);
+}
+
+qint64 Connection::idleMs(qint64 nowMs) const
+{
+    const qint64 since = m_idleSinceMs;
+    return since < 0 ? -1 : nowMs - since;
 }
 
 void Connection::finish()
@@ -120,7 +135,7 @@ qint64 Connection::patience(qint64 limitMs) const
 // sending faster than its answers go out waits in its own socket, not in this reader.
 void Connection::readFrames()
 {
-    while (!m_closed && !m_closing.isValid() && !backlogged()) {
+    while (!m_closed && !m_closing.isValid() && !m_refusing && !backlogged()) {
         if (m_context.stopping) {
             close(QStringLiteral("o servidor está parando"), ShutdownFlushMs);
             return;
@@ -137,15 +152,18 @@ void Connection::readFrames()
             m_reader.feed(bytes);
             continue;
         }
+        m_idleSinceMs = -1;
         handleFrame(*frame);
         // The time of the call itself is not the client's: its clocks start after it.
         m_since.start();
+        if (!m_closing.isValid())
+            m_idleSinceMs = steadyMs();
         if (m_reader.pendingBytes() > 0)
             m_frame.start();
         else
             m_frame.invalidate();
     }
-    if (m_closed || m_closing.isValid())
+    if (m_closed || m_closing.isValid() || m_refusing)
         return;
     if (m_reader.failed())
         refuse(wire::errc::Protocol, QStringLiteral("Quadro recusado: %1").arg(m_reader.error()));
@@ -175,9 +193,33 @@ void Connection::handleFrame(const QByteArray &frame)
 // greeting was accepted, an error without a call's id after.
 void Connection::refuse(const QString &code, const QString &message)
 {
-    send(m_dispatcher ? wire::encodeError(-1, code, message)
-                      : wire::encodeGreetingRefusal(code, message));
+    if (!m_dispatcher) {
+        refuseGreeting(code, message);
+        return;
+    }
+    send(wire::encodeError(-1, code, message));
     close(message, WriteTimeoutMs);
+}
+
+void Connection::refuseGreeting(const QString &code, const QString &message, const QString &logLine)
+{
+    if (m_refusing)
+        return;
+    m_refusing = true;
+    const FailureThrottle::Verdict verdict = m_context.failures->failed(m_address, steadyMs());
+    if (!logLine.isEmpty() && verdict.logIt) {
+        QString line = logLine;
+        if (verdict.earlierCount > 0)
+            line += QStringLiteral("; %1 recusas deste endereço no período anterior")
+                        .arg(verdict.earlierCount);
+        qCWarning(lcConnection).noquote()
+            << line + QStringLiteral("; novas recusas deste endereço são atrasadas e só "
+                                     "registradas após um minuto sem elas");
+    }
+    QTimer::singleShot(verdict.delayMs, this, [this, code, message] {
+        send(wire::encodeGreetingRefusal(code, message));
+        close(message, WriteTimeoutMs);
+    });
 }
 
 void Connection::greet(const QByteArray &frame)
@@ -196,11 +238,11 @@ void Connection::greet(const QByteArray &frame)
     }
     m_session.user = loggedUser(greeting.user);
     if (!m_context.token.isEmpty() && !sameToken(m_context.token, greeting.token.toUtf8())) {
-        qCWarning(lcConnection).noquote()
-            << QStringLiteral("token recusado de %1 (usuário %2)").arg(m_peer, m_session.user);
-        refuse(wire::errc::Auth,
-               QStringLiteral("Acesso negado: o token de acesso ao servidor de aplicação "
-                              "não confere. Verifique o arquivo de token da configuração."));
+        refuseGreeting(
+            wire::errc::Auth,
+            QStringLiteral("Acesso negado: o token de acesso ao servidor de aplicação "
+                           "não confere. Verifique o arquivo de token da configuração."),
+            QStringLiteral("token recusado de %1 (usuário %2)").arg(m_peer, m_session.user));
         return;
     }
     const RemoteModule *module = m_context.modules->find(greeting.module);
@@ -212,6 +254,7 @@ void Connection::greet(const QByteArray &frame)
     }
     m_session.module = module->name();
     m_dispatcher = std::make_unique<CallDispatcher>(*module, *m_db, m_session);
+    m_greeted = true;
     send(wire::encodeGreetingOk());
     qCInfo(lcConnection).noquote() << QStringLiteral("%1 conectou-se de %2 ao módulo %3")
                                           .arg(m_session.user, m_peer, module->name());
@@ -264,6 +307,8 @@ void Connection::checkTimes()
         }
         return;
     }
+    if (m_refusing)
+        return;
     if (!m_dispatcher && m_since.elapsed() >= patience(GreetingTimeoutMs)) {
         refuse(wire::errc::Protocol, QStringLiteral("Saudação não recebida a tempo."));
     } else if (m_frame.isValid() && m_reader.pendingBytes() > 0 &&
@@ -282,6 +327,7 @@ void Connection::close(const QString &reason, qint64 flushMs)
         return;
     m_closeReason = clipped(reason, 200);
     m_closing.start();
+    m_idleSinceMs = -1;
     m_flushMs = flushMs;
     // What was answered still goes out, as fast as the client reads it.
     if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState &&
@@ -295,11 +341,15 @@ void Connection::closeNow()
     if (m_closed)
         return;
     m_closed = true;
+    m_idleSinceMs = -1;
     if (m_clock)
         m_clock->stop();
     if (m_socket) {
         m_socket->disconnect(this);
-        lingerAndAbort(*m_socket);
+        if (m_evicted)
+            m_socket->abort();
+        else
+            lingerAndAbort(*m_socket);
         m_socket->deleteLater();
         m_socket = nullptr;
     }

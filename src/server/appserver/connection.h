@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 class QTcpSocket;
@@ -35,6 +36,13 @@ public:
 
     // In the worker thread, once it runs.
     void start();
+    // Asked by the server at its cap of connections, for one idle the longest: closes it.
+    void evict();
+    // Read by the server's thread: whether the greeting was accepted, and for how long the
+    // connection has been waiting for the client (-1 while a call runs or once closing).
+    bool greeted() const { return m_greeted; }
+    qint64 idleMs(qint64 nowMs) const;
+
     // Asked by the server when it stops; runs between calls, so the answer of a call in progress
     // (interrupted by the server) goes out first (for a short while at most).
     void finish();
@@ -44,6 +52,9 @@ private:
     void handleFrame(const QByteArray &frame);
     void greet(const QByteArray &frame);
     void refuse(const QString &code, const QString &message);
+    // A greeting refused: counted for the client's address, answered after the delay that
+    // gives; the log line, if any, is written for the first failure of a stretch only.
+    void refuseGreeting(const QString &code, const QString &message, const QString &logLine = {});
     void send(QByteArray message);
     void written();
     void checkTimes();
@@ -57,6 +68,11 @@ private:
     ServerContext &m_context;
     int m_serial;
     QString m_peer;
+    QString m_address; // the client's, without the port
+    std::atomic<bool> m_greeted = false;
+    std::atomic<qint64> m_idleSinceMs = -1; // steadyMs(); -1: busy
+    bool m_refusing = false;                // a refusal waits for its delay
+    bool m_evicted = false;                 // closed for a new connection
     QTcpSocket *m_socket = nullptr;
     QTimer *m_clock = nullptr;
     wire::FrameReader m_reader;

@@ -83,6 +83,12 @@ int main(int argc, char *argv[])
                               "atendendo até %2 conexões")
                    .arg(options.maxConnections)
                    .arg(fit);
+    context.maxPerAddress =
+        qMin(context.maxConnections, options.maxPerAddress > 0
+                                         ? options.maxPerAddress
+                                         : ServerOptions::fairShare(context.maxConnections));
+    FailureThrottle failures;
+    context.failures = &failures;
     context.idleTimeoutMs = qint64(options.idleTimeoutSeconds) * 1000;
 
     AppServer server(context);
@@ -101,11 +107,13 @@ int main(int argc, char *argv[])
     }
     const QString address =
         QStringLiteral("%1:%2").arg(addressText(server.serverAddress())).arg(server.serverPort());
-    qCInfo(lcServer).noquote() << QStringLiteral("banco de dados %1; token %2; até %3 conexões")
-                                      .arg(options.database.describe(),
-                                           options.token.isEmpty() ? QStringLiteral("não exigido")
-                                                                   : QStringLiteral("exigido"))
-                                      .arg(context.maxConnections);
+    qCInfo(lcServer).noquote()
+        << QStringLiteral("banco de dados %1; token %2; até %3 conexões, %4 por endereço")
+               .arg(options.database.describe(), options.token.isEmpty()
+                                                     ? QStringLiteral("não exigido")
+                                                     : QStringLiteral("exigido"))
+               .arg(context.maxConnections)
+               .arg(context.maxPerAddress);
     std::printf("listening on %s\n", qPrintable(address));
     std::fflush(stdout);
     return app.exec();

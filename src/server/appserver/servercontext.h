@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/appserver/failurethrottle.h"
 #include "server/appserver/moduleregistry.h"
 #include "wire/databaseurl.h"
 #include "wire/frame.h"
@@ -16,8 +17,13 @@ struct ServerContext
     wire::DatabaseUrl database;
     QByteArray token; // empty: no token is asked for
     qint64 frameLimit = wire::DefaultFrameLimit;
-    // Connections served at once; more are refused at once.
+    // Connections served at once; at the cap, the connection idle the longest makes room for a
+    // new one (one greeted only once idle for a while), else the new one is refused at once.
     int maxConnections = 256;
+    // Connections of one client address at once; more are refused at once.
+    int maxPerAddress = 64;
+    // Failed greetings per client address (their answers are slowed down).
+    FailureThrottle *failures = nullptr;
     // A greeted connection with no call for this long is closed; no wait on a silent or stalled
     // client (greeting, half a frame, answers not read) lasts longer either.
     qint64 idleTimeoutMs = 30 * 60 * 1000;

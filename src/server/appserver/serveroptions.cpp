@@ -97,6 +97,7 @@ ServerOptions ServerOptions::parse(const QStringList &arguments)
         QString *target = nullptr;
         QString listen;
         QString maxConnections;
+        QString maxPerAddress;
         QString idleTimeout;
         if (argument == u"--db")
             target = &database;
@@ -106,6 +107,8 @@ ServerOptions ServerOptions::parse(const QStringList &arguments)
             target = &tokenFile;
         else if (argument == u"--max-connections")
             target = &maxConnections;
+        else if (argument == u"--max-per-address")
+            target = &maxPerAddress;
         else if (argument == u"--idle-timeout")
             target = &idleTimeout;
         else
@@ -117,6 +120,8 @@ ServerOptions ServerOptions::parse(const QStringList &arguments)
             parseListen(listen, options);
         else if (target == &maxConnections)
             options.maxConnections = positive(argument, maxConnections, 100000);
+        else if (target == &maxPerAddress)
+            options.maxPerAddress = positive(argument, maxPerAddress, 100000);
         else if (target == &idleTimeout)
             options.idleTimeoutSeconds = positive(argument, idleTimeout, 7 * 24 * 3600);
     }
@@ -137,11 +142,17 @@ ServerOptions ServerOptions::parse(const QStringList &arguments)
     return options;
 }
 
+int ServerOptions::fairShare(int maxConnections)
+{
+    return qMax(4, maxConnections / 4);
+}
+
 QString ServerOptions::usage()
 {
     return QStringLiteral(
         "Uso: krd-appserver --db URL [--listen HOST:PORTA] [--token-file ARQUIVO]\n"
-        "                   [--max-connections N] [--idle-timeout SEGUNDOS]\n"
+        "                   [--max-connections N] [--max-per-address N]\n"
+        "                   [--idle-timeout SEGUNDOS]\n"
         "  --db URL              sqlite:CAMINHO, postgresql://USUARIO@HOST:PORTA/BANCO ou\n"
         "                        firebird://USUARIO@HOST:PORTA/CAMINHO (a senha vem de\n"
         "                        PGPASSWORD ou ISC_PASSWORD)\n"
@@ -149,7 +160,10 @@ QString ServerOptions::usage()
         "  --token-file ARQUIVO  token que cada cliente deve apresentar; obrigatório fora do\n"
         "                        endereço local; o arquivo deve ser só do dono (chmod 600)\n"
         "  --max-connections N   conexões atendidas ao mesmo tempo (padrão: as que o limite de\n"
-        "                        arquivos abertos permite)\n"
+        "                        arquivos abertos permite); no limite, a conexão ociosa há\n"
+        "                        mais tempo é fechada para atender uma nova\n"
+        "  --max-per-address N   conexões de um mesmo endereço ao mesmo tempo (padrão: um\n"
+        "                        quarto de --max-connections, no mínimo 4)\n"
         "  --idle-timeout SEG    fecha a conexão sem chamadas há SEG segundos (padrão 1800)\n");
 }
 

@@ -22,7 +22,7 @@ private:
 };
 
 // krd-appserver --db URL [--listen HOST:PORT] [--token-file PATH] [--max-connections N]
-//               [--idle-timeout SECONDS]
+//               [--max-per-address N] [--idle-timeout SECONDS]
 struct ServerOptions
 {
     static constexpr quint16 DefaultPort = 7090;
@@ -33,6 +33,7 @@ struct ServerOptions
     quint16 port = DefaultPort; // 0: any free port
     QByteArray token;           // from the token file, without surrounding blanks
     int maxConnections = 0;     // 0: as many as the open-file limit allows
+    int maxPerAddress = 0;      // 0: a fair share of the connections (fairShare())
     int idleTimeoutSeconds = DefaultIdleTimeout;
     QStringList warnings; // for the log, once it is set up
     bool help = false;
@@ -42,6 +43,9 @@ struct ServerOptions
     // read (on the loopback that is a warning).
     static ServerOptions parse(const QStringList &arguments);
     static QString usage();
+    // The connections one client address gets when --max-per-address is not given: a quarter of
+    // the cap, so that one machine cannot take all, but never fewer than a few.
+    static int fairShare(int maxConnections);
 };
 
 } // namespace server
