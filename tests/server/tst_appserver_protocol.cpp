@@ -363,6 +363,9 @@ void TstAppServerProtocol::badCalls_data()
     QTest::newRow("packet unknown operation")
         << "GravaTipoPrat" << QCborArray{unknownOp} << "bad-args";
     QTest::newRow("mark") << "GravaRendSup" << QCborArray{"0000000001", "X"} << "bad-args";
+    // Empty, it would reach SQL as NULL and copy onto no product at all.
+    QTest::newRow("automatic registration without a first product")
+        << "CadAuto" << QCborArray{"0000000002", "", "ZZZZZZZZZZ", true} << "bad-args";
 }
 
 void TstAppServerProtocol::badCalls()

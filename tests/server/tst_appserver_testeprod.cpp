@@ -102,6 +102,8 @@ private slots:
     void conflictBetweenConnections();
     void failedSaveChangesNothing();
     void deleteInSavePacket();
+    void valuesOnlyTheServerSets_data();
+    void valuesOnlyTheServerSets();
     void deleteWhileAnotherSaves();
     void numbersNeverReused();
 
@@ -545,6 +547,53 @@ void TstAppServerTesteProd::deleteInSavePacket()
     QVERIFY(client->call(GravaTesteProd, {savePacket({packets::remove(model)}), "N"}).ok);
     QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TESTEPROD"), 4); // 1 and its copy 7 are gone
     QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TPPRATTEST"), 0);
+}
+
+void TstAppServerTesteProd::valuesOnlyTheServerSets_data()
+{
+    QTest::addColumn<bool>("insert");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QCborValue>("value");
+    QTest::addColumn<QString>("code");
+
+    // The origin links a copy to its model: a deletion of the model takes the copy along.
+    QTest::newRow("origin of a new test")
+        << true << "NRTESPRDORIG" << QCborValue("0000000002") << "bad-args";
+    QTest::newRow("origin changed")
+        << false << "NRTESPRDORIG" << QCborValue("0000000002") << "bad-args";
+    // Times as the host stores them: six digits, minutes and seconds up to 59.
+    QTest::newRow("time beyond the clock")
+        << false << "HRTEMPOELAB" << QCborValue("999999") << "bad-args";
+    QTest::newRow("time with colons")
+        << false << "HRTEMPOELAB" << QCborValue("99:99:99") << "bad-args";
+    QTest::newRow("time too short") << true << "HRTEMPOELAB" << QCborValue("0130") << "bad-args";
+    QTest::newRow("time of many hours") << false << "HRTEMPOELAB" << QCborValue("995959") << "ok";
+    QTest::newRow("time of a new test") << true << "HRTEMPOELAB" << QCborValue("013000") << "ok";
+    QTest::newRow("no time") << false << "HRTEMPOELAB" << QCborValue("") << "ok";
+}
+
+void TstAppServerTesteProd::valuesOnlyTheServerSets()
+{
+    QFETCH(bool, insert);
+    QFETCH(QString, field);
+    QFETCH(QCborValue, value);
+    QFETCH(QString, code);
+    auto client = m_harness.connect();
+    QVERIFY(client);
+    wire::Change change;
+    if (insert) {
+        change = packets::insert(
+            packets::with(wire::testeProdFields(), newTest("R01", "00004"), {{field, value}}));
+    } else {
+        const QCborArray seen =
+            packets::rowOf(packets::of(client->call(GetTesteProd, openFilter())), number(3));
+        change =
+            packets::update(seen, packets::with(wire::testeProdFields(), seen, {{field, value}}));
+    }
+    const wire::Reply reply = client->call(GravaTesteProd, {savePacket({change}), "N"});
+    QCOMPARE(reply.ok ? QStringLiteral("ok") : reply.errorCode, code);
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TESTEPROD"), code == u"ok" && insert ? 8 : 7);
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TESTEPROD WHERE NRTESPRDORIG IS NOT NULL"), 1);
 }
 
 void TstAppServerTesteProd::deleteWhileAnotherSaves()

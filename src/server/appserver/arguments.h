@@ -25,6 +25,7 @@ struct ArgSpec
     const char *name = "";                 // for messages
     int maxLength = 0;                     // Text
     wire::FieldList (*fields)() = nullptr; // Changes
+    bool required = false;                 // Text: an empty text is refused
 };
 
 // The arguments of one call, checked against the method's definitions on construction: count,

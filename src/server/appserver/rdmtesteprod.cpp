@@ -30,6 +30,8 @@ const ArgSpec Product{Kind::Text, "CDPRODUTO", 10};
 const ArgSpec Brand{Kind::Text, "CDMARCA", 5};
 const ArgSpec DishType{Kind::Text, "CDTIPOPRAT", 2};
 const ArgSpec ProductCode{Kind::Text, "CDARVPROD", 20};
+// An empty first product would reach SQL as NULL and match no product.
+const ArgSpec FirstProductCode{Kind::Text, "CDARVPROD", 20, nullptr, true};
 
 ArgSpec changesOf(wire::FieldList (*fields)())
 {
@@ -257,7 +259,7 @@ RemoteModule RdmTesteProd::module()
                    return none();
                });
     module.add(QStringLiteral("CadAuto"),
-               {TestNumber, ProductCode, ProductCode, flag("rendimento disponível")},
+               {TestNumber, FirstProductCode, ProductCode, flag("rendimento disponível")},
                [](CallContext &context, const Arguments &args) {
                    const qint64 made = AutoRegistration::run(context, args.text(0), args.text(1),
                                                              args.text(2), args.boolean(3));

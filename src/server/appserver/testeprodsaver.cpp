@@ -1,6 +1,7 @@
 #include "server/appserver/testeprodsaver.h"
 
 #include "server/appserver/dbfailure.h"
+#include "server/appserver/elaborationtime.h"
 #include "server/appserver/lockedrow.h"
 #include "server/appserver/selectlist.h"
 #include "server/appserver/storedvalue.h"
@@ -15,6 +16,10 @@ namespace server {
 namespace {
 
 const QString Number = QStringLiteral("NRTESTEPROD");
+const QString Origin = QStringLiteral("NRTESPRDORIG");
+const QString Time = QStringLiteral("HRTEMPOELAB");
+const QString OriginText = QStringLiteral("o teste de origem (NRTESPRDORIG) só é definido pelo "
+                                          "servidor, no cadastramento automático.");
 
 const QString DuplicateText = QStringLiteral("Produto e marca já cadastrados.");
 const QString ChangedText =
@@ -90,8 +95,22 @@ void TesteProdSaver::write(const QString &sql, const QVariantList &values)
     }
 }
 
+void TesteProdSaver::checkClientValues(const QCborArray &values, const QStringList &columns) const
+{
+    if (columns.contains(Origin) && !packetValue(values, Origin).isNull())
+        refuse(OriginText);
+    if (columns.contains(Time)) {
+        const QCborValue time = packetValue(values, Time);
+        if (!time.isNull() && !ElaborationTime::isValid(time.toString()))
+            refuse(QStringLiteral("\"%1\" não é um tempo de elaboração válido (HRTEMPOELAB: seis "
+                                  "algarismos, minutos e segundos de 00 a 59).")
+                       .arg(time.toString()));
+    }
+}
+
 void TesteProdSaver::insert(const QCborArray &values)
 {
+    checkClientValues(values, TesteProdColumns::stored());
     const QCborValue product = packetValue(values, QStringLiteral("CDPRODUTO"));
     const QCborValue brand = packetValue(values, QStringLiteral("CDMARCA"));
     if (product.isNull() || brand.isNull())
@@ -141,6 +160,9 @@ void TesteProdSaver::update(const QCborArray &oldValues, const QCborArray &newVa
     }
     if (changed.isEmpty())
         return;
+    if (changed.contains(Origin))
+        refuse(OriginText);
+    checkClientValues(newValues, changed);
 
     Database &db = m_context.db;
     QSqlQuery current =
