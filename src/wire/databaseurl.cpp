@@ -124,7 +124,7 @@ bool isLoopbackHost(const QString &host)
            host.startsWith(u"127.") || host == u"::1" || host == u"[::1]";
 }
 
-// The first line of the password file, or the kind's environment variable.
+// The password of the password file, or the kind's environment variable.
 QString readPassword(const DatabaseUrl &url, const QString &passwordFile)
 {
     if (passwordFile.isEmpty())
@@ -136,15 +136,12 @@ QString readPassword(const DatabaseUrl &url, const QString &passwordFile)
                                     .arg(url.describe(), exposure));
         qWarning("%s", qPrintable(exposure));
     }
-    QFile file(passwordFile);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DatabaseError(QStringLiteral("Não foi possível abrir o banco de dados %1: o arquivo "
-                                           "de senha \"%2\" não pôde ser lido (%3).")
-                                .arg(url.describe(), passwordFile, file.errorString()));
-    QByteArray line = file.readLine();
-    while (line.endsWith('\n') || line.endsWith('\r'))
-        line.chop(1);
-    return QString::fromUtf8(line);
+    QString error;
+    const QByteArray password = readSecretFile(passwordFile, &error);
+    if (!error.isEmpty())
+        throw DatabaseError(QStringLiteral("Não foi possível abrir o banco de dados %1: %2")
+                                .arg(url.describe(), error));
+    return QString::fromUtf8(password);
 }
 
 bool isPrivateSqlite(const QString &path)

@@ -18,6 +18,7 @@ private slots:
     void loadStartsFromDefaults();
     void badPortKeepsDefault();
     void secretsOnlyFromFiles();
+    void tokenFileReadAsTheServerReadsIt();
     void missingFile();
     void overridesReachRoutines();
 
@@ -123,8 +124,9 @@ void TestHostConfig::secretsOnlyFromFiles()
     const QString tokenPath = dir.filePath(QStringLiteral("token"));
     QFile token(tokenPath);
     QVERIFY(token.open(QIODevice::WriteOnly));
-    token.write("s3gr3d0 \nsecond line\n");
+    token.write("s3gr3d0 \n");
     token.close();
+    QVERIFY(token.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
     const QString path = write("[Server]\nToken=em-claro\nTokenFile=" + tokenPath.toUtf8() +
                                "\n[Database]\nURL=sqlite:/tmp/x.db\nPassword=em-claro\n");
     HostConfig config;
@@ -135,8 +137,30 @@ void TestHostConfig::secretsOnlyFromFiles()
     QCOMPARE(config.token(), QStringLiteral("s3gr3d0"));
 
     config.tokenFile = dir.filePath(QStringLiteral("absent"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot read the token file .*absent"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("absent.*não pôde ser lido"));
     QCOMPARE(config.token(), QString());
+}
+
+void TestHostConfig::tokenFileReadAsTheServerReadsIt()
+{
+    const QString tokenPath = dir.filePath(QStringLiteral("token-lines"));
+    QFile token(tokenPath);
+    QVERIFY(token.open(QIODevice::WriteOnly));
+    token.write("s3gr3d0\nsecond line\n");
+    token.close();
+    QVERIFY(token.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    HostConfig config;
+    config.tokenFile = tokenPath;
+    // Refused, as the server refuses it, rather than half read.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("mais de uma linha"));
+    QCOMPARE(config.token(), QString());
+    // Readable by others: read, with a warning.
+    QVERIFY(token.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    token.write("s3gr3d0\n");
+    token.close();
+    QVERIFY(token.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("pode ser lido ou alterado por outros"));
+    QCOMPARE(config.token(), QStringLiteral("s3gr3d0"));
 }
 
 void TestHostConfig::missingFile()

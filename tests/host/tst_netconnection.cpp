@@ -429,7 +429,7 @@ void TestNetConnection::unreadableTokenFile()
     net->setTokenFile(dir.filePath(QStringLiteral("missing")));
     const QString message = errorOf([&] { net->setConnected(true); });
     QVERIFY2(message.contains(
-                 QStringLiteral("o arquivo do token '%1' não pode ser lido").arg(net->tokenFile())),
+                 QStringLiteral("O arquivo \"%1\" não pôde ser lido").arg(net->tokenFile())),
              qPrintable(message));
     QCOMPARE(peer->greetings.size(), 0); // never sent without its token
 }

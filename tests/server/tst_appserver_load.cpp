@@ -7,6 +7,7 @@
 #include "wire/frame.h"
 
 #include <QCborMap>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -159,7 +160,11 @@ void TstAppServerLoad::silentMakeRoomAtTheCap()
     for (int i = 0; i < 3; ++i) {
         silent.push_back(std::make_unique<TestClient>(server.port()));
     }
-    QVERIFY(server.waitForLog(QStringLiteral("conexão de 127.0.0.1"), 30000));
+    // All six taken up by the server (the silent ones say nothing else).
+    QDeadlineTimer deadline(30000);
+    while (server.log().count(QStringLiteral("connection conexão de 127.0.0.1")) < 6 &&
+           !deadline.hasExpired())
+        QTest::qWait(20);
     std::vector<std::unique_ptr<TestClient>> newcomers;
     for (int round = 0; round < 3; ++round) {
         newcomers.push_back(std::make_unique<TestClient>(server.port()));

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QtEndian>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 
@@ -99,6 +100,20 @@ void TstAppServerProtocol::commandLine_data()
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     QTest::newRow("token too long")
         << QStringList{"--db", db, "--token-file", longToken} << 2 << "mais de 1024";
+    const QString twoLines = m_files.filePath(QStringLiteral("two-line-token"));
+    QFile twoLineFile(twoLines);
+    if (twoLineFile.open(QIODevice::WriteOnly))
+        twoLineFile.write("s3cr3t\nt0ken\n");
+    twoLineFile.close();
+    twoLineFile.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    QTest::newRow("token of two lines")
+        << QStringList{"--db", db, "--token-file", twoLines} << 2 << "mais de uma linha";
+    const QString fifo = m_files.filePath(QStringLiteral("token-fifo"));
+    ::mkfifo(QFile::encodeName(fifo).constData(), 0600);
+    QTest::newRow("token file a fifo")
+        << QStringList{"--db", db, "--token-file", fifo} << 2 << "não é um arquivo comum";
+    QTest::newRow("per-address cap zero")
+        << QStringList{"--db", db, "--max-per-address", "0"} << 2 << "--max-per-address";
     QTest::newRow("idle timeout zero")
         << QStringList{"--db", db, "--idle-timeout", "0"} << 2 << "--idle-timeout";
     QTest::newRow("connection cap not a number")

@@ -1,5 +1,7 @@
 #include "host/base/hostconfig.h"
 
+#include "wire/secretfile.h"
+
 #include <QFile>
 #include <QHash>
 #include <QStandardPaths>
@@ -127,16 +129,26 @@ bool HostConfig::load(const QString &path, QString *error)
     return true;
 }
 
+QString HostConfig::readTokenFile(const QString &path, QString *error)
+{
+    const QByteArray token = wire::readSecretFile(path, error).trimmed();
+    if (!error->isEmpty())
+        return {};
+    const QString exposure = wire::secretFileExposure(path);
+    if (!exposure.isEmpty())
+        qWarning("host: %s", qPrintable(exposure));
+    return QString::fromUtf8(token);
+}
+
 QString HostConfig::token() const
 {
     if (tokenFile.isEmpty())
         return {};
-    QFile file(tokenFile);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qWarning("host: cannot read the token file %s", qPrintable(tokenFile));
-        return {};
-    }
-    return QString::fromUtf8(file.readLine()).trimmed();
+    QString error;
+    const QString token = readTokenFile(tokenFile, &error);
+    if (!error.isEmpty())
+        qWarning("host: %s", qPrintable(error));
+    return token;
 }
 
 HostConfig &hostConfig()

@@ -45,9 +45,13 @@ public:
     QString userName;
     int expiryWarningDays = 30;
 
-    // The server token: the first line of the token file, read on each call; empty when no
-    // token file is configured or it cannot be read.
+    // The server token of the token file, read on each call; empty when no token file is
+    // configured or it cannot be read (a warning says why).
     QString token() const;
+    // The token of a token file as the server reads it too (wire::readSecretFile, blanks around
+    // it dropped), with a warning when others may read the file; empty with the reason in *error
+    // when the file is refused.
+    static QString readTokenFile(const QString &path, QString *error);
 };
 
 // The one configuration of the running host (held in this library, so the host program and

@@ -122,12 +122,12 @@ QString TNetConnection::readToken() const
     const QString path = m_tokenFile.isEmpty() ? hostConfig().tokenFile : m_tokenFile;
     if (path.isEmpty())
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw Error(QStringLiteral("Não foi possível conectar ao servidor de aplicação em %1: o "
-                                   "arquivo do token '%2' não pode ser lido (%3).")
-                        .arg(address(), path, file.errorString()));
-    return QString::fromUtf8(file.readLine()).trimmed();
+    QString error;
+    const QString token = HostConfig::readTokenFile(path, &error);
+    if (!error.isEmpty())
+        throw Error(QStringLiteral("Não foi possível conectar ao servidor de aplicação em %1: %2")
+                        .arg(address(), error));
+    return token;
 }
 
 void TNetConnection::open()

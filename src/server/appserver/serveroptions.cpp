@@ -3,8 +3,6 @@
 #include "wire/databaseerror.h"
 #include "wire/secretfile.h"
 
-#include <QFile>
-
 namespace server {
 
 namespace {
@@ -55,6 +53,10 @@ int positive(const QString &option, const QString &text, int largest)
 
 QByteArray readToken(const QString &path, ServerOptions &options)
 {
+    QString error;
+    const QByteArray token = wire::readSecretFile(path, &error).trimmed();
+    if (!error.isEmpty())
+        throw OptionsError(QStringLiteral("Erro no arquivo de token: %1").arg(error));
     const QString exposure = wire::secretFileExposure(path);
     if (!exposure.isEmpty()) {
         if (!options.host.isLoopback())
@@ -62,11 +64,6 @@ QByteArray readToken(const QString &path, ServerOptions &options)
                                                          "aceito assim."));
         options.warnings.append(exposure);
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw OptionsError(QStringLiteral("O arquivo de token \"%1\" não pôde ser lido: %2.")
-                               .arg(path, file.errorString()));
-    const QByteArray token = file.read(64 * 1024).trimmed();
     if (token.isEmpty())
         throw OptionsError(QStringLiteral("O arquivo de token \"%1\" está vazio.").arg(path));
     // It travels in the greeting, which is kept small.
