@@ -3,9 +3,10 @@
 // the memory one idle connection costs, the memory while ten clients send calls for a minute and
 // never read an answer, and the time SIGTERM takes with such a client. Each figure is printed
 // with its floor from the same run (the probe's time alone, the server's memory alone, the time
-// to stop with idle clients only).
+// to stop with idle clients only); then the time a good client waits for a place with the cap
+// full of idle clients, and the time SIGTERM takes during the longest calls.
 //
-//   bench_server_load_hostile [--seconds S] [--most N]
+//   bench_server_load_hostile [--seconds S] [--most N] [--tests N]
 
 #include "wire/frame.h"
 #include "wire/message.h"
@@ -32,6 +33,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -92,6 +94,21 @@ public:
             return false;
         const QByteArray frame = read(10000);
         return !frame.isEmpty() && wire::decodeGreetingAnswer(frame).ok;
+    }
+
+    bool sendCall(const QString &method, const QCborArray &args)
+    {
+        return send(wire::encodeFrame(wire::encodeCall({1, method, args})));
+    }
+
+    // The code of the next answer: "ok", the error's code, or "closed".
+    QString replyCode(int timeoutMs)
+    {
+        const QByteArray frame = read(timeoutMs);
+        if (frame.isEmpty())
+            return QStringLiteral("closed");
+        const wire::Reply reply = wire::decodeReply(frame);
+        return reply.ok ? QStringLiteral("ok") : reply.errorCode;
     }
 
     bool call(const QString &method)
@@ -167,12 +184,13 @@ private:
 class Server
 {
 public:
-    explicit Server(const QString &url)
+    explicit Server(const QString &url, const QStringList &extra = {})
     {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.setStandardErrorFile(QProcess::nullDevice());
         m_process.start(program(QStringLiteral("krd-appserver")),
-                        {QStringLiteral("--db"), url, QStringLiteral("--listen"),
-                         QStringLiteral("127.0.0.1:0")});
+                        QStringList{QStringLiteral("--db"), url, QStringLiteral("--listen"),
+                                    QStringLiteral("127.0.0.1:0")} +
+                            extra);
         if (!m_process.waitForStarted(30000))
             fail(QStringLiteral("krd-appserver não iniciou"));
         while (!m_process.canReadLine()) {
@@ -333,6 +351,60 @@ void stopping(const QString &url)
                 busy, idle, busy / idle);
 }
 
+// The time a good client takes to be served while the cap is full of idle connections: sockets
+// that never greet, and greeted clients once past the grace they get (30 s).
+void slotsFullOfIdle(const QString &url)
+{
+    constexpr int Cap = 40;
+    const QStringList limits{QStringLiteral("--max-connections"), QString::number(Cap),
+                             QStringLiteral("--max-per-address"), QString::number(Cap)};
+    for (const bool greeted : {false, true}) {
+        Server server(url, limits);
+        const double floor = probeMs(server.port());
+        std::vector<std::unique_ptr<Client>> idle;
+        for (int i = 0; i < Cap; ++i) {
+            idle.push_back(std::make_unique<Client>(server.port()));
+            if (greeted && (!idle.back()->greet() || !idle.back()->call("GetNrTeste")))
+                fail(QStringLiteral("cliente ocioso recusado"));
+        }
+        QThread::sleep(greeted ? 31 : 1);
+        const double served = probeMs(server.port());
+        std::printf("good client served with the cap (%d) full of %s: %.1f ms (probe alone %.2f "
+                    "ms; x%.1f)%s\n",
+                    Cap, greeted ? "greeted idle clients" : "sockets that never greet", served,
+                    floor, served / floor, served < 0 ? " REFUSED" : "");
+    }
+}
+
+// SIGTERM in the middle of the longest calls: an automatic registration onto every product, and
+// the list of every test; the exit time against the stop with an idle client alone.
+void stopDuringLongCalls(const QString &url)
+{
+    double idle = 0;
+    {
+        Server server(url);
+        Client client(server.port());
+        if (!client.greet())
+            fail(QStringLiteral("saudação recusada"));
+        idle = server.stop();
+    }
+    const QCborArray everything{"0", "ZZZZZZZZZZ", "", "", 0, 99999, ""};
+    const QCborArray registration{"0000000001", "0", "ZZZZZZZZZZ", false};
+    for (const auto &[method, args] : {std::pair{QStringLiteral("CadAuto"), registration},
+                                       std::pair{QStringLiteral("GetTesteProd"), everything}}) {
+        Server server(url);
+        Client client(server.port());
+        if (!client.greet() || !client.sendCall(method, args))
+            fail(QStringLiteral("chamada não enviada"));
+        QThread::msleep(300);
+        const double exit = server.stop();
+        std::printf("SIGTERM during %s: exit after %.0f ms, the call answered %s (with an idle "
+                    "client %.0f ms; x%.1f)\n",
+                    qPrintable(method), exit, qPrintable(client.replyCode(5000)), idle,
+                    exit / idle);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -354,5 +426,17 @@ int main(int argc, char *argv[])
     connections(url, option(arguments, QStringLiteral("--most"), 2000));
     notReading(url, option(arguments, QStringLiteral("--seconds"), 60));
     stopping(url);
+    slotsFullOfIdle(url);
+    // The longest calls need a large data set: a million tests by default.
+    const QString large = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("large.db"));
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::ForwardedChannels);
+    tool.start(program(QStringLiteral("krd-dbtool")),
+               {QStringLiteral("generate"), QStringLiteral("--db"), large,
+                QStringLiteral("--tests"),
+                QString::number(option(arguments, QStringLiteral("--tests"), 1000000))});
+    if (!tool.waitForFinished(1800000) || tool.exitCode() != 0)
+        fail(QStringLiteral("krd-dbtool generate falhou"));
+    stopDuringLongCalls(large);
     return 0;
 }
