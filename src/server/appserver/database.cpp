@@ -14,8 +14,8 @@ namespace server {
 namespace {
 
 // Per SQLite connection of the server: writers of other processes are waited for this long before
-// a call fails. No memory map: it made the close of a connection slow enough for the lock of the
-// next one to be lost, and reading through it gained little.
+// a call fails. No memory map: its unmapping made the close of a connection slow enough for the
+// lock of the next one to be lost.
 const char *const SqliteSettings[] = {
     "PRAGMA busy_timeout = 60000",
 };
