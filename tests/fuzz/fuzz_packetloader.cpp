@@ -9,8 +9,23 @@
 #include "wire/packetreader.h"
 #include "wire/wireerror.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+// Equal cells; a NaN (a float the packet may carry) equals itself here.
+bool same(const QVariant &a, const QVariant &b)
+{
+    if (a.metaType().id() == QMetaType::Double && b.metaType().id() == QMetaType::Double &&
+        std::isnan(a.toDouble()) && std::isnan(b.toDouble()))
+        return true;
+    return a == b;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -31,8 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             copy.appendRowFrom(rows, row);
             for (int column = 0; column < rows.columnCount(); ++column) {
                 if (rows.isNull(column, row) != copy.isNull(column, row) ||
-                    rows.valueAt(column, row) != copy.valueAt(column, row))
+                    !same(rows.valueAt(column, row), copy.valueAt(column, row))) {
+                    std::fprintf(stderr, "row %u column %d: %s / %s\n", row, column,
+                                 qPrintable(rows.valueAt(column, row).toString()),
+                                 qPrintable(copy.valueAt(column, row).toString()));
                     std::abort();
+                }
             }
         }
     } catch (const wire::WireError &) {
