@@ -20,6 +20,7 @@
 #include "maintenance/regrascomandos.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
@@ -146,6 +147,9 @@ void TfrmTesteProd::Controla_Botoes(host::DataSource *ds)
     enableCommand(mnuDispolRend, sbtDispolRend, c.dispolRend);
     enableCommand(mnuAprovVenc, sbtAprovVenc, c.aprovVenc);
     enableCommand(mnuHistorico, nullptr, c.historico);
+    enableCommand(mnuPesqHistorico, sbtHistNumero, c.historicoNumero);
+    if (edtNrHistorico)
+        edtNrHistorico->setEnabled(c.historicoNumero);
     enableCommand(mnuExportar, sbtExportar, c.exportar);
     dbnPadrao->setEnabled(c.navegador);
 }
