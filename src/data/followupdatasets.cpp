@@ -84,8 +84,8 @@ void declareHistNota(ClientDataSet &dataSet)
                     {u"NMTABELA", "Nota"},
                     {u"DSNOTAANT", "Texto Anterior"},
                     {u"DSNOTANOV", "Texto Novo"}});
-    widen(dataSet, {{u"DTHISTORICO", 20}, {u"NMUSUARIO", 10}, {u"NMMETODO", 16},
-                    {u"NMTABELA", 16}});
+    widen(dataSet,
+          {{u"DTHISTORICO", 20}, {u"NMUSUARIO", 10}, {u"NMMETODO", 16}, {u"NMTABELA", 16}});
 }
 
 void declarePesqHist(ClientDataSet &dataSet)

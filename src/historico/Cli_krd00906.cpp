@@ -110,11 +110,11 @@ void TfrmHistTeste::mostra(const QString &nrTeste, const QString &titulo,
 {
     m_nrTeste = nrTeste;
     m_apresentacao = apresentacao;
+    m_titulo = titulo;
     lblTeste->setText(titulo);
     if (apresentacao.restaura)
-        tshNotas->setRestauracao([this](const QString &tabela, const QByteArray &texto) {
-            restaura(tabela, texto);
-        });
+        tshNotas->setRestauracao(
+            [this](const QString &tabela, const QByteArray &texto) { restaura(tabela, texto); });
     setWindowTitle(QStringLiteral("Histórico - %1").arg(nrTeste));
 }
 
@@ -129,13 +129,23 @@ void TfrmHistTeste::sbtConfirmaClick()
     host::TNetConnection &net = Cli_krd00900::netTesteProd();
     data::loadInto(*cdsHistTeste, data::GetHistTeste(net, host::AviLoading, m_nrTeste));
     m_tipos = historico::tiposRendimento(*cdsHistTeste, [this](const QString &) {
-        return m_apresentacao.tipoRendimento ? m_apresentacao.tipoRendimento(m_nrTeste)
-                                             : QString();
+        return m_apresentacao.tipoRendimento ? m_apresentacao.tipoRendimento(m_nrTeste) : QString();
     });
+    lblTeste->setText(excluido() ? QStringLiteral("%1 (excluído)").arg(m_titulo) : m_titulo);
     data::loadInto(*tshNotas->cdsHistNota, data::GetHistNota(net, host::AviLoading, m_nrTeste));
     tshNotas->mostra();
     dbgHistTeste->viewport()->update();
     dbgHistTeste->setFocus();
+}
+
+bool TfrmHistTeste::excluido()
+{
+    // The newest line says what the test is now: only the two calls that delete tests write a
+    // removal down under the test's save or deletion.
+    data::ClientDataSet &d = *cdsHistTeste;
+    const QString metodo = d.fieldByName(u"NMMETODO").asString();
+    return !d.isEmpty() && d.fieldByName(u"IDOPERACAO").asString() == u"E" &&
+           (metodo == u"DeletaTesteProd" || metodo == u"GravaTesteProd");
 }
 
 void TfrmHistTeste::restaura(const QString &tabela, const QByteArray &texto)

@@ -47,8 +47,11 @@ private:
     void criaControles();
     void ligaTextos();
     void restaura(const QString &tabela, const QByteArray &texto);
+    // The history ends in the test's deletion.
+    bool excluido();
 
     QString m_nrTeste;
+    QString m_titulo;
     Cli_krd00906::Apresentacao m_apresentacao;
     // The kind of yield of each line's values, by position.
     QList<historico::TipoRendimento> m_tipos;

@@ -29,7 +29,7 @@
 namespace {
 
 // The grid's columns, which Exportar writes as shown.
-const char16_t *const Colunas[] = {u"NRTESTEPROD", u"DTHISTORICO", u"NMUSUARIO", u"IDOPERACAO",
+const char16_t *const Colunas[] = {u"NRTESTEPROD", u"DTHISTORICO", u"NMUSUARIO",  u"IDOPERACAO",
                                    u"NMCAMPO",     u"DSVALORANT",  u"DSVALORNOV", u"NMMETODO"};
 
 // The start of a local day, as the server's times are written (UTC, ISO).
@@ -194,8 +194,8 @@ void TfrmPesqHist::sbtConfirmaClick()
         pesquisa.campo = campo[1];
     }
     pesquisa.operacao = cmbOperacao->currentData().toString();
-    data::loadInto(*cdsPesqHist, data::GetPesqHist(Cli_krd00900::netTesteProd(),
-                                                   host::AviLoading, pesquisa));
+    data::loadInto(*cdsPesqHist,
+                   data::GetPesqHist(Cli_krd00900::netTesteProd(), host::AviLoading, pesquisa));
     // Without the current kind of yield of each test, the lines themselves tell it.
     m_tipos = historico::tiposRendimento(*cdsPesqHist, {});
     const int linhas = cdsPesqHist->recordCount();

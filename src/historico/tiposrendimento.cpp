@@ -30,11 +30,11 @@ QList<TipoRendimento> tiposRendimento(data::ClientDataSet &linhas,
         const auto texto = [&](const char16_t *campo) {
             return linhas.fieldByName(campo).asString();
         };
-        todas.append({numero ? numero->asString() : QString(),
-                      texto(u"DTHISTORICO") + u'|' + texto(u"NMUSUARIO") + u'|' +
-                          texto(u"NMMETODO"),
-                      texto(u"NMTABELA") == u"TESTEPROD" && texto(u"NMCAMPO") == u"IDTIPREN",
-                      texto(u"IDOPERACAO"), texto(u"DSVALORANT"), texto(u"DSVALORNOV")});
+        todas.append(
+            {numero ? numero->asString() : QString(),
+             texto(u"DTHISTORICO") + u'|' + texto(u"NMUSUARIO") + u'|' + texto(u"NMMETODO"),
+             texto(u"NMTABELA") == u"TESTEPROD" && texto(u"NMCAMPO") == u"IDTIPREN",
+             texto(u"IDOPERACAO"), texto(u"DSVALORANT"), texto(u"DSVALORNOV")});
     }
     linhas.first();
     QList<TipoRendimento> tipos(todas.size());
@@ -49,8 +49,9 @@ QList<TipoRendimento> tiposRendimento(data::ClientDataSet &linhas,
         for (qsizetype i = inicio; i < fim; ++i) {
             const Linha &l = todas[i];
             if (!doGrupo.contains(l.teste)) {
-                const QString agora =
-                    depois.contains(l.teste) ? depois[l.teste] : (atual ? atual(l.teste) : QString());
+                const QString agora = depois.contains(l.teste)
+                                          ? depois[l.teste]
+                                          : (atual ? atual(l.teste) : QString());
                 doGrupo.insert(l.teste, {agora, agora});
             }
             if (l.tipo) {

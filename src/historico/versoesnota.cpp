@@ -96,9 +96,9 @@ TVersoesNota::TVersoesNota(QWidget *parent)
 
     pgcVersao = new host::TPageControl(this);
     pgcVersao->setObjectName(QStringLiteral("pgcVersao"));
-    tshAnterior = paginaTexto(pgcVersao, QStringLiteral("tshAnterior"),
-                              QStringLiteral("Texto &Anterior"), QStringLiteral("Anterior"),
-                              dreAnterior, memAnterior);
+    tshAnterior =
+        paginaTexto(pgcVersao, QStringLiteral("tshAnterior"), QStringLiteral("Texto &Anterior"),
+                    QStringLiteral("Anterior"), dreAnterior, memAnterior);
     tshNovo = paginaTexto(pgcVersao, QStringLiteral("tshNovo"), QStringLiteral("Texto &Novo"),
                           QStringLiteral("Novo"), dreNovo, memNovo);
     tshDiferenca = new QWidget(pgcVersao);

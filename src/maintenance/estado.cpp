@@ -20,9 +20,9 @@
 #include "maintenance/regrascomandos.h"
 
 #include <QAction>
-#include <QLineEdit>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
 

@@ -28,9 +28,8 @@ void TfrmTesteProd::criaHistoricoBusca()
     edtNrHistorico->setMaxLength(10);
     edtNrHistorico->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,10}")), edtNrHistorico));
-    edtNrHistorico->setFixedWidth(edtNrHistorico->fontMetrics().horizontalAdvance(
-                                      QStringLiteral("0000000000")) +
-                                  16);
+    edtNrHistorico->setFixedWidth(
+        edtNrHistorico->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16);
     rotulo->setBuddy(edtNrHistorico);
     sbtHistNumero = host::makeCommandButton(tshFolhaDados, QStringLiteral("sbtHistNumero"),
                                             QStringLiteral("Abrir"), host::HostIcon::Procurar);
@@ -78,9 +77,8 @@ void TfrmTesteProd::mnuPesqHistoricoClick()
             campos.append({QStringLiteral("TESTEPROD"), campo.name});
     }
     const char *const detalhes[][2] = {
-        {"OBSTESTPROD", "DSOBSTEST"},  {"CUSBENTEST", "DSCUSBENTEST"},
-        {"TPPRATTEST", "CDTIPOPRAT"},  {"MARCTESTPR", "CDMARCA"},
-        {"PZNMARPROD", "IDAPRMARPRO"}, {"PZNMARPROD", "DTVALAPROVA"},
+        {"OBSTESTPROD", "DSOBSTEST"}, {"CUSBENTEST", "DSCUSBENTEST"}, {"TPPRATTEST", "CDTIPOPRAT"},
+        {"MARCTESTPR", "CDMARCA"},    {"PZNMARPROD", "IDAPRMARPRO"},  {"PZNMARPROD", "DTVALAPROVA"},
     };
     for (const auto &[tabela, campo] : detalhes)
         campos.append({QString::fromLatin1(tabela), QString::fromLatin1(campo)});

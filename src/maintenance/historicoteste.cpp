@@ -85,7 +85,7 @@ QString TfrmTesteProd::rotuloHistorico(const QString &tabela, const QString &cam
         return campo == u"IDAPRMARPRO"   ? QStringLiteral("Qualificação: Aprovada")
                : campo == u"DTVALAPROVA" ? QStringLiteral("Qualificação: Validade")
                : campo == u"CDMARCA"     ? QStringLiteral("Qualificação: Marca")
-                                         : QStringLiteral("Qualificação: Produto (código interno)");
+                                     : QStringLiteral("Qualificação: Produto (código interno)");
     if (tabela == u"MARCPROD")
         return campo == u"CDMARCA" ? QStringLiteral("Marca do Produto: Marca")
                                    : QStringLiteral("Marca do Produto: Produto (código interno)");

@@ -189,11 +189,11 @@ void TstAppServerHistory::deletion()
     QVERIFY(client);
     QVERIFY(client->call(QStringLiteral("DeletaTesteProd"), {First, "P1", "00001", true, true}).ok);
     const QStringList common{
-        "E TESTEPROD.DTTESTE: 2024-01-10 -> ",    "E TESTEPROD.DTVALAPRTEST: 2024-12-31 -> ",
-        "E TESTEPROD.IDASPVISUAL: A -> ",         "E TESTEPROD.IDDISPREND: N -> ",
-        "E TESTEPROD.IDLEGIVIGE: S -> ",          "E TESTEPROD.IDMARCAPRTES: S -> ",
-        "E TESTEPROD.IDTIPREN: P -> ",            "E TESTEPROD.NMFABROPCTES: Fábrica -> ",
-        "E TESTEPROD.NMRESPTESTE: Maria -> ",     "E TESTEPROD.VRRENDATUTES: 0.85 -> ",
+        "E TESTEPROD.DTTESTE: 2024-01-10 -> ", "E TESTEPROD.DTVALAPRTEST: 2024-12-31 -> ",
+        "E TESTEPROD.IDASPVISUAL: A -> ",      "E TESTEPROD.IDDISPREND: N -> ",
+        "E TESTEPROD.IDLEGIVIGE: S -> ",       "E TESTEPROD.IDMARCAPRTES: S -> ",
+        "E TESTEPROD.IDTIPREN: P -> ",         "E TESTEPROD.NMFABROPCTES: Fábrica -> ",
+        "E TESTEPROD.NMRESPTESTE: Maria -> ",  "E TESTEPROD.VRRENDATUTES: 0.85 -> ",
         "E TESTEPROD.CDMARCA: 00001 -> "};
     QStringList first = common;
     first << "E TESTEPROD.NRTESTEPROD: 0000000001 -> "
@@ -272,16 +272,14 @@ void TstAppServerHistory::copies()
         const wire::Packet packet = history(*client, query.value(0).toString());
         QStringList written = lines(packet);
         written.sort();
-        QCOMPARE(written, (QStringList{"I CUSBENTEST.DSCUSBENTEST:  -> 13 bytes",
-                                       "I MARCTESTPR.CDMARCA:  -> 00002",
-                                       "I MARCTESTPR.CDMARCA:  -> 00003",
-                                       "I OBSTESTPROD.DSOBSTEST:  -> 24 bytes",
-                                       "I TESTEPROD.CDMARCA:  -> 00001",
-                                       "I TESTEPROD.CDPRODUTO:  -> " + query.value(1).toString(),
-                                       "I TESTEPROD.IDDISPREND:  -> S",
-                                       "I TESTEPROD.NRTESPRDORIG:  -> " + First,
-                                       "I TPPRATTEST.CDTIPOPRAT:  -> 01",
-                                       "I TPPRATTEST.CDTIPOPRAT:  -> 02"}));
+        QCOMPARE(
+            written,
+            (QStringList{"I CUSBENTEST.DSCUSBENTEST:  -> 13 bytes",
+                         "I MARCTESTPR.CDMARCA:  -> 00002", "I MARCTESTPR.CDMARCA:  -> 00003",
+                         "I OBSTESTPROD.DSOBSTEST:  -> 24 bytes", "I TESTEPROD.CDMARCA:  -> 00001",
+                         "I TESTEPROD.CDPRODUTO:  -> " + query.value(1).toString(),
+                         "I TESTEPROD.IDDISPREND:  -> S", "I TESTEPROD.NRTESPRDORIG:  -> " + First,
+                         "I TPPRATTEST.CDTIPOPRAT:  -> 01", "I TPPRATTEST.CDTIPOPRAT:  -> 02"}));
         QCOMPARE(packets::value(packet, 0, "NMMETODO").toString(), QStringLiteral("CadAuto"));
         const wire::Packet notes = noteVersions(*client, query.value(0).toString());
         QCOMPARE(notes.rows.size(), 2);
@@ -425,13 +423,16 @@ void TstAppServerHistory::search_data()
                              << QStringList{"0000000003 IDMARCAPRTES", "0000000002 IDMARCAPRTES"};
     QTest::newRow("campo") << QStringList{"", "", "", "TESTEPROD", "IDMARCAPRTES", ""}
                            << QStringList{"0000000003 IDMARCAPRTES", "0000000002 IDMARCAPRTES"};
-    QTest::newRow("período") << QStringList{"", "2025-03-01T00:00:00.000Z",
-                                            "2025-04-01T00:00:00.000Z", "", "", ""}
-                             << QStringList{"0000000002 IDMARCAPRTES", "0000000002 NMRESPTESTE"};
-    QTest::newRow("usuário, campo e mês")
-        << QStringList{"ana", "2025-03-01T00:00:00.000Z", "2025-04-01T00:00:00.000Z",
-                       "TESTEPROD", "IDMARCAPRTES", "A"}
-        << QStringList{"0000000002 IDMARCAPRTES"};
+    QTest::newRow("período")
+        << QStringList{"", "2025-03-01T00:00:00.000Z", "2025-04-01T00:00:00.000Z", "", "", ""}
+        << QStringList{"0000000002 IDMARCAPRTES", "0000000002 NMRESPTESTE"};
+    QTest::newRow("usuário, campo e mês") << QStringList{"ana",
+                                                         "2025-03-01T00:00:00.000Z",
+                                                         "2025-04-01T00:00:00.000Z",
+                                                         "TESTEPROD",
+                                                         "IDMARCAPRTES",
+                                                         "A"}
+                                          << QStringList{"0000000002 IDMARCAPRTES"};
     QTest::newRow("operação") << QStringList{"", "", "", "", "", "I"}
                               << QStringList{"0000000001 NMRESPTESTE"};
     QTest::newRow("ninguém") << QStringList{"beto", "", "", "", "", ""} << QStringList{};
@@ -484,8 +485,7 @@ void TstAppServerHistory::readChecks()
              QStringLiteral("bad-args"));
     QCOMPARE(client->call(QStringLiteral("GetPesqHist"), {"", "ontem", "", "", "", ""}).errorCode,
              QStringLiteral("bad-args"));
-    QCOMPARE(client->call(QStringLiteral("GetHistNota"), {}).errorCode,
-             QStringLiteral("bad-args"));
+    QCOMPARE(client->call(QStringLiteral("GetHistNota"), {}).errorCode, QStringLiteral("bad-args"));
     // No method changes or deletes history.
     for (const char *method : {"GravaHistTeste", "DeletaHistTeste"})
         QCOMPARE(client->call(QString::fromLatin1(method), {First}).errorCode,

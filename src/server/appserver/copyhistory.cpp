@@ -43,10 +43,9 @@ void CopyHistory::record(CallContext &context, const Run &run)
     for (const Detail &detail : Details) {
         const QString table = QLatin1StringView(detail.table);
         const QString column = QLatin1StringView(detail.column);
-        const QString after =
-            detail.note ? QStringLiteral("CAST(%1 AS VARCHAR(20)) || ' bytes'")
-                              .arg(dialect.byteLength(column))
-                        : column;
+        const QString after = detail.note ? QStringLiteral("CAST(%1 AS VARCHAR(20)) || ' bytes'")
+                                                .arg(dialect.byteLength(column))
+                                          : column;
         history.recordSelect(Op::Insert, table, column,
                              QStringLiteral("SELECT NRTESTEPROD, CAST(NULL AS VARCHAR(255)) AS "
                                             "DSVALORANT, %1 AS DSVALORNOV FROM %2 "

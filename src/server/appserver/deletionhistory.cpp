@@ -13,9 +13,9 @@ namespace server {
 namespace {
 
 const QStringList LineColumns{
-    QStringLiteral("DTHISTORICO"), QStringLiteral("NMUSUARIO"),   QStringLiteral("NMMETODO"),
-    QStringLiteral("IDOPERACAO"),  QStringLiteral("NMTABELA"),    QStringLiteral("NMCAMPO"),
-    QStringLiteral("NRTESTEPROD"), QStringLiteral("DSVALORANT"),  QStringLiteral("DSVALORNOV")};
+    QStringLiteral("DTHISTORICO"), QStringLiteral("NMUSUARIO"),  QStringLiteral("NMMETODO"),
+    QStringLiteral("IDOPERACAO"),  QStringLiteral("NMTABELA"),   QStringLiteral("NMCAMPO"),
+    QStringLiteral("NRTESTEPROD"), QStringLiteral("DSVALORANT"), QStringLiteral("DSVALORNOV")};
 
 QString columnList(const wire::FieldList &columns)
 {

@@ -140,8 +140,8 @@ void NoteSaver::remove(const QString &number)
         return;
     m_context.db.run(QStringLiteral("DELETE FROM %1 WHERE NRTESTEPROD = ?").arg(m_note.table),
                      {number});
-    TestHistory(m_context).recordNote(number, TestHistory::Op::Delete, m_note.table,
-                                      m_note.column, *stored, QCborValue(nullptr));
+    TestHistory(m_context).recordNote(number, TestHistory::Op::Delete, m_note.table, m_note.column,
+                                      *stored, QCborValue(nullptr));
     m_context.changes.append(QStringLiteral("removeu %1 do teste %2").arg(m_note.table, number));
 }
 

@@ -24,9 +24,9 @@ void NoteVersions::record(CallContext &context, const QVariantList &header, cons
 {
     QVariantList values = header;
     values << test << table << bound(context, before) << bound(context, after);
-    context.db.run(
-        QStringLiteral("INSERT INTO HISTNOTATESTE (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(Columns),
-        values);
+    context.db.run(QStringLiteral("INSERT INTO HISTNOTATESTE (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                       .arg(Columns),
+                   values);
 }
 
 void NoteVersions::recordSelect(CallContext &context, const QVariantList &header,

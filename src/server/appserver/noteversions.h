@@ -20,9 +20,8 @@ public:
     static void record(CallContext &context, const QVariantList &header, const QString &test,
                        const QString &table, const QCborValue &before, const QCborValue &after);
     // One version per row of select, which gives NRTESTEPROD, DSNOTAANT and DSNOTANOV.
-    static void recordSelect(CallContext &context, const QVariantList &header,
-                             const QString &table, const QString &select,
-                             const QVariantList &values);
+    static void recordSelect(CallContext &context, const QVariantList &header, const QString &table,
+                             const QString &select, const QVariantList &values);
 
     // GetHistNota: the test's versions, newest first (packet of wire::histNotaFields).
     static QByteArray read(CallContext &context, const QString &test);

@@ -82,9 +82,8 @@ QString TestHistory::headerSelect()
                           "CAST(? AS VARCHAR(1))");
 }
 
-void TestHistory::recordNote(const QString &test, Op op, const QString &table,
-                             const QString &field, const QCborValue &before,
-                             const QCborValue &after)
+void TestHistory::recordNote(const QString &test, Op op, const QString &table, const QString &field,
+                             const QCborValue &before, const QCborValue &after)
 {
     record(test, op, table, field, size(before), size(after));
     NoteVersions::record(m_context, header(op), test, table, before, after);
