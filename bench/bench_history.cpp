@@ -1,6 +1,6 @@
 // The cost of the tests' history, over real krd-appservers on two copies of the generated SQLite
-// database: one as it is, and one whose two history tables are views that drop what is written to
-// them, so that the same calls run without the history being kept.
+// database: one as it is, and one whose two history tables drop every row written to them (a
+// trigger), so that the same calls run without the history being kept.
 //
 //   1. A save of a test (GravaTesteProd changing three fields) with the history against the same
 //      save without it. Goal: ratio <= 1.2.
@@ -42,21 +42,13 @@ QString single(server::Database &db, const QString &sql, const QVariantList &val
     return query.next() ? query.value(0).toString() : QString();
 }
 
-// The history tables as views that take every row and keep none.
+// The history tables keep no row written to them: a trigger drops each one before it is stored.
 void dropHistory(server::Database &db)
 {
-    db.execute("DROP TABLE HISTTESTPROD");
-    db.execute("CREATE VIEW HISTTESTPROD AS SELECT 0 AS NRHISTTESTE, '' AS DTHISTORICO, "
-               "'' AS NMUSUARIO, '' AS NMMETODO, '' AS NRTESTEPROD, '' AS IDOPERACAO, "
-               "'' AS NMTABELA, '' AS NMCAMPO, '' AS DSVALORANT, '' AS DSVALORNOV");
-    db.execute("CREATE TRIGGER HISTTESTPROD_NADA INSTEAD OF INSERT ON HISTTESTPROD BEGIN "
-               "SELECT 1; END");
-    db.execute("DROP TABLE HISTNOTATESTE");
-    db.execute("CREATE VIEW HISTNOTATESTE AS SELECT 0 AS NRHISTNOTA, '' AS DTHISTORICO, "
-               "'' AS NMUSUARIO, '' AS NMMETODO, '' AS NRTESTEPROD, '' AS IDOPERACAO, "
-               "'' AS NMTABELA, NULL AS DSNOTAANT, NULL AS DSNOTANOV");
-    db.execute("CREATE TRIGGER HISTNOTATESTE_NADA INSTEAD OF INSERT ON HISTNOTATESTE BEGIN "
-               "SELECT 1; END");
+    for (const char *table : {"HISTTESTPROD", "HISTNOTATESTE"})
+        db.execute(QStringLiteral("CREATE TRIGGER %1_NADA BEFORE INSERT ON %1 BEGIN "
+                                  "SELECT RAISE(IGNORE); END")
+                       .arg(QLatin1StringView(table)));
 }
 
 struct Model
@@ -112,7 +104,8 @@ Model prepareModel(server::Database &db)
 // One side: a database, its server and a client.
 struct Side
 {
-    explicit Side(const wire::DatabaseUrl &url, bool history) : db(url, QStringLiteral("direct"))
+    explicit Side(const wire::DatabaseUrl &url, bool history)
+        : db(url, history ? QStringLiteral("with") : QStringLiteral("without"))
     {
         if (!history)
             dropHistory(db);
@@ -214,7 +207,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const wire::DatabaseUrl source = bench::databaseFromArguments(app.arguments());
     if (source.kind != wire::DatabaseUrl::Kind::Sqlite)
-        bench::fail("this benchmark runs on SQLite: the history is left out through SQLite views");
+        bench::fail("this benchmark runs on SQLite: the history is left out by an SQLite trigger");
     Side with(bench::scratchCopy(source, "history-with.db"), true);
     Side without(bench::scratchCopy(source, "history-without.db"), false);
 

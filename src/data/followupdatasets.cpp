@@ -54,14 +54,14 @@ void labelHistory(ClientDataSet &dataSet)
                     {u"NMCAMPO", "Campo"},
                     {u"DSVALORANT", "Valor Anterior"},
                     {u"DSVALORNOV", "Valor Novo"}});
-    // In digits, which are wider than most letters: "dd/mm/aaaa hh:mm:ss -03:00" takes 20 of
-    // them, and the seven columns fit a display 1024 pixels wide.
-    widen(dataSet, {{u"DTHISTORICO", 20},
-                    {u"NMUSUARIO", 9},
-                    {u"NMMETODO", 15},
-                    {u"NMCAMPO", 18},
-                    {u"DSVALORANT", 11},
-                    {u"DSVALORNOV", 11}});
+    // In digits, which are wider than most letters: "dd/mm/aaaa hh:mm:ss -03" takes 18 of them,
+    // and the seven columns fit a display 1024 pixels wide.
+    widen(dataSet, {{u"DTHISTORICO", 18},
+                    {u"NMUSUARIO", 8},
+                    {u"NMMETODO", 17},
+                    {u"NMCAMPO", 16},
+                    {u"DSVALORANT", 12},
+                    {u"DSVALORNOV", 12}});
 }
 
 } // namespace

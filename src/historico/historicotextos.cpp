@@ -15,11 +15,14 @@ QString horaLocal(const QString &iso, const QTimeZone &fuso)
     if (!quando.isValid())
         return iso;
     const QDateTime local = quando.toTimeZone(fuso);
+    // The offset in hours, with its minutes where the zone has them ("-03", "+05:30").
     const int minutos = local.offsetFromUtc() / 60;
-    return QStringLiteral("%1 %2%3:%4")
-        .arg(local.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), minutos < 0 ? u"-" : u"+")
-        .arg(qAbs(minutos) / 60, 2, 10, QLatin1Char('0'))
-        .arg(qAbs(minutos) % 60, 2, 10, QLatin1Char('0'));
+    QString deslocamento = QStringLiteral("%1%2")
+                               .arg(minutos < 0 ? QStringLiteral("-") : QStringLiteral("+"))
+                               .arg(qAbs(minutos) / 60, 2, 10, QLatin1Char('0'));
+    if (minutos % 60 != 0)
+        deslocamento += QStringLiteral(":%1").arg(qAbs(minutos) % 60, 2, 10, QLatin1Char('0'));
+    return local.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss ")) + deslocamento;
 }
 
 QString operacao(const QString &codigo)

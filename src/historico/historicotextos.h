@@ -7,7 +7,7 @@
 // user's words.
 namespace historico {
 
-// A server time (UTC, ISO) as local time with its offset: "19/12/2026 14:49:18 -03:00". A text
+// A server time (UTC, ISO) as local time with its offset: "19/12/2026 14:49:18 -03". A text
 // that is no time stays as it is.
 QString horaLocal(const QString &iso);
 // The same with the time zone given (tests).

@@ -44,10 +44,10 @@ QString rendimento(double valor, const QString &tipo)
     if (valor == 0)
         return QStringLiteral("Sem rendimento");
     if (tipo == u"P")
-        return QStringLiteral("%1 % de %2")
+        return QStringLiteral("%1 % %2")
             .arg(numero(qAbs((valor - 1) * 100)), valor < 1 ? u"perda" : u"ganho");
     if (tipo == u"D")
-        return QStringLiteral("Diluição 1:%1").arg(numero(valor));
+        return QStringLiteral("diluição 1:%1").arg(numero(valor));
     return numero(valor);
 }
 

@@ -219,11 +219,11 @@ void TestHistTeste::horaLocal_data()
     QTest::addColumn<QByteArray>("fuso");
     QTest::addColumn<QString>("esperado");
     QTest::newRow("Brasília") << "2025-03-12T09:15:40.000Z" << QByteArray("America/Sao_Paulo")
-                              << "12/03/2025 06:15:40 -03:00";
+                              << "12/03/2025 06:15:40 -03";
     QTest::newRow("virada do dia") << "2025-03-12T01:00:00.000Z" << QByteArray("America/Sao_Paulo")
-                                   << "11/03/2025 22:00:00 -03:00";
+                                   << "11/03/2025 22:00:00 -03";
     QTest::newRow("UTC") << "2025-03-12T09:15:40.000Z" << QByteArray("UTC")
-                         << "12/03/2025 09:15:40 +00:00";
+                         << "12/03/2025 09:15:40 +00";
     QTest::newRow("meia hora") << "2025-03-12T09:15:40.000Z" << QByteArray("Asia/Kolkata")
                                << "12/03/2025 14:45:40 +05:30";
     QTest::newRow("não é hora") << "ontem" << QByteArray("UTC") << "ontem";
@@ -336,10 +336,10 @@ void TestHistTeste::rendimentoComoNaTela()
     QCOMPARE(linhas.mid(0, 5),
              (QStringList{
                  QStringLiteral("Alteração | Tipo de Rendimento | Percentual | Diluição"),
-                 QStringLiteral("Alteração | %1 | 12,4 % de ganho | Diluição 1:3").arg(rotulo),
-                 QStringLiteral("Alteração | %1 | 5 % de perda | 12,4 % de ganho").arg(rotulo),
-                 QStringLiteral("Alteração | %1 | 12 % de perda | 5 % de perda").arg(rotulo),
-                 QStringLiteral("Alteração | %1 | 15 % de perda | 12 % de perda").arg(rotulo)}));
+                 QStringLiteral("Alteração | %1 | 12,4 % ganho | diluição 1:3").arg(rotulo),
+                 QStringLiteral("Alteração | %1 | 5 % perda | 12,4 % ganho").arg(rotulo),
+                 QStringLiteral("Alteração | %1 | 12 % perda | 5 % perda").arg(rotulo),
+                 QStringLiteral("Alteração | %1 | 15 % perda | 12 % perda").arg(rotulo)}));
     QString chamada, hora;
     m_env.prompter().queueModal(testsupport::drives<TfrmHistTeste>([&](TfrmHistTeste &h) {
         chamada = h.cdsHistTeste->fieldByName(u"NMMETODO").displayText();
@@ -349,7 +349,7 @@ void TestHistTeste::rendimentoComoNaTela()
     testsupport::ModuleEnvironment::settle();
     QCOMPARE(chamada, QStringLiteral("Gravação do teste"));
     // The suite runs in Brasília's time zone.
-    QVERIFY2(hora.endsWith(QStringLiteral(" -03:00")), qPrintable(hora));
+    QVERIFY2(hora.endsWith(QStringLiteral(" -03")), qPrintable(hora));
     const QDateTime local =
         QDateTime::fromString(hora.left(19), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     QVERIFY(qAbs(local.secsTo(QDateTime::currentDateTime())) < 600);
