@@ -15,6 +15,7 @@
 
 #include "bench_server_common.h"
 #include "server/appserver/database.h"
+#include "server/appserver/packetrows.h"
 #include "server/appserver/testeprodcolumns.h"
 #include "server/storage/bulkinsert.h"
 #include "server/storage/testcounter.h"
@@ -126,16 +127,18 @@ struct Side
     int saved = 0;
 };
 
+// The test's row as the list sends it, read through the server's own query.
 QCborArray currentRow(Side &side)
 {
-    // The list of the one test: its number as the first and last code of the filter.
-    const wire::Reply reply =
-        side.client->call("GetTesteProd", {side.test, side.test, "", "", 0, 99999, ""});
-    if (!reply.ok)
-        bench::fail(QStringLiteral("GetTesteProd: ") + reply.errorMessage);
-    const wire::Packet packet = wire::decodePacket(reply.result);
+    QSqlQuery query = side.db.run(
+        QStringLiteral("SELECT %1 FROM TESTEPROD T %2 WHERE "
+                       "T.NRTESTEPROD = ?")
+            .arg(server::TesteProdColumns::selectList(), server::TesteProdColumns::joins()),
+        {side.test});
+    const wire::Packet packet =
+        wire::decodePacket(server::PacketRows::all(query, wire::testeProdFields()));
     if (packet.rows.size() != 1)
-        bench::fail(QStringLiteral("GetTesteProd: %1 rows").arg(packet.rows.size()));
+        bench::fail(QStringLiteral("test %1 not found").arg(side.test));
     return packet.rows.first();
 }
 

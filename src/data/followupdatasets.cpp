@@ -54,14 +54,14 @@ void labelHistory(ClientDataSet &dataSet)
                     {u"NMCAMPO", "Campo"},
                     {u"DSVALORANT", "Valor Anterior"},
                     {u"DSVALORNOV", "Valor Novo"}});
-    // In digits, which are wider than most letters: "dd/mm/aaaa hh:mm:ss -03" takes 18 of them,
+    // In digits, which are wider than most letters: "dd/mm/aaaa hh:mm:ss -03" takes 20 of them,
     // and the seven columns fit a display 1024 pixels wide.
-    widen(dataSet, {{u"DTHISTORICO", 18},
+    widen(dataSet, {{u"DTHISTORICO", 20},
                     {u"NMUSUARIO", 8},
-                    {u"NMMETODO", 17},
-                    {u"NMCAMPO", 16},
-                    {u"DSVALORANT", 12},
-                    {u"DSVALORNOV", 12}});
+                    {u"NMMETODO", 19},
+                    {u"NMCAMPO", 15},
+                    {u"DSVALORANT", 10},
+                    {u"DSVALORNOV", 10}});
 }
 
 } // namespace
@@ -85,7 +85,7 @@ void declareHistNota(ClientDataSet &dataSet)
                     {u"DSNOTAANT", "Texto Anterior"},
                     {u"DSNOTANOV", "Texto Novo"}});
     widen(dataSet,
-          {{u"DTHISTORICO", 20}, {u"NMUSUARIO", 10}, {u"NMMETODO", 16}, {u"NMTABELA", 16}});
+          {{u"DTHISTORICO", 20}, {u"NMUSUARIO", 10}, {u"NMMETODO", 22}, {u"NMTABELA", 16}});
 }
 
 void declarePesqHist(ClientDataSet &dataSet)
