@@ -44,11 +44,24 @@ QString rendimento(double valor, const QString &tipo)
     if (valor == 0)
         return QStringLiteral("Sem rendimento");
     if (tipo == u"P")
-        return QStringLiteral("%1 % %2")
-            .arg(numero(qAbs((valor - 1) * 100)), valor < 1 ? u"perda" : u"ganho");
+        return QStringLiteral("%1 % %2").arg(numero(qAbs((valor - 1) * 100)),
+                                             valor < 1 ? u"perda" : u"ganho");
     if (tipo == u"D")
         return QStringLiteral("diluição 1:%1").arg(numero(valor));
     return numero(valor);
+}
+
+// A date as the history writes it (ISO) as the screen shows it.
+QString dataDoHistorico(const QString &valor)
+{
+    const QDate data = QDate::fromString(valor, Qt::ISODate);
+    return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : valor;
+}
+
+QString simNao(const QString &valor)
+{
+    const qsizetype i = formulario::SimNao.values.indexOf(valor);
+    return i >= 0 ? formulario::SimNao.captions.at(i) : valor;
 }
 
 const host::Field *campoDe(const data::ClientDataSet &d, const QString &nome)
@@ -110,22 +123,16 @@ QString TfrmTesteProd::valorHistorico(const QString &tabela, const QString &camp
         return valor == u"P"   ? QStringLiteral("Percentual")
                : valor == u"D" ? QStringLiteral("Diluição")
                                : valor;
-    if (tabela == u"PZNMARPROD" && campo == u"DTVALAPROVA") {
-        const QDate data = QDate::fromString(valor, Qt::ISODate);
-        return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : valor;
-    }
-    if (tabela == u"PZNMARPROD" && campo == u"IDAPRMARPRO") {
-        const qsizetype i = formulario::SimNao.values.indexOf(valor);
-        return i >= 0 ? formulario::SimNao.captions.at(i) : valor;
-    }
+    if (tabela == u"PZNMARPROD" && campo == u"DTVALAPROVA")
+        return dataDoHistorico(valor);
+    if (tabela == u"PZNMARPROD" && campo == u"IDAPRMARPRO")
+        return simNao(valor);
     const host::Field *field = tabela == u"TESTEPROD" ? campoDe(*cdsTesteProd, campo) : nullptr;
     if (!field)
         return valor;
     switch (field->dataType()) {
-    case wire::FieldType::Date: {
-        const QDate data = QDate::fromString(valor, Qt::ISODate);
-        return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : valor;
-    }
+    case wire::FieldType::Date:
+        return dataDoHistorico(valor);
     case wire::FieldType::Float:
         return numero(valor.toDouble());
     default:
@@ -136,10 +143,8 @@ QString TfrmTesteProd::valorHistorico(const QString &tabela, const QString &camp
         return i >= 0 ? grupo->items().at(i) : valor;
     }
     // The two flags without an option group: the label's check box, the list's yield text.
-    if (campo == drgRotulagem->dataField() || campo == u"IDDISPREND") {
-        const qsizetype i = formulario::SimNao.values.indexOf(valor);
-        return i >= 0 ? formulario::SimNao.captions.at(i) : valor;
-    }
+    if (campo == drgRotulagem->dataField() || campo == u"IDDISPREND")
+        return simNao(valor);
     if (!field->editMask().isEmpty())
         return host::EditMask(field->editMask()).formatText(valor);
     return valor;
