@@ -21,6 +21,9 @@ void TfrmTesteProd::criaHistoricoBusca()
     mnuPesqHistorico =
         addMenuItem(mnuManutencao, QStringLiteral("mnuPesqHistorico"),
                     QStringLiteral("&Pesquisar no Histórico"), [this] { mnuPesqHistoricoClick(); });
+    // Beside the item of the current test's history.
+    mnuManutencao->removeAction(mnuPesqHistorico);
+    mnuManutencao->insertAction(mnuExportar, mnuPesqHistorico);
     auto *rotulo = new QLabel(QStringLiteral("Histórico do teste &nº"), tshFolhaDados);
     rotulo->setObjectName(QStringLiteral("lblNrHistorico"));
     edtNrHistorico = new QLineEdit(tshFolhaDados);
