@@ -63,6 +63,8 @@ private slots:
     void deletion();
     void copies();
     void noteVersionsByteForByte();
+    void pointsOfChange_data();
+    void pointsOfChange();
     void search_data();
     void search();
     void detailsAndMark();
@@ -408,6 +410,85 @@ void TstAppServerHistory::refusedCallsWriteNothing()
     QCOMPARE(client->call(QStringLiteral("CadAuto"), {Copy, "3.", "3.ZZZZZ", false}).errorCode,
              QStringLiteral("not-found"));
     QCOMPARE(lineCount(), 0);
+}
+
+// Each point of change of a test's details, and what the history must hold after it: the lines
+// (newest first) and the note versions (operation, and the texts' sizes before and after).
+void TstAppServerHistory::pointsOfChange_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("versions");
+    QTest::newRow("GravaMarcTest inclusão")
+        << "GravaMarcTest+" << QStringList{"I MARCTESTPR.CDMARCA:  -> 00004"} << QStringList{};
+    QTest::newRow("GravaMarcTest exclusão")
+        << "GravaMarcTest-" << QStringList{"E MARCTESTPR.CDMARCA: 00002 -> "} << QStringList{};
+    QTest::newRow("DeletaMarcTest")
+        << "DeletaMarcTest" << QStringList{"E MARCTESTPR.CDMARCA: 00003 -> "} << QStringList{};
+    QTest::newRow("GravaTipoPrat exclusão")
+        << "GravaTipoPrat-" << QStringList{"E TPPRATTEST.CDTIPOPRAT: 01 -> "} << QStringList{};
+    QTest::newRow("GravaCustoBen alteração")
+        << "GravaCustoBen~" << QStringList{"A CUSBENTEST.DSCUSBENTEST: 13 bytes -> 4 bytes"}
+        << QStringList{"A 13 4"};
+    QTest::newRow("GravaCustoBen em branco")
+        << "GravaCustoBen0" << QStringList{"E CUSBENTEST.DSCUSBENTEST: 13 bytes -> "}
+        << QStringList{"E 13 0"};
+    QTest::newRow("GravaCustoBen sem mudança")
+        << "GravaCustoBen=" << QStringList{} << QStringList{};
+}
+
+void TstAppServerHistory::pointsOfChange()
+{
+    QFETCH(QString, call);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, versions);
+    auto client = m_harness.connect();
+    QVERIFY(client);
+    const auto criterion = [](const wire::FieldList &fields, const char *column, const char *code) {
+        return packets::row(fields, {{QString::fromLatin1(column), QString::fromLatin1(code)},
+                                     {"NRTESTEPROD", First}});
+    };
+    const auto note = [](const QByteArray &text) {
+        return packets::row(wire::custoBenFields(),
+                            {{"NRTESTEPROD", First}, {"DSCUSBENTEST", text}});
+    };
+    const QByteArray stored("{\\rtf1 custo}");
+    wire::Reply reply;
+    if (call == u"GravaMarcTest+")
+        reply = client->call(call.chopped(1),
+                             {packets::changes(wire::marcTestFields(),
+                                               {packets::insert(criterion(wire::marcTestFields(),
+                                                                          "CDMARCA", "00004"))})});
+    else if (call == u"GravaMarcTest-")
+        reply = client->call(call.chopped(1),
+                             {packets::changes(wire::marcTestFields(),
+                                               {packets::remove(criterion(wire::marcTestFields(),
+                                                                          "CDMARCA", "00002"))})});
+    else if (call == u"DeletaMarcTest")
+        reply = client->call(call, {First, "00003"});
+    else if (call == u"GravaTipoPrat-")
+        reply = client->call(call.chopped(1),
+                             {packets::changes(wire::tipoPratoFields(),
+                                               {packets::remove(criterion(wire::tipoPratoFields(),
+                                                                          "CDTIPOPRAT", "01"))})});
+    else if (call.startsWith(u"GravaCustoBen"))
+        reply = client->call(
+            QStringLiteral("GravaCustoBen"),
+            {packets::changes(
+                 wire::custoBenFields(),
+                 {packets::update(note(stored),
+                                  note(call.endsWith(u'=') ? stored : QByteArray("{\\b}")))}),
+             call.endsWith(u'0')});
+    QVERIFY2(reply.ok, qPrintable(reply.errorMessage));
+    QCOMPARE(lines(history(*client, First)), expected);
+    QStringList written;
+    const wire::Packet notes = noteVersions(*client, First);
+    for (int row = 0; row < notes.rows.size(); ++row)
+        written << QStringLiteral("%1 %2 %3")
+                       .arg(packets::value(notes, row, "IDOPERACAO").toString())
+                       .arg(packets::value(notes, row, "DSNOTAANT").toByteArray().size())
+                       .arg(packets::value(notes, row, "DSNOTANOV").toByteArray().size());
+    QCOMPARE(written, versions);
 }
 
 // Lines of every test by user, period, table and field, and operation.
