@@ -142,4 +142,16 @@ host::CallResult GetHistTeste(host::TNetConnection &net, int busyKind, const QSt
     return remoteCall(net, busyKind, QStringLiteral("GetHistTeste"), {nrTeste});
 }
 
+host::CallResult GetHistNota(host::TNetConnection &net, int busyKind, const QString &nrTeste)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetHistNota"), {nrTeste});
+}
+
+host::CallResult GetPesqHist(host::TNetConnection &net, int busyKind, const PesqHist &pesquisa)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetPesqHist"),
+                      {pesquisa.usuario, pesquisa.de, pesquisa.ate, pesquisa.tabela, pesquisa.campo,
+                       pesquisa.operacao});
+}
+
 } // namespace data

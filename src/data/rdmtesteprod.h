@@ -82,5 +82,19 @@ host::CallResult GetAprovVenc(host::TNetConnection &net, int busyKind, int dias)
 
 // The history of a test, newest first (packet of wire::histTesteFields).
 host::CallResult GetHistTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste);
+// The versions of a test's two notes, newest first (packet of wire::histNotaFields).
+host::CallResult GetHistNota(host::TNetConnection &net, int busyKind, const QString &nrTeste);
+// History lines of every test by user, period (UTC ISO texts, de inclusive, ate exclusive),
+// table and field, and operation; empty texts do not restrict (packet of wire::pesqHistFields).
+struct PesqHist
+{
+    QString usuario;
+    QString de;
+    QString ate;
+    QString tabela;
+    QString campo;
+    QString operacao;
+};
+host::CallResult GetPesqHist(host::TNetConnection &net, int busyKind, const PesqHist &pesquisa);
 
 } // namespace data

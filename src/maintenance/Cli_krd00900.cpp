@@ -84,6 +84,7 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     criaFiguras();
     criaListaTestes();
     criaAcompanhamento();
+    criaHistoricoBusca();
     ligaEventos();
     ligaEntrada();
     resize(1000, 600);

@@ -182,7 +182,22 @@ public:
     void mnuHistoricoClick();
     // A field of the history by its label here, and a value written down as this screen shows it.
     QString rotuloHistorico(const QString &tabela, const QString &campo) const;
-    QString valorHistorico(const QString &tabela, const QString &campo, const QString &valor) const;
+    QString valorHistorico(const QString &tabela, const QString &campo, const QString &valor,
+                           const QString &tipoRendimento) const;
+    // Histórico of a test by its number: in the list or not, deleted too.
+    void abreHistorico(const QString &nrTeste);
+    // An earlier text of a note put back as a new save of the note (restaurarnota); refused on a
+    // copied test as typing is.
+    void restauraNota(const QString &nrTeste, const QString &tabela, const QByteArray &texto);
+    // The field under the list that opens the history of a test by its number, and the item of
+    // the search across tests (historicobusca).
+    void criaHistoricoBusca();
+    void sbtHistNumeroClick();
+    QLineEdit *edtNrHistorico = nullptr;
+    QToolButton *sbtHistNumero = nullptr;
+    // Pesquisar no Histórico: lines of every test by user, period, field and operation.
+    void mnuPesqHistoricoClick();
+    QAction *mnuPesqHistorico = nullptr;
 
     // Test data, reached by the module's dialogs through frmTesteProd.
     data::ClientDataSet *cdsTesteProd;

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
 
@@ -146,6 +147,9 @@ void TfrmTesteProd::Controla_Botoes(host::DataSource *ds)
     enableCommand(mnuDispolRend, sbtDispolRend, c.dispolRend);
     enableCommand(mnuAprovVenc, sbtAprovVenc, c.aprovVenc);
     enableCommand(mnuHistorico, nullptr, c.historico);
+    enableCommand(mnuPesqHistorico, sbtHistNumero, c.historicoNumero);
+    if (edtNrHistorico)
+        edtNrHistorico->setEnabled(c.historicoNumero);
     enableCommand(mnuExportar, sbtExportar, c.exportar);
     dbnPadrao->setEnabled(c.navegador);
 }

@@ -77,6 +77,11 @@ bool MostraTesteProd(const QString &nrTeste)
     return telaAberta().mostraTeste(nrTeste);
 }
 
+void HistoricoTeste(const QString &nrTeste)
+{
+    telaAberta().abreHistorico(nrTeste);
+}
+
 void confirmaRecarga()
 {
     telaAberta().confirmaRecarga();

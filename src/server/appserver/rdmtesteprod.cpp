@@ -4,7 +4,9 @@
 #include "server/appserver/autoregistration.h"
 #include "server/appserver/calltransaction.h"
 #include "server/appserver/criteriastore.h"
+#include "server/appserver/historysearch.h"
 #include "server/appserver/notesaver.h"
+#include "server/appserver/noteversions.h"
 #include "server/appserver/packetrows.h"
 #include "server/appserver/selectlist.h"
 #include "server/appserver/testdeletion.h"
@@ -269,6 +271,11 @@ RemoteModule RdmTesteProd::module()
                [](CallContext &context, const Arguments &args) {
                    return TestHistory::read(context, args.text(0));
                });
+    module.add(QStringLiteral("GetHistNota"), {TestNumber},
+               [](CallContext &context, const Arguments &args) {
+                   return NoteVersions::read(context, args.text(0));
+               });
+    module.add(QStringLiteral("GetPesqHist"), HistorySearch::argumentSpecs(), HistorySearch::run);
     module.add(QStringLiteral("GetAprovVenc"), ApprovalExpiry::argumentSpecs(),
                ApprovalExpiry::run);
     return module;

@@ -50,12 +50,14 @@ void Schema::create(QSqlDatabase &db)
 
 QStringList Schema::tables()
 {
-    return {
-        QStringLiteral("PRODUTO"),     QStringLiteral("MARCA"),       QStringLiteral("FORNECEDOR"),
-        QStringLiteral("TIPOPRAT"),    QStringLiteral("PZNMARPROD"),  QStringLiteral("MARCPROD"),
-        QStringLiteral("PARAMPZN"),    QStringLiteral("PRODBLOQ"),    QStringLiteral("TESTEPROD"),
-        QStringLiteral("OBSTESTPROD"), QStringLiteral("TPPRATTEST"),  QStringLiteral("MARCTESTPR"),
-        QStringLiteral("CUSBENTEST"),  QStringLiteral("HISTTESTPROD")};
+    return {QStringLiteral("PRODUTO"),      QStringLiteral("MARCA"),
+            QStringLiteral("FORNECEDOR"),   QStringLiteral("TIPOPRAT"),
+            QStringLiteral("PZNMARPROD"),   QStringLiteral("MARCPROD"),
+            QStringLiteral("PARAMPZN"),     QStringLiteral("PRODBLOQ"),
+            QStringLiteral("TESTEPROD"),    QStringLiteral("OBSTESTPROD"),
+            QStringLiteral("TPPRATTEST"),   QStringLiteral("MARCTESTPR"),
+            QStringLiteral("CUSBENTEST"),   QStringLiteral("HISTTESTPROD"),
+            QStringLiteral("HISTNOTATESTE")};
 }
 
 bool Schema::exists(const QSqlDatabase &db)
