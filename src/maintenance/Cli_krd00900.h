@@ -9,6 +9,7 @@
 #include <Qt>
 #include <functional>
 
+class PaginaFotos;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -184,6 +185,9 @@ public:
     QString rotuloHistorico(const QString &tabela, const QString &campo) const;
     QString valorHistorico(const QString &tabela, const QString &campo, const QString &valor) const;
 
+    // ---- photos of the test (fotosteste)
+    void mnuFotosClick();
+
     // Test data, reached by the module's dialogs through frmTesteProd.
     data::ClientDataSet *cdsTesteProd;
     data::ClientDataSet *cdsParamPzn;
@@ -214,6 +218,7 @@ public:
     QWidget *tshProduto;
     QWidget *tshObservacao;
     QWidget *tshRendimento;
+    PaginaFotos *tshFotos;
 
     // "Dados do Teste".
     QGroupBox *grbResp;
@@ -289,6 +294,7 @@ public:
     // Menus and toolbar.
     QAction *mnuProduto;
     QAction *mnuObservacao;
+    QAction *mnuFotos;
     QMenu *mnuCriterio;
     QAction *mnuTipoPrato;
     QAction *mnuMarcaRef;
@@ -320,6 +326,9 @@ private:
     void criaPaginaProduto();
     void criaPaginaObservacao();
     void criaPaginaCriterio();
+    void criaPaginaFotos();
+    // Shows the current test's photos on their page (none for a test not saved yet).
+    void mostraFotos();
     void criaMenus();
     void criaFiguras();
     void criaListaTestes();

@@ -194,6 +194,15 @@ void TstAppServerFotos::captioned()
     QVERIFY2(changed.ok, qPrintable(changed.errorMessage));
     const wire::Packet list = packets::of(client->call(QStringLiteral("GetFotosTeste"), {Model}));
     QCOMPARE(packets::column(list, QStringLiteral("DSLEGENDA")), QStringList{"Depois"});
+    // A photo without a caption takes one.
+    QVERIFY(save(*client,
+                 {packets::insert(photo(Model, "image/png", testimages::encoded("png", 8, 8)))})
+                .ok);
+    QVERIFY(save(*client, {packets::update(held(Model, 2, {}), held(Model, 2, "Nova"))}).ok);
+    QCOMPARE(packets::column(packets::of(client->call(QStringLiteral("GetFotosTeste"), {Model})),
+                             QStringLiteral("DSLEGENDA")),
+             (QStringList{"Depois", "Nova"}));
+    QVERIFY(save(*client, {packets::remove(held(Model, 2, "Nova"))}).ok);
     // Cleared, then too long.
     QVERIFY(save(*client, {packets::update(held(Model, 1, "Depois"), held(Model, 1, {}))}).ok);
     QCOMPARE(m_harness.count(QStringLiteral("SELECT COUNT(*) FROM FOTOTESTEPROD WHERE DSLEGENDA "
