@@ -97,4 +97,19 @@ struct PesqHist
 };
 host::CallResult GetPesqHist(host::TNetConnection &net, int busyKind, const PesqHist &pesquisa);
 
+// The photos of a test (a copied test: its model's) with their thumbnails (packet of
+// wire::fotosTesteFields), one photo with its image (wire::fotoTesteFields), and the save of
+// photos added, captions changed and photos deleted: delta of wire::fotoTesteFields, answering the
+// sequences given to the photos added.
+host::CallResult GetFotosTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste);
+host::CallResult GetFotoTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste,
+                              qint64 sequencia);
+host::CallResult GravaFotoTeste(host::TNetConnection &net, int busyKind, const QCborValue &delta);
+
+// Every test of a product with its yield (wire::rendProdutoFields), and how the suppliers' tests
+// of a period went, with the approvals ending within prazoAviso days (wire::desempFornecFields).
+host::CallResult GetRendProduto(host::TNetConnection &net, int busyKind, const QString &cdProduto);
+host::CallResult GetDesempFornec(host::TNetConnection &net, int busyKind, double dtIni,
+                                 double dtFim, int prazoAviso);
+
 } // namespace data

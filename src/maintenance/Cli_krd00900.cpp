@@ -81,6 +81,7 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     criaPaginaObservacao();
     criaPaginaCriterio();
     criaMenus();
+    criaPaginaFotos();
     criaFiguras();
     criaListaTestes();
     criaAcompanhamento();

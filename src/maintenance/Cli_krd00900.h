@@ -9,6 +9,7 @@
 #include <Qt>
 #include <functional>
 
+class PaginaFotos;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -199,6 +200,9 @@ public:
     void mnuPesqHistoricoClick();
     QAction *mnuPesqHistorico = nullptr;
 
+    // ---- photos of the test (fotosteste)
+    void mnuFotosClick();
+
     // Test data, reached by the module's dialogs through frmTesteProd.
     data::ClientDataSet *cdsTesteProd;
     data::ClientDataSet *cdsParamPzn;
@@ -229,6 +233,7 @@ public:
     QWidget *tshProduto;
     QWidget *tshObservacao;
     QWidget *tshRendimento;
+    PaginaFotos *tshFotos;
 
     // "Dados do Teste".
     QGroupBox *grbResp;
@@ -304,6 +309,7 @@ public:
     // Menus and toolbar.
     QAction *mnuProduto;
     QAction *mnuObservacao;
+    QAction *mnuFotos;
     QMenu *mnuCriterio;
     QAction *mnuTipoPrato;
     QAction *mnuMarcaRef;
@@ -335,6 +341,9 @@ private:
     void criaPaginaProduto();
     void criaPaginaObservacao();
     void criaPaginaCriterio();
+    void criaPaginaFotos();
+    // Shows the current test's photos on their page (none for a test not saved yet).
+    void mostraFotos();
     void criaMenus();
     void criaFiguras();
     void criaListaTestes();

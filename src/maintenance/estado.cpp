@@ -4,6 +4,7 @@
 #include "data/clientdataset.h"
 #include "data/rdmtesteprod.h"
 #include "data/remotecall.h"
+#include "fotos/paginafotos.h"
 #include "host/base/abort.h"
 #include "host/base/routines.h"
 #include "host/base/showavi.h"
@@ -104,12 +105,11 @@ void TfrmTesteProd::dtsPadraoStateChange()
     pgcPadrao->setPageEnabled(tshProduto, linhas);
     pgcPadrao->setPageEnabled(tshObservacao, !editando && linhas);
     pgcPadrao->setPageEnabled(tshRendimento, !editando && linhas);
+    pgcPadrao->setPageEnabled(tshFotos, !editando && linhas);
     const std::pair<QAction *, QWidget *> itens[] = {
-        {mnuFolhaDados, tshFolhaDados},
-        {mnuFormulario, tshFormulario},
-        {mnuProduto, tshProduto},
-        {mnuObservacao, tshObservacao},
-        {mnuCriterio->menuAction(), tshRendimento},
+        {mnuFolhaDados, tshFolhaDados}, {mnuFormulario, tshFormulario},
+        {mnuProduto, tshProduto},       {mnuObservacao, tshObservacao},
+        {mnuFotos, tshFotos},           {mnuCriterio->menuAction(), tshRendimento},
     };
     for (const auto &[item, page] : itens) {
         item->setEnabled(pgcPadrao->isPageEnabled(page));
@@ -180,16 +180,15 @@ void TfrmTesteProd::pgcPadraoChange()
             desligaInclusaoCopiado();
     }
     const std::pair<QAction *, QWidget *> itens[] = {
-        {mnuFolhaDados, tshFolhaDados},
-        {mnuFormulario, tshFormulario},
-        {mnuProduto, tshProduto},
-        {mnuObservacao, tshObservacao},
-        {mnuCriterio->menuAction(), tshRendimento},
+        {mnuFolhaDados, tshFolhaDados}, {mnuFormulario, tshFormulario},
+        {mnuProduto, tshProduto},       {mnuObservacao, tshObservacao},
+        {mnuFotos, tshFotos},           {mnuCriterio->menuAction(), tshRendimento},
     };
     for (const auto &[item, page] : itens)
         item->setChecked(pgcPadrao->activePage() == page);
     if (pgcPadrao->activePage() == tshObservacao)
         carregaObservacao();
+    mostraFotos();
     if (paginaPrincipal()) {
         Controla_Botoes(dtsPadrao);
         if (cdsTesteProd->state() == DataSetState::Browse)
@@ -256,6 +255,7 @@ void TfrmTesteProd::cdsTesteProdAfterScroll()
     mostraRendimento();
     if (pgcPadrao->activePage() == tshObservacao)
         carregaObservacao();
+    mostraFotos();
     if (paginaCriterio())
         pgcPadraoChange();
     else if (pgcPadrao->activePage() == tshFormulario)
