@@ -48,12 +48,12 @@ void TfrmTesteProd::criaAcompanhamento()
     mnuManutencao->addSeparator();
     mnuAprovVenc =
         addMenuItem(mnuManutencao, QStringLiteral("mnuAprovVenc"),
-                    QStringLiteral("Aprovações a &Vencer"), [this] { sbtAprovVencClick(); });
+                    QStringLiteral("Apr&ovações a Vencer"), [this] { sbtAprovVencClick(); });
     mnuHistorico = addMenuItem(
         mnuManutencao, QStringLiteral("mnuHistorico"), QStringLiteral("&Histórico"),
         [this] { mnuHistoricoClick(); }, QKeySequence(Qt::CTRL | Qt::Key_H));
     mnuExportar = addMenuItem(mnuManutencao, QStringLiteral("mnuExportar"),
-                              QStringLiteral("&Exportar"), [this] { sbtExportarClick(); });
+                              QStringLiteral("E&xportar"), [this] { sbtExportarClick(); });
     sbtAprovVenc = addToolButton(QStringLiteral("sbtAprovVenc"),
                                  QStringLiteral("Aprovações a Vencer"), iconeAprovVenc());
     connect(sbtAprovVenc, &QToolButton::clicked, this,
@@ -65,7 +65,7 @@ void TfrmTesteProd::criaAcompanhamento()
     lblLegenda->setText(data::legendaVencimento(host::hostConfig().expiryWarningDays));
     // Under the list: the legend, and the list's own command Exportar.
     sbtExportar = host::makeCommandButton(tshFolhaDados, QStringLiteral("sbtExportar"),
-                                          QStringLiteral("&Exportar"), host::HostIcon::Salvar);
+                                          QStringLiteral("E&xportar"), host::HostIcon::Salvar);
     sbtExportar->setToolTip(QStringLiteral("Exportar"));
     connect(sbtExportar, &QToolButton::clicked, this,
             [this] { host::guarded([this] { sbtExportarClick(); }); });

@@ -53,7 +53,7 @@ void TestExportar::init()
 void TestExportar::habilitado()
 {
     TfrmTesteProd &t = tela();
-    QCOMPARE(t.mnuExportar->text(), QStringLiteral("&Exportar"));
+    QCOMPARE(t.mnuExportar->text(), QStringLiteral("E&xportar"));
     QCOMPARE(t.sbtExportar->toolTip(), QStringLiteral("Exportar"));
     QVERIFY(t.mnuExportar->isEnabled() && t.sbtExportar->isEnabled());
     // Only on the list page.
