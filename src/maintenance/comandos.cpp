@@ -23,6 +23,7 @@
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/criterios.h"
 #include "maintenance/notas.h"
+#include "maintenance/teclado.h"
 #include "report/reltesteprodunit.h"
 
 #include <QApplication>
@@ -122,8 +123,8 @@ void TfrmTesteProd::sbtCancelarClick()
                              : dreCustoBen->hasFocus()                ? cdsCustoBen
                                                                       : cdsCriterio();
     if (d->isEditing() &&
-        msgMensagensPadroes.ShowMsg(QStringLiteral("Canc"), host::MessageKind::Confirmation) ==
-            host::mrYes)
+        msgMensagensPadroes.ShowMsg(QStringLiteral("Canc"),
+                                    host::MessageKind::DestructiveConfirmation) == host::mrYes)
         d->cancel();
 }
 
@@ -158,7 +159,8 @@ void TfrmTesteProd::sbtImprimirClick()
 void TfrmTesteProd::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 {
     host::TfrmPadrao::FormKeyDown(key, shift);
-    if (!paginaCriterio())
+    teclado::trata(*this, key, shift);
+    if (key == 0 || !paginaCriterio())
         return;
     QWidget *foco = QApplication::focusWidget();
     host::TDBGrid *grade = nullptr;

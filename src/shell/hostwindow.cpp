@@ -43,7 +43,8 @@ HostWindow::HostWindow(const QString &moduleFile, QWidget *parent)
     : QMainWindow(parent), m_mdiArea(new QMdiArea(this)), m_module(moduleFile)
 {
     setObjectName(QStringLiteral("HostWindow"));
-    setWindowTitle(QStringLiteral("KRD - Gestão da Qualidade"));
+    // No title of its own: the system shows the application's name, after the screen's caption
+    // while a screen is maximized, so the name is never there twice.
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

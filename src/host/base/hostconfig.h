@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace host {
 
@@ -44,6 +45,8 @@ public:
     QString reportFolder;
     QString userName;
     int expiryWarningDays = 30;
+    // What load found wrong and replaced by a default, in Portuguese, one sentence each.
+    QStringList problems;
 
     // The server token: the first line of the token file, read on each call; empty when no
     // token file is configured or it cannot be read.

@@ -53,7 +53,7 @@ const Command commands[] = {
     KRD_COMMAND(Incluir, "&Incluir"),     KRD_COMMAND(Alterar, "&Alterar"),
     KRD_COMMAND(Excluir, "&Excluir"),     KRD_COMMAND(Procurar, "&Procurar"),
     KRD_COMMAND(Verificar, "&Verificar"), KRD_COMMAND(Confirmar, "&Confirmar"),
-    KRD_COMMAND(Cancelar, "Ca&ncelar"),   KRD_COMMAND(Imprimir, "Im&primir"),
+    KRD_COMMAND(Cancelar, "Ca&ncelar"),   KRD_COMMAND(Imprimir, "I&mprimir"),
 };
 
 #undef KRD_COMMAND
@@ -325,7 +325,7 @@ void TfrmPadrao::closeEvent(QCloseEvent *event)
         DataSet *d = dataSet();
         if (d && d->isEditing()) {
             if (msgMensagensPadroes.ShowMsg(QStringLiteral("Fechar_Alt"),
-                                            MessageKind::Confirmation) != mrYes) {
+                                            MessageKind::DestructiveConfirmation) != mrYes) {
                 closing = false;
                 return;
             }
@@ -416,7 +416,8 @@ void TfrmPadrao::sbtExcluirClick()
     DataSet *d = dataSet();
     if (!d || d->state() != DataSetState::Browse || d->isEmpty())
         return;
-    if (msgMensagensPadroes.ShowMsg(QStringLiteral("Excl"), MessageKind::Confirmation) == mrYes)
+    if (msgMensagensPadroes.ShowMsg(QStringLiteral("Excl"), MessageKind::DestructiveConfirmation) ==
+        mrYes)
         d->deleteRecord();
 }
 
@@ -446,7 +447,8 @@ void TfrmPadrao::sbtCancelarClick()
     DataSet *d = dataSet();
     if (!d || !d->isEditing())
         return;
-    if (msgMensagensPadroes.ShowMsg(QStringLiteral("Canc"), MessageKind::Confirmation) == mrYes)
+    if (msgMensagensPadroes.ShowMsg(QStringLiteral("Canc"), MessageKind::DestructiveConfirmation) ==
+        mrYes)
         d->cancel();
 }
 
