@@ -340,7 +340,8 @@ private:
     void carregaObservacao();
     void mostraRendimento();
     void habilitaRendimento();
-    void marcaPerda();
+    // The entries that follow the current record without a field of their own.
+    void mostraRegistro();
     void habilitaAlteracao();
     void desligaInclusaoCopiado();
     void gravaPagina();

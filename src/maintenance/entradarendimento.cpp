@@ -10,19 +10,31 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QSignalBlocker>
 
 using host::DataSetState;
 
+// The entries and the loss box show the record's yield, whatever they held before; setting the
+// box here is no click of the user's. A copied test takes no yield, not even a deletion.
 void TfrmTesteProd::mostraRendimento()
 {
-    const double valor = cdsTesteProd->fieldByName(u"VRRENDATUTES").asFloat();
-    if (cdsTesteProd->fieldByName(u"IDTIPREN").asString() == u"P") {
+    const bool registro = cdsTesteProd->isActive() && !cdsTesteProd->isEmpty();
+    const host::Field *campo = registro ? &cdsTesteProd->fieldByName(u"VRRENDATUTES") : nullptr;
+    const double valor = campo ? campo->asFloat() : 0;
+    if (registro && cdsTesteProd->fieldByName(u"IDTIPREN").asString() == u"P") {
         nedDiluido->SetNumber(0);
         nedPorcen->SetNumber(valor == 0 ? 0 : qAbs((valor - 1) * 100));
     } else {
         nedPorcen->SetNumber(0);
         nedDiluido->SetNumber(valor);
     }
+    {
+        const QSignalBlocker quieto(chbPerda);
+        chbPerda->setChecked(campo && !campo->isNull() && valor < 1);
+    }
+    const bool copiado = testeCopiado();
+    nedPorcen->setReadOnly(copiado);
+    nedDiluido->setReadOnly(copiado);
     habilitaRendimento();
 }
 
@@ -36,19 +48,6 @@ void TfrmTesteProd::habilitaRendimento()
     lblPorcen->setEnabled(semDiluido);
     nedPorcen->setEnabled(semDiluido);
     chbPerda->setEnabled(!semPorcen);
-}
-
-// The loss box shows the stored record's loss. Setting it counts as a click, which starts an
-// edit; that edit is the refresh's own and is cancelled at once. While the user is editing or
-// inserting, the box holds what the user chose and is left alone, so turning the page never
-// drops an edit in progress.
-void TfrmTesteProd::marcaPerda()
-{
-    if (cdsTesteProd->state() != DataSetState::Browse)
-        return;
-    chbPerda->setChecked(cdsTesteProd->fieldByName(u"VRRENDATUTES").asFloat() < 1);
-    if (cdsTesteProd->state() == DataSetState::Edit)
-        cdsTesteProd->cancel();
 }
 
 void TfrmTesteProd::chbPerdaClick()

@@ -77,6 +77,23 @@ void TfrmTesteProd::ligaEventos()
             [this] { host::guarded([this] { chbPerdaClick(); }); });
     for (host::TNumberEdit *edit : {nedPorcen, nedDiluido})
         connect(edit, &host::TNumberEdit::changed, this, [this] { habilitaRendimento(); });
+    // Every path that brings another record (a scroll, Incluir, Cancelar, a post, a reload)
+    // reports the whole record changed: the entries that are not bound to a field follow it here.
+    connect(dtsPadrao, &host::DataSource::dataChanged, this, [this](host::Field *campo) {
+        if (!campo)
+            mostraRegistro();
+    });
+}
+
+void TfrmTesteProd::mostraRegistro()
+{
+    const QString tipo = cdsTesteProd->isActive()
+                             ? cdsTesteProd->fieldByName(u"IDTPIJURFORN").asString()
+                             : QString();
+    if (cdsTesteProd->isActive())
+        cdsTesteProd->fieldByName(u"NRINSJURFORN")
+            .setEditMask(host::PictPess(tipo.isEmpty() ? QStringLiteral("J") : tipo));
+    mostraRendimento();
 }
 
 // ---- the test record
@@ -190,8 +207,6 @@ void TfrmTesteProd::pgcPadraoChange()
         Controla_Botoes(dtsPadrao);
         if (cdsTesteProd->state() == DataSetState::Browse)
             habilitaAlteracao();
-        if (pgcPadrao->activePage() == tshFormulario)
-            marcaPerda();
     }
     if (paginaCriterio())
         Controla_Botoes(dtsCriterio());
@@ -246,14 +261,8 @@ void TfrmTesteProd::cdsTesteProdAfterScroll()
 {
     if (temLinhas(cdsTesteProd) && !cdsTesteProd->isEditing() && !paginaCriterio())
         habilitaAlteracao();
-    const QString tipo = cdsTesteProd->fieldByName(u"IDTPIJURFORN").asString();
-    cdsTesteProd->fieldByName(u"NRINSJURFORN")
-        .setEditMask(host::PictPess(tipo.isEmpty() ? QStringLiteral("J") : tipo));
-    mostraRendimento();
     if (pgcPadrao->activePage() == tshObservacao)
         carregaObservacao();
     if (paginaCriterio())
         pgcPadraoChange();
-    else if (pgcPadrao->activePage() == tshFormulario)
-        marcaPerda();
 }
