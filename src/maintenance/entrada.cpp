@@ -282,7 +282,7 @@ void TfrmTesteProd::grbProdutoExit()
         data::loadInto(*cdsPesqTesteProd,
                        data::GetPesqTesteProd(*netTesteProd, host::AviWorking, produto, marca));
     if (!cdsPesqTesteProd->isEmpty()) {
-        dbeCdProd->setFocus(Qt::OtherFocusReason);
+        host::focusRefused(dbeCdProd);
         host::MensErro(msgPadrao.Msg(QStringLiteral("PROD_CAD")));
     }
 }

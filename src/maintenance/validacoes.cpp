@@ -14,6 +14,7 @@
 #include "host/pickers/validex.h"
 #include "host/widgets/dbdateeditplus.h"
 #include "host/widgets/dbedit.h"
+#include "host/widgets/focuscheck.h"
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
 
@@ -56,7 +57,7 @@ void TfrmTesteProd::checaCampo(QWidget *campo, const std::function<void()> &chec
         check();
     } catch (...) {
         pgcPadrao->setActivePage(tshFormulario);
-        campo->setFocus(Qt::OtherFocusReason);
+        host::focusRefused(campo);
         throw;
     }
 }
@@ -149,7 +150,7 @@ void TfrmTesteProd::Vd_Fornecedor()
             copiaFornecedor(*qryFornecedorTodos);
         }
     } catch (...) {
-        dbeNrInsc->setFocus(Qt::OtherFocusReason);
+        host::focusRefused(dbeNrInsc);
         QString outraVez = dbeNrInsc->text();
         host::Ajusta_Inscricao(outraVez);
         poeNoCampo(outraVez);

@@ -6,6 +6,7 @@
 #include "data/clientdataset.h"
 #include "entradateste.h"
 #include "filter/Cli_krd00902.h"
+#include "host/base/dialogprompter.h"
 #include "host/base/editmask.h"
 #include "host/base/routines.h"
 #include "host/dataset/dbgeral.h"
@@ -16,9 +17,12 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QMessageBox>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QToolButton>
+#include <optional>
 
 using namespace telamanutencao;
 using namespace entradateste;
@@ -109,6 +113,8 @@ private slots:
     void cleanup();
     void paginaDeDados_data();
     void paginaDeDados();
+    void focoNaRecusa_data();
+    void focoNaRecusa();
     void copiadoNaoMudaComDelete();
     void verificarFicaNoTeste_data();
     void verificarFicaNoTeste();
@@ -318,6 +324,96 @@ void TestCaminhos::paginaDeDados()
         t.sbtVerificar->click();
         QVERIFY(quase(gravado(alvo).valor, antes.valor));
     }
+}
+
+void TestCaminhos::focoNaRecusa_data()
+{
+    QTest::addColumn<QString>("pagina");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<bool>("confirmar"); // refused by Confirmar instead of by leaving
+    QTest::addColumn<bool>("caixa");     // the real message box, answered with Enter
+    QTest::newRow("data") << "mnuFormulario"
+                          << "dbdData"
+                          << "31022026"
+                          << "'31/02/2026' não é uma data válida." << false << false;
+    QTest::newRow("data, caixa") << "mnuFormulario"
+                                 << "dbdData"
+                                 << "31022026"
+                                 << "'31/02/2026' não é uma data válida." << false << true;
+    QTest::newRow("validade") << "mnuFormulario"
+                              << "dbdValidade"
+                              << "31022026"
+                              << "'31/02/2026' não é uma data válida." << false << false;
+    QTest::newRow("tempo") << "mnuProduto"
+                           << "dbeTempo"
+                           << "257099"
+                           << "'25:70:99' não é um tempo válido." << false << false;
+    QTest::newRow("tempo, caixa") << "mnuProduto"
+                                  << "dbeTempo"
+                                  << "257099"
+                                  << "'25:70:99' não é um tempo válido." << false << true;
+    QTest::newRow("data, confirmar") << "mnuFormulario"
+                                     << "dbdData"
+                                     << "31022026"
+                                     << "'31/02/2026' não é uma data válida." << true << false;
+    QTest::newRow("data, confirmar, caixa")
+        << "mnuFormulario"
+        << "dbdData"
+        << "31022026"
+        << "'31/02/2026' não é uma data válida." << true << true;
+}
+
+// After the refusal the focus is back on the refused control, the cursor at its start, so the
+// next keys go there; typing a good value then passes.
+void TestCaminhos::focoNaRecusa()
+{
+    QFETCH(QString, pagina);
+    QFETCH(QString, campo);
+    QFETCH(QString, texto);
+    QFETCH(QString, mensagem);
+    QFETCH(bool, confirmar);
+    QFETCH(bool, caixa);
+    TfrmTesteProd &t = tela();
+    host::DialogPrompter real;
+    QStringList caixas;
+    QTimer responde;
+    std::optional<host::ScopedPrompter> comCaixa;
+    if (caixa) {
+        comCaixa.emplace(real);
+        connect(&responde, &QTimer::timeout, [&caixas] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                caixas << box->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        responde.start(20);
+    }
+    QVERIFY(vaiPara(Ganho));
+    t.findChild<QAction *>(pagina)->trigger();
+    t.sbtAlterar->click();
+    auto *edit = t.findChild<QLineEdit *>(campo);
+    QVERIFY(edit);
+    foca(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, texto);
+    if (confirmar)
+        t.sbtConfirmar->click();
+    else
+        sai(edit);
+    const QStringList erros = caixa ? caixas : prompter().errors();
+    QCOMPARE(erros.size(), 1);
+    QVERIFY2(erros.value(0).startsWith(mensagem.chopped(1)), qPrintable(erros.value(0)));
+    if (caixa) {
+        responde.stop();
+        comCaixa.reset();
+        // The window is active again as the box goes, as a window manager makes it.
+        QApplication::setActiveWindow(t.window());
+    }
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QCOMPARE(edit->cursorPosition(), 0);
+    QCOMPARE(t.cdsTesteProd->state(), DataSetState::Edit);
 }
 
 void TestCaminhos::copiadoNaoMudaComDelete()
