@@ -368,6 +368,8 @@ private:
     QString stTipoPratoDe;
     // While the number the server gave is written into a saved test: no check refuses it.
     bool m_gravandoNumero = false;
+    // The supplier number last refused on leaving its edit (null: none), told once.
+    QString m_inscricaoRecusada;
 
     QPixmap m_sim;
     QPixmap m_nao;

@@ -87,6 +87,7 @@ void TfrmTesteProd::ligaEventos()
 
 void TfrmTesteProd::mostraRegistro()
 {
+    m_inscricaoRecusada = QString();
     const QString tipo = cdsTesteProd->isActive()
                              ? cdsTesteProd->fieldByName(u"IDTPIJURFORN").asString()
                              : QString();

@@ -115,6 +115,7 @@ private slots:
     void paginaDeDados();
     void focoNaRecusa_data();
     void focoNaRecusa();
+    void fornecedorRecusado();
     void copiadoNaoMudaComDelete();
     void verificarFicaNoTeste_data();
     void verificarFicaNoTeste();
@@ -414,6 +415,39 @@ void TestCaminhos::focoNaRecusa()
     QCOMPARE(QApplication::focusWidget(), edit);
     QCOMPARE(edit->cursorPosition(), 0);
     QCOMPARE(t.cdsTesteProd->state(), DataSetState::Edit);
+}
+
+// A number of no supplier is told once: later attempts to leave with it keep the focus there
+// without the message again, a number typed anew is checked anew, and Cancelar asks only its own
+// question.
+void TestCaminhos::fornecedorRecusado()
+{
+    TfrmTesteProd &t = tela();
+    const QString aviso = QStringLiteral("Fornecedor deve estar cadastrado.");
+    QVERIFY(vaiPara(Ganho));
+    t.mnuFormulario->trigger();
+    t.sbtAlterar->click();
+    apaga(t.dbeNrInsc);
+    QTest::keyClicks(t.dbeNrInsc, QStringLiteral("99888777000166"));
+    prompter().clear();
+    sai(t.dbeNrInsc);
+    QCOMPARE(prompter().errors(), QStringList{aviso});
+    QCOMPARE(QApplication::focusWidget(), t.dbeNrInsc);
+    sai(t.dbeNrInsc);
+    foca(t.dbeResp);
+    QCOMPARE(prompter().errors(), QStringList{aviso});
+    QCOMPARE(QApplication::focusWidget(), t.dbeNrInsc);
+    apaga(t.dbeNrInsc);
+    QTest::keyClicks(t.dbeNrInsc, QStringLiteral("99888777000247"));
+    sai(t.dbeNrInsc);
+    QCOMPARE(prompter().errors(), (QStringList{aviso, aviso}));
+    prompter().clear();
+    prompter().queueYes();
+    t.sbtCancelar->click();
+    QCOMPARE(prompter().errors(), QStringList());
+    QCOMPARE(prompter().texts(host::ScriptedPrompter::Kind::Confirmation).size(), 1);
+    QCOMPARE(t.cdsTesteProd->state(), DataSetState::Browse);
+    QCOMPARE(t.dbeNrInsc->text(), t.cdsTesteProd->fieldByName(u"NRINSJURFORN").asString());
 }
 
 void TestCaminhos::copiadoNaoMudaComDelete()
