@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <Qt>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QGroupBox;
@@ -17,6 +18,7 @@ class QMenu;
 class QPainter;
 class QRect;
 class QScrollArea;
+class ParteRendimento;
 
 namespace data {
 class ClientDataSet;
@@ -338,8 +340,6 @@ private:
     bool paginaPrincipal() const;
     void carregaCriterios();
     void carregaObservacao();
-    void mostraRendimento();
-    void habilitaRendimento();
     // The entries that follow the current record without a field of their own.
     void mostraRegistro();
     void habilitaAlteracao();
@@ -352,9 +352,6 @@ private:
     void numeraTestes(const QString &numero);
     void recarregaTestes();
     void confirmaDescarte(const QString &chave);
-    void rendimentoNoRegistro();
-    void teclaRendimento(host::TNumberEdit *edit, int digitos, int decimais, QChar &key);
-    void editaPorTecla();
     // Runs a check of the data page: on failure the page is shown, the focus put on campo, and
     // the failure goes on.
     void checaCampo(QWidget *campo, const std::function<void()> &check);
@@ -370,6 +367,9 @@ private:
     bool m_gravandoNumero = false;
     // The supplier number last refused on leaving its edit (null: none), told once.
     QString m_inscricaoRecusada;
+
+    // The yield entry (parterendimento), made once its controls exist.
+    std::unique_ptr<ParteRendimento> m_rendimento;
 
     QPixmap m_sim;
     QPixmap m_nao;

@@ -17,6 +17,7 @@
 #include "host/widgets/numberedit.h"
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
+#include "maintenance/parterendimento.h"
 #include "maintenance/regrascomandos.h"
 
 #include <QAction>
@@ -73,10 +74,7 @@ void TfrmTesteProd::ligaEventos()
     cdsTesteProd->AfterScroll = [this](host::DataSet &) { cdsTesteProdAfterScroll(); };
     cdsTesteProd->BeforeEdit = [this](host::DataSet &) { cdsTesteProdBeforeEdit(); };
     cdsTesteProd->BeforeDelete = [this](host::DataSet &) { cdsTesteProdBeforeDelete(); };
-    connect(chbPerda, &QCheckBox::toggled, this,
-            [this] { host::guarded([this] { chbPerdaClick(); }); });
-    for (host::TNumberEdit *edit : {nedPorcen, nedDiluido})
-        connect(edit, &host::TNumberEdit::changed, this, [this] { habilitaRendimento(); });
+    m_rendimento = std::make_unique<ParteRendimento>(*this);
     // Every path that brings another record (a scroll, Incluir, Cancelar, a post, a reload)
     // reports the whole record changed: the entries that are not bound to a field follow it here.
     connect(dtsPadrao, &host::DataSource::dataChanged, this, [this](host::Field *campo) {
@@ -94,7 +92,7 @@ void TfrmTesteProd::mostraRegistro()
     if (cdsTesteProd->isActive())
         cdsTesteProd->fieldByName(u"NRINSJURFORN")
             .setEditMask(host::PictPess(tipo.isEmpty() ? QStringLiteral("J") : tipo));
-    mostraRendimento();
+    m_rendimento->mostra();
 }
 
 // ---- the test record

@@ -17,6 +17,7 @@
 #include "host/widgets/focuscheck.h"
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
+#include "maintenance/parterendimento.h"
 
 #include <QApplication>
 #include <array>
@@ -224,5 +225,5 @@ void TfrmTesteProd::cdsTesteProdBeforePost()
     // looked up is looked up again, so that a typed code never slips past the refusal.
     if (novo && par() != conferido)
         duplicado(par());
-    rendimentoNoRegistro();
+    m_rendimento->noRegistro();
 }
