@@ -18,6 +18,7 @@
 #include "host/widgets/dbnavigator.h"
 #include "host/widgets/dbtext.h"
 #include "host/widgets/pagecontrol.h"
+#include "maintenance/parterendimento.h"
 #include "maintenance/testeprodunit.h"
 
 #include <QAction>

@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <Qt>
 #include <functional>
+#include <memory>
 
 class PaginaFotos;
 class QCheckBox;
@@ -18,6 +19,7 @@ class QMenu;
 class QPainter;
 class QRect;
 class QScrollArea;
+class ParteRendimento;
 
 namespace data {
 class ClientDataSet;
@@ -362,9 +364,8 @@ private:
     bool paginaPrincipal() const;
     void carregaCriterios();
     void carregaObservacao();
-    void mostraRendimento();
-    void habilitaRendimento();
-    void marcaPerda();
+    // The entries that follow the current record without a field of their own.
+    void mostraRegistro();
     void habilitaAlteracao();
     void desligaInclusaoCopiado();
     void gravaPagina();
@@ -375,9 +376,6 @@ private:
     void numeraTestes(const QString &numero);
     void recarregaTestes();
     void confirmaDescarte(const QString &chave);
-    void rendimentoNoRegistro();
-    void teclaRendimento(host::TNumberEdit *edit, int digitos, int decimais, QChar &key);
-    void editaPorTecla();
     // Runs a check of the data page: on failure the page is shown, the focus put on campo, and
     // the failure goes on.
     void checaCampo(QWidget *campo, const std::function<void()> &check);
@@ -391,6 +389,11 @@ private:
     QString stTipoPratoDe;
     // While the number the server gave is written into a saved test: no check refuses it.
     bool m_gravandoNumero = false;
+    // The supplier number last refused on leaving its edit (null: none), told once.
+    QString m_inscricaoRecusada;
+
+    // The yield entry (parterendimento), made once its controls exist.
+    std::unique_ptr<ParteRendimento> m_rendimento;
 
     QPixmap m_sim;
     QPixmap m_nao;
