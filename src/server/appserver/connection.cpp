@@ -1,11 +1,13 @@
 #include "server/appserver/connection.h"
 
 #include "server/appserver/logging.h"
+#include "server/appserver/logincheck.h"
 #include "wire/cbor.h"
 #include "wire/message.h"
 #include "wire/wireerror.h"
 
 #include <QCborMap>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
@@ -73,7 +75,14 @@ Connection::~Connection() = default;
 void Connection::start()
 {
     m_since.start();
-    m_socket = new QTcpSocket(this);
+    QSslSocket *tls = nullptr;
+    if (m_context.tls.isNull()) {
+        m_socket = new QTcpSocket(this);
+    } else {
+        tls = new QSslSocket(this);
+        tls->setSslConfiguration(m_context.tls);
+        m_socket = tls;
+    }
     if (!m_socket->setSocketDescriptor(m_descriptor)) {
         qCWarning(lcConnection).noquote() << "conexão recusada:" << m_socket->errorString();
         m_closeReason = QStringLiteral("socket inválido");
@@ -95,7 +104,30 @@ void Connection::start()
     connect(m_clock, &QTimer::timeout, this, &Connection::checkTimes);
     m_clock->start(ClockMs);
     qCDebug(lcConnection).noquote() << "conexão de" << m_peer;
+    if (tls) {
+        connect(tls, &QSslSocket::encrypted, this, [this] {
+            m_encrypted = true;
+            readFrames();
+        });
+        connect(tls, &QSslSocket::errorOccurred, this, &Connection::tlsFailed);
+        tls->startServerEncryption();
+        return;
+    }
+    m_encrypted = true;
     readFrames(); // bytes that came with the connection
+}
+
+// A client that does not speak TLS (a plain greeting, say) gets no answer: one in clear would be
+// the very thing TLS is there to prevent, and it could not read one in TLS.
+void Connection::tlsFailed()
+{
+    if (m_encrypted || m_closed)
+        return;
+    qCInfo(lcConnection).noquote()
+        << QStringLiteral("conexão de %1 sem TLS válido recusada: %2")
+               .arg(m_peer, clipped(m_socket->errorString(), 200));
+    m_closeReason = QStringLiteral("TLS não negociado");
+    closeNow();
 }
 
 void Connection::finish()
@@ -120,6 +152,8 @@ qint64 Connection::patience(qint64 limitMs) const
 // sending faster than its answers go out waits in its own socket, not in this reader.
 void Connection::readFrames()
 {
+    if (!m_encrypted)
+        return;
     while (!m_closed && !m_closing.isValid() && !backlogged()) {
         if (m_context.stopping) {
             close(QStringLiteral("o servidor está parando"), ShutdownFlushMs);
@@ -210,11 +244,39 @@ void Connection::greet(const QByteArray &frame)
                    .arg(clipped(greeting.module)));
         return;
     }
+    if (!authenticate(greeting))
+        return;
     m_session.module = module->name();
     m_dispatcher = std::make_unique<CallDispatcher>(*module, *m_db, m_session);
     send(wire::encodeGreetingOk());
     qCInfo(lcConnection).noquote() << QStringLiteral("%1 conectou-se de %2 ao módulo %3")
                                           .arg(m_session.user, m_peer, module->name());
+}
+
+bool Connection::authenticate(const wire::Greeting &greeting)
+{
+    LoginCheck::Outcome outcome;
+    try {
+        outcome = LoginCheck(*m_context.loginLock, *m_context.passwordGate)
+                      .check(greeting, m_db->connection(), m_peer);
+    } catch (const wire::WireError &error) {
+        refuse(error.code(), error.message());
+        return false;
+    } catch (const std::exception &error) {
+        // A database error or, rarely, no memory for the password check.
+        qCWarning(lcConnection).noquote() << "contas não lidas:" << error.what();
+        m_db->forget();
+        refuse(wire::errc::Db, QStringLiteral("O servidor de aplicação não conseguiu ler as contas "
+                                              "do banco de dados. Tente de novo em instantes."));
+        return false;
+    }
+    if (!outcome.ok) {
+        send(wire::encodeLoginRefusal(outcome.login, outcome.message));
+        close(outcome.message, WriteTimeoutMs);
+        return false;
+    }
+    m_session.user = outcome.authenticated ? outcome.user : loggedUser(outcome.user);
+    return true;
 }
 
 void Connection::send(QByteArray message)
@@ -264,7 +326,10 @@ void Connection::checkTimes()
         }
         return;
     }
-    if (!m_dispatcher && m_since.elapsed() >= patience(GreetingTimeoutMs)) {
+    if (!m_encrypted && m_since.elapsed() >= patience(GreetingTimeoutMs)) {
+        m_closeReason = QStringLiteral("TLS não negociado a tempo");
+        closeNow();
+    } else if (!m_dispatcher && m_since.elapsed() >= patience(GreetingTimeoutMs)) {
         refuse(wire::errc::Protocol, QStringLiteral("Saudação não recebida a tempo."));
     } else if (m_frame.isValid() && m_reader.pendingBytes() > 0 &&
                m_frame.elapsed() >= patience(FrameTimeoutMs)) {

@@ -1,5 +1,7 @@
 // krd-dbtool: creates the shared database's schema, loads the demo set, or generates large sets.
 
+#include "usercommand.h"
+
 #include "server/storage/demodata.h"
 #include "server/storage/generator.h"
 #include "server/storage/schema.h"
@@ -19,6 +21,7 @@ namespace {
 const QString Usage = QStringLiteral(
     "Uso: krd-dbtool init|demo|generate --db URL [--password-file ARQUIVO]\n"
     "                [--tests N] [--products N]\n"
+    "%1"
     "\n"
     "  init      cria o esquema do banco de dados (só o que ainda falta)\n"
     "  demo      cria o esquema e carrega o conjunto de demonstração (num banco vazio)\n"
@@ -27,7 +30,8 @@ const QString Usage = QStringLiteral(
     "\n"
     "URL: sqlite:ARQUIVO, postgresql://USUÁRIO@SERVIDOR:PORTA/BANCO ou\n"
     "     firebird://USUÁRIO@SERVIDOR:PORTA/CAMINHO (caminho absoluto: //CAMINHO).\n"
-    "A senha vem de PGPASSWORD ou ISC_PASSWORD, ou do arquivo dado em --password-file.\n");
+    "A senha vem de PGPASSWORD ou ISC_PASSWORD, ou do arquivo dado em --password-file.\n")
+                          .arg(UserCommand::usage());
 
 void out(const QString &text)
 {
@@ -178,6 +182,8 @@ int main(int argc, char *argv[])
         out(Usage);
         return 0;
     }
+    if (UserCommand::isUserCommand(args))
+        return UserCommand::run(args, out, err);
     QString error;
     const std::optional<Command> command = parse(args, error);
     if (!command) {

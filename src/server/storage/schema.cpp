@@ -55,7 +55,7 @@ QStringList Schema::tables()
         QStringLiteral("TIPOPRAT"),    QStringLiteral("PZNMARPROD"),  QStringLiteral("MARCPROD"),
         QStringLiteral("PARAMPZN"),    QStringLiteral("PRODBLOQ"),    QStringLiteral("TESTEPROD"),
         QStringLiteral("OBSTESTPROD"), QStringLiteral("TPPRATTEST"),  QStringLiteral("MARCTESTPR"),
-        QStringLiteral("CUSBENTEST"),  QStringLiteral("HISTTESTPROD")};
+        QStringLiteral("CUSBENTEST"),  QStringLiteral("HISTTESTPROD"), QStringLiteral("USUARIO")};
 }
 
 bool Schema::exists(const QSqlDatabase &db)
