@@ -268,9 +268,15 @@ void TstAccounts::lockAfterFailures()
         TestClient client(server.port());
         return client.greet(Harness::TesteProd, {}, login, password);
     };
-    for (int failure = 1; failure <= 5; ++failure)
+    for (int failure = 1; failure < 5; ++failure)
         QCOMPARE(greet(QStringLiteral("maria"), QStringLiteral("errada")).login,
                  wire::LoginInvalid);
+    // The fifth failure says at once that the login is locked now.
+    const wire::GreetingAnswer fifth = greet(QStringLiteral("maria"), QStringLiteral("errada"));
+    QCOMPARE(fifth.login, wire::LoginLocked);
+    QVERIFY2(fifth.errorMessage.startsWith(u"Usuário ou senha inválidos. O usuário \"maria\" "
+                                           u"ficou bloqueado por 15 minutos"),
+             qPrintable(fifth.errorMessage));
     // Locked now, even with the right password; the message says so.
     for (int attempt = 0; attempt < 3; ++attempt) {
         const wire::GreetingAnswer locked =

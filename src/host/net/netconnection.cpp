@@ -232,8 +232,16 @@ TNetConnection::Greeted TNetConnection::greet(const wire::Greeting &greeting,
         },
         hostName);
     connect(m_socket, &QTcpSocket::readyRead, this, &TNetConnection::onReadyRead);
-    connect(m_socket, &QTcpSocket::errorOccurred, this, &TNetConnection::onSocketError);
-    connect(m_socket, &QTcpSocket::disconnected, this, &TNetConnection::onSocketError);
+    // TLS tells of the close before it has decrypted the last bytes (a refusal, say): the break
+    // is looked at once those are read.
+    const Qt::ConnectionType breaks =
+        transport.encrypted() ? Qt::QueuedConnection : Qt::AutoConnection;
+    const auto broken = [this, socket = m_socket] {
+        if (m_socket == socket)
+            onSocketError();
+    };
+    connect(m_socket, &QTcpSocket::errorOccurred, this, broken, breaks);
+    connect(m_socket, &QTcpSocket::disconnected, this, broken, breaks);
 
     Waiter waiter;
     const QPointer<TNetConnection> self(this);

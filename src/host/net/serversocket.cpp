@@ -95,6 +95,13 @@ void ServerSocket::watch(QTcpSocket *socket, QObject *context, const std::functi
         return;
     }
     QObject::connect(tls, &QSslSocket::encrypted, context, ready);
+    if (!m_pin.isEmpty()) {
+        // The chain and the name are not what is trusted here: check() compares the pin once
+        // the handshake is done, before anything is sent.
+        QObject::connect(tls, &QSslSocket::sslErrors, context,
+                         [tls](const QList<QSslError> &errors) { tls->ignoreSslErrors(errors); });
+        return;
+    }
     QObject::connect(tls, &QSslSocket::sslErrors, context,
                      [self = *this, refused, host](const QList<QSslError> &errors) {
                          refused(self.handshakeReason(errors, host));

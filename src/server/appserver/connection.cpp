@@ -52,7 +52,19 @@ QString loggedUser(const QString &user)
 // client's bytes are read and dropped until it closes too, for a short while at most.
 void lingerAndAbort(QTcpSocket &socket)
 {
-    if (socket.state() == QAbstractSocket::ConnectedState) {
+    if (auto *tls = qobject_cast<QSslSocket *>(&socket);
+        tls && tls->isEncrypted() && socket.state() == QAbstractSocket::ConnectedState) {
+        // What is encrypted may still wait in TLS's own buffers: its close sends that first,
+        // then the close notice, and the client's last bytes are read and dropped meanwhile.
+        tls->flush();
+        tls->disconnectFromHost();
+        QElapsedTimer timer;
+        timer.start();
+        while (tls->state() != QAbstractSocket::UnconnectedState && timer.elapsed() < LingerMs) {
+            tls->waitForReadyRead(100);
+            tls->readAll();
+        }
+    } else if (socket.state() == QAbstractSocket::ConnectedState) {
         ::shutdown(int(socket.socketDescriptor()), SHUT_WR);
         QElapsedTimer timer;
         timer.start();
@@ -110,6 +122,7 @@ void Connection::start()
             readFrames();
         });
         connect(tls, &QSslSocket::errorOccurred, this, &Connection::tlsFailed);
+        connect(tls, &QSslSocket::encryptedBytesWritten, this, &Connection::written);
         tls->startServerEncryption();
         return;
     }
@@ -138,9 +151,16 @@ void Connection::finish()
         close(QStringLiteral("o servidor está parando"), ShutdownFlushMs);
 }
 
+// With TLS, what is encrypted already but not sent yet waits in a buffer of its own.
+qint64 Connection::bytesToWrite() const
+{
+    const auto *tls = qobject_cast<const QSslSocket *>(m_socket);
+    return m_socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0);
+}
+
 bool Connection::backlogged() const
 {
-    return m_socket->bytesToWrite() > WriteBacklog;
+    return bytesToWrite() > WriteBacklog;
 }
 
 qint64 Connection::patience(qint64 limitMs) const
@@ -291,7 +311,7 @@ void Connection::send(QByteArray message)
         close(error.message(), WriteTimeoutMs);
         return;
     }
-    if (m_socket->bytesToWrite() == 0)
+    if (bytesToWrite() == 0)
         m_lastWrite.start();
     m_socket->write(frame);
 }
@@ -300,7 +320,7 @@ void Connection::written()
 {
     m_lastWrite.start();
     if (m_closing.isValid()) {
-        if (m_socket->bytesToWrite() == 0)
+        if (bytesToWrite() == 0)
             closeNow();
         return;
     }
@@ -319,7 +339,7 @@ void Connection::checkTimes()
         }
         return;
     }
-    if (m_socket->bytesToWrite() > 0) {
+    if (bytesToWrite() > 0) {
         if (m_lastWrite.elapsed() >= patience(WriteTimeoutMs)) {
             m_closeReason = QStringLiteral("o cliente não lê as respostas");
             closeNow();
@@ -350,7 +370,7 @@ void Connection::close(const QString &reason, qint64 flushMs)
     m_flushMs = flushMs;
     // What was answered still goes out, as fast as the client reads it.
     if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState &&
-        m_socket->bytesToWrite() > 0)
+        bytesToWrite() > 0)
         return; // written() or checkTimes() ends it
     closeNow();
 }

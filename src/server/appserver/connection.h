@@ -54,6 +54,7 @@ private:
     void written();
     void checkTimes();
     bool backlogged() const;
+    qint64 bytesToWrite() const;
     qint64 patience(qint64 limitMs) const;
     // Lets what is queued go out (for flushMs at most), then closes and ends the worker thread.
     void close(const QString &reason, qint64 flushMs);

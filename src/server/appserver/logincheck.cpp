@@ -72,7 +72,9 @@ LoginCheck::Outcome LoginCheck::check(const wire::Greeting &greeting, QSqlDataba
     }
     qCWarning(lcConnection).noquote()
         << QStringLiteral("login recusado de %1 (usuário %2)").arg(peer, shown);
-    if (m_lock.failed(login))
+    outcome.login = wire::LoginInvalid;
+    outcome.message = QStringLiteral("Usuário ou senha inválidos.");
+    if (m_lock.failed(login)) {
         qCWarning(lcConnection).noquote()
             << QStringLiteral("usuário %1 bloqueado por %2 minutos depois de %3 tentativas com "
                               "senha errada (a última de %4)")
@@ -80,8 +82,14 @@ LoginCheck::Outcome LoginCheck::check(const wire::Greeting &greeting, QSqlDataba
                    .arg(LoginLock::LockMs / 60000)
                    .arg(LoginLock::MaxFailures)
                    .arg(peer);
-    outcome.login = wire::LoginInvalid;
-    outcome.message = QStringLiteral("Usuário ou senha inválidos.");
+        // The user learns of the lock at once, not after one more try.
+        outcome.login = wire::LoginLocked;
+        outcome.message += QStringLiteral(" O usuário \"%1\" ficou bloqueado por %2 minutos "
+                                          "depois de %3 tentativas com senha errada.")
+                               .arg(shown)
+                               .arg(LoginLock::LockMs / 60000)
+                               .arg(LoginLock::MaxFailures);
+    }
     return outcome;
 }
 
