@@ -70,8 +70,8 @@ private:
     // when login is null); what it showed goes to m_shown.
     void answerLogin(const QString &login, const QString &password);
     void addAccount(const QString &login, const QString &password);
-    std::unique_ptr<TNetConnection> connection(const QString &module = QStringLiteral(
-                                                   "KRD00900.rdmTesteProd"));
+    std::unique_ptr<TNetConnection>
+    connection(const QString &module = QStringLiteral("KRD00900.rdmTesteProd"));
 
     AppServerFixture m_server;
     TestCertificates m_certificates;
@@ -140,8 +140,8 @@ void TestLogin::answerLogin(const QString &login, const QString &password)
         auto *message = dialog->findChild<QLabel *>(QStringLiteral("lblMensagem"));
         if (!user || !secret || !message || dialog->objectName() != u"frmLogin")
             return int(QDialog::Rejected);
-        m_shown.append({user->text(), secret->text(), message->isVisible() ? message->text() : QString(),
-                        secret->hasFocus()});
+        m_shown.append({user->text(), secret->text(),
+                        message->isVisible() ? message->text() : QString(), secret->hasFocus()});
         if (login.isNull()) {
             QTest::keyClick(dialog, Qt::Key_Escape);
             return dialog->result();
@@ -292,16 +292,24 @@ void TestLogin::tls_data()
     const QString ca = m_certificates.caFile();
     const QString own = TestCertificates::fingerprint(m_certificates.certificateFile());
     const QString other = TestCertificates::fingerprint(m_certificates.otherCertificateFile());
-    QTest::newRow("trusted, by address") << false << "127.0.0.1" << ca << "" << "";
-    QTest::newRow("trusted, by name") << false << "localhost" << ca << "" << "";
-    QTest::newRow("untrusted") << false << "127.0.0.1" << "" << "" << "autoridade confiável";
-    QTest::newRow("wrong name") << true << "127.0.0.1" << ca << "" << "não é do endereço";
-    QTest::newRow("pinned") << false << "127.0.0.1" << "" << own << "";
+    QTest::newRow("trusted, by address") << false << "127.0.0.1" << ca << ""
+                                         << "";
+    QTest::newRow("trusted, by name") << false << "localhost" << ca << ""
+                                      << "";
+    QTest::newRow("untrusted") << false << "127.0.0.1"
+                               << ""
+                               << ""
+                               << "autoridade confiável";
+    QTest::newRow("wrong name") << true << "127.0.0.1" << ca << ""
+                                << "não é do endereço";
+    QTest::newRow("pinned") << false << "127.0.0.1"
+                            << "" << own << "";
     QTest::newRow("pinned, lower case, no colons")
-        << true << "127.0.0.1" << "" << QStringLiteral("sha256:") + other.mid(7).toLower().remove(u':')
-        << "";
+        << true << "127.0.0.1"
+        << "" << QStringLiteral("sha256:") + other.mid(7).toLower().remove(u':') << "";
     QTest::newRow("pin of another") << false << "127.0.0.1" << ca << other << "impressão digital";
-    QTest::newRow("pin not SHA-256") << false << "127.0.0.1" << ca << "SHA1:AB:CD" << "64 algarismos";
+    QTest::newRow("pin not SHA-256") << false << "127.0.0.1" << ca << "SHA1:AB:CD"
+                                     << "64 algarismos";
 }
 
 void TestLogin::tls()
@@ -313,14 +321,14 @@ void TestLogin::tls()
     QFETCH(QString, refusal);
     addAccount(QStringLiteral("ana"), QStringLiteral("certa"));
     ServerProcess server;
-    QVERIFY2(server.start(m_server.databaseUrl(),
-                          {"--tls-cert",
-                           otherCertificate ? m_certificates.otherCertificateFile()
-                                            : m_certificates.certificateFile(),
-                           "--tls-key",
-                           otherCertificate ? m_certificates.otherKeyFile()
-                                            : m_certificates.keyFile()}),
-             qPrintable(server.error()));
+    QVERIFY2(
+        server.start(m_server.databaseUrl(),
+                     {"--tls-cert",
+                      otherCertificate ? m_certificates.otherCertificateFile()
+                                       : m_certificates.certificateFile(),
+                      "--tls-key",
+                      otherCertificate ? m_certificates.otherKeyFile() : m_certificates.keyFile()}),
+        qPrintable(server.error()));
     host::HostConfig &config = host::hostConfig();
     config.tokenFile.clear();
     config.webUrl = host;

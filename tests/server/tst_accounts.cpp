@@ -121,8 +121,8 @@ void TstAccounts::addAccounts()
 
 void TstAccounts::userCommands()
 {
-    ToolResult added = user({QStringLiteral("add"), QStringLiteral("maria"), QStringLiteral("--name"),
-                             QStringLiteral("Maria da Conceição")},
+    ToolResult added = user({QStringLiteral("add"), QStringLiteral("maria"),
+                             QStringLiteral("--name"), QStringLiteral("Maria da Conceição")},
                             "primeira senha\r\n");
     QVERIFY2(added.status == 0, qPrintable(added.err));
     QVERIFY(user({QStringLiteral("add"), QStringLiteral("joao")}, "outra\n").status == 0);
@@ -152,17 +152,19 @@ void TstAccounts::userCommands()
     QVERIFY(user({QStringLiteral("list")}).out.contains(u"joao\t\tativa\n"));
 
     // A new password is a new hash, and the old password no longer greets.
-    QCOMPARE(user({QStringLiteral("passwd"), QStringLiteral("maria")}, "segunda senha\n").status, 0);
+    QCOMPARE(user({QStringLiteral("passwd"), QStringLiteral("maria")}, "segunda senha\n").status,
+             0);
     QVERIFY(storedHash(QStringLiteral("maria")) != first);
     TestClient old(m_harness.server().port());
-    QCOMPARE(old.greet(Harness::TesteProd, {}, QStringLiteral("maria"),
-                       QStringLiteral("primeira senha"))
-                 .login,
-             wire::LoginInvalid);
+    QCOMPARE(
+        old.greet(Harness::TesteProd, {}, QStringLiteral("maria"), QStringLiteral("primeira senha"))
+            .login,
+        wire::LoginInvalid);
     TestClient fresh(m_harness.server().port());
-    QVERIFY(fresh.greet(Harness::TesteProd, {}, QStringLiteral("maria"),
-                        QStringLiteral("segunda senha"))
-                .ok);
+    QVERIFY(
+        fresh
+            .greet(Harness::TesteProd, {}, QStringLiteral("maria"), QStringLiteral("segunda senha"))
+            .ok);
 
     // Disabling the last active account says what that means.
     QCOMPARE(user({QStringLiteral("disable"), QStringLiteral("joao")}).status, 0);
@@ -177,23 +179,23 @@ void TstAccounts::userCommandsRefused_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
     QTest::newRow("no action") << QStringList{} << QByteArray() << 2 << "falta a ação";
-    QTest::newRow("unknown action") << QStringList{"remove", "maria"} << QByteArray() << 2
-                                    << "desconhecida";
+    QTest::newRow("unknown action")
+        << QStringList{"remove", "maria"} << QByteArray() << 2 << "desconhecida";
     QTest::newRow("no login") << QStringList{"add"} << QByteArray() << 2 << "falta o login";
     QTest::newRow("bad login") << QStringList{"add", "ma ria"} << QByteArray() << 2
                                << "só pode ter";
     QTest::newRow("long login") << QStringList{"add", QString(61, u'a')} << QByteArray() << 2
                                 << "mais de 60";
-    QTest::newRow("name elsewhere") << QStringList{"passwd", "maria", "--name", "M"}
-                                    << QByteArray("x\n") << 2 << "--name";
-    QTest::newRow("empty password") << QStringList{"add", "maria"} << QByteArray("\n") << 1
-                                    << "não foi informada";
+    QTest::newRow("name elsewhere")
+        << QStringList{"passwd", "maria", "--name", "M"} << QByteArray("x\n") << 2 << "--name";
+    QTest::newRow("empty password")
+        << QStringList{"add", "maria"} << QByteArray("\n") << 1 << "não foi informada";
     QTest::newRow("no input") << QStringList{"add", "maria"} << QByteArray() << 1
                               << "não foi informada";
-    QTest::newRow("passwd unknown") << QStringList{"passwd", "ninguem"} << QByteArray("x\n") << 1
-                                    << "não existe";
-    QTest::newRow("disable unknown") << QStringList{"disable", "ninguem"} << QByteArray() << 1
-                                     << "não existe";
+    QTest::newRow("passwd unknown")
+        << QStringList{"passwd", "ninguem"} << QByteArray("x\n") << 1 << "não existe";
+    QTest::newRow("disable unknown")
+        << QStringList{"disable", "ninguem"} << QByteArray() << 1 << "não existe";
 }
 
 void TstAccounts::userCommandsRefused()
@@ -213,16 +215,25 @@ void TstAccounts::greetings_data()
     QTest::addColumn<QString>("login");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("refusal"); // empty: greeted
-    QTest::newRow("no login") << "" << "" << wire::LoginRequired;
-    QTest::newRow("no password") << "maria" << "" << wire::LoginRequired;
-    QTest::newRow("password without login") << "" << "senha-maria" << wire::LoginRequired;
-    QTest::newRow("wrong password") << "maria" << "senha-ana" << wire::LoginInvalid;
-    QTest::newRow("case of the password") << "maria" << "SENHA-MARIA" << wire::LoginInvalid;
-    QTest::newRow("unknown login") << "ninguem" << "senha-maria" << wire::LoginInvalid;
-    QTest::newRow("disabled login") << "joao" << "senha-joao" << wire::LoginInvalid;
+    QTest::newRow("no login") << ""
+                              << "" << wire::LoginRequired;
+    QTest::newRow("no password") << "maria"
+                                 << "" << wire::LoginRequired;
+    QTest::newRow("password without login") << ""
+                                            << "senha-maria" << wire::LoginRequired;
+    QTest::newRow("wrong password") << "maria"
+                                    << "senha-ana" << wire::LoginInvalid;
+    QTest::newRow("case of the password") << "maria"
+                                          << "SENHA-MARIA" << wire::LoginInvalid;
+    QTest::newRow("unknown login") << "ninguem"
+                                   << "senha-maria" << wire::LoginInvalid;
+    QTest::newRow("disabled login") << "joao"
+                                    << "senha-joao" << wire::LoginInvalid;
     QTest::newRow("login too long") << QString(200, u'm') << "x" << wire::LoginInvalid;
-    QTest::newRow("right password") << "maria" << "senha-maria" << QString();
-    QTest::newRow("blanks around the login") << " ana " << "senha-ana" << QString();
+    QTest::newRow("right password") << "maria"
+                                    << "senha-maria" << QString();
+    QTest::newRow("blanks around the login") << " ana "
+                                             << "senha-ana" << QString();
 }
 
 void TstAccounts::greetings()
@@ -309,11 +320,11 @@ void TstAccounts::historyNamesTheLogin()
             qWarning("%s", qPrintable(answer.errorMessage));
             return {};
         }
-        const QCborArray row = packets::row(
-            wire::testeProdFields(), {{"DTTESTE", Fixture::days(Fixture::day(2024, 6, 1))},
-                                      {"CDPRODUTO", product},
-                                      {"CDMARCA", brand},
-                                      {"NMRESPTESTE", claimed}});
+        const QCborArray row = packets::row(wire::testeProdFields(),
+                                            {{"DTTESTE", Fixture::days(Fixture::day(2024, 6, 1))},
+                                             {"CDPRODUTO", product},
+                                             {"CDMARCA", brand},
+                                             {"NMRESPTESTE", claimed}});
         const wire::Reply saved = client.call(QStringLiteral("GravaTesteProd"),
                                               {savePacket({packets::insert(row)}), "N"});
         if (!saved.ok)

@@ -17,7 +17,8 @@ namespace {
 
 // One greeting over TLS, trusting the test's authority; the answer, or ok false with code
 // "closed" and the reason.
-wire::GreetingAnswer greetOverTls(quint16 port, const QString &caFile, const wire::Greeting &greeting,
+wire::GreetingAnswer greetOverTls(quint16 port, const QString &caFile,
+                                  const wire::Greeting &greeting,
                                   QSsl::SslProtocol *negotiated = nullptr)
 {
     QSslSocket socket;
@@ -79,10 +80,10 @@ void TstAppServerTls::initTestCase()
         QFAIL(qPrintable(failure));
     QVERIFY2(m_certificates.make(), qPrintable(m_certificates.error()));
     m_tls = std::make_unique<ServerProcess>();
-    QVERIFY2(m_tls->start(m_harness.database().url(),
-                          {"--tls-cert", m_certificates.certificateFile(), "--tls-key",
-                           m_certificates.keyFile()}),
-             qPrintable(m_tls->error()));
+    QVERIFY2(
+        m_tls->start(m_harness.database().url(), {"--tls-cert", m_certificates.certificateFile(),
+                                                  "--tls-key", m_certificates.keyFile()}),
+        qPrintable(m_tls->error()));
 }
 
 void TstAppServerTls::startRefused_data()
@@ -108,16 +109,18 @@ void TstAppServerTls::startRefused_data()
         << QStringList{"--listen", "0.0.0.0:0", "--token-file", token} << "é preciso TLS";
     QTest::newRow("IPv6 beyond the loopback without TLS")
         << QStringList{"--listen", "[::]:0", "--token-file", token} << "é preciso TLS";
-    QTest::newRow("certificate without key") << QStringList{"--tls-cert", cert} << "os dois arquivos";
+    QTest::newRow("certificate without key")
+        << QStringList{"--tls-cert", cert} << "os dois arquivos";
     QTest::newRow("key without certificate") << QStringList{"--tls-key", key} << "os dois arquivos";
     QTest::newRow("no certificate file")
-        << QStringList{"--tls-cert", folder + "/nenhum.pem", "--tls-key", key} << "não pôde ser lido";
+        << QStringList{"--tls-cert", folder + "/nenhum.pem", "--tls-key", key}
+        << "não pôde ser lido";
     QTest::newRow("certificate file holds none")
         << QStringList{"--tls-cert", token, "--tls-key", key} << "não tem um certificado";
     QTest::newRow("key file holds none")
         << QStringList{"--tls-cert", cert, "--tls-key", notKey} << "não tem uma chave";
     QTest::newRow("key others may read, beyond the loopback")
-        << QStringList{"--listen",  "0.0.0.0:0", "--token-file", token,
+        << QStringList{"--listen",   "0.0.0.0:0", "--token-file", token,
                        "--tls-cert", cert,        "--tls-key",    exposedKey}
         << "outros usuários";
 }
@@ -129,9 +132,9 @@ void TstAppServerTls::startRefused()
     ServerProcess server;
     if (!arguments.contains(QStringLiteral("--listen")))
         arguments << QStringLiteral("--listen") << QStringLiteral("127.0.0.1:0");
-    QCOMPARE(server.runToExit(QStringList{"--db", m_harness.database().url().toString()} +
-                              arguments),
-             2);
+    QCOMPARE(
+        server.runToExit(QStringList{"--db", m_harness.database().url().toString()} + arguments),
+        2);
     QVERIFY2(server.log().contains(message), qPrintable(server.log()));
 }
 
@@ -140,9 +143,10 @@ void TstAppServerTls::keyOthersMayReadOnTheLoopback()
     const QString exposedKey = m_certificates.folder() + QStringLiteral("/exposed.key");
     QVERIFY(QFile::exists(exposedKey));
     ServerProcess server;
-    QVERIFY2(server.start(m_harness.database().url(),
-                          {"--tls-cert", m_certificates.certificateFile(), "--tls-key", exposedKey}),
-             qPrintable(server.error()));
+    QVERIFY2(
+        server.start(m_harness.database().url(),
+                     {"--tls-cert", m_certificates.certificateFile(), "--tls-key", exposedKey}),
+        qPrintable(server.error()));
     QVERIFY(server.waitForLog(QStringLiteral("chmod 600")));
 }
 
@@ -155,7 +159,8 @@ void TstAppServerTls::greetingOverTls()
     const wire::GreetingAnswer answer =
         greetOverTls(m_tls->port(), m_certificates.caFile(), greeting, &protocol);
     QVERIFY2(answer.ok, qPrintable(answer.errorMessage));
-    QVERIFY2(protocol == QSsl::TlsV1_2 || protocol == QSsl::TlsV1_3, qPrintable(QString::number(protocol)));
+    QVERIFY2(protocol == QSsl::TlsV1_2 || protocol == QSsl::TlsV1_3,
+             qPrintable(QString::number(protocol)));
 }
 
 void TstAppServerTls::plainGreetingOnTlsPort()

@@ -26,7 +26,10 @@ private slots:
 
 private:
     qint64 m_now = 1000000;
-    LoginLock fresh() { return LoginLock([this] { return m_now; }); }
+    LoginLock fresh()
+    {
+        return LoginLock([this] { return m_now; });
+    }
 };
 
 void TstLoginLock::locksAtTheFifthFailure()

@@ -97,7 +97,8 @@ void TestLoginStatus::statusBarAndHistoryNameTheLogin()
     QSqlDatabase db = wire::openDatabase(wire::DatabaseUrl::parse(m_server.databaseUrl()),
                                          QStringLiteral("tst_loginstatus"));
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT DISTINCT NMUSUARIO FROM HISTTESTPROD WHERE NRTESTEPROD = ?"));
+    query.prepare(
+        QStringLiteral("SELECT DISTINCT NMUSUARIO FROM HISTTESTPROD WHERE NRTESTEPROD = ?"));
     query.addBindValue(number);
     QVERIFY(query.exec());
     QStringList users;

@@ -23,10 +23,9 @@ public:
     {
         if (!m_dir.isValid())
             return failed(QStringLiteral("pasta temporária indisponível"));
-        const QStringList ec = {QStringLiteral("-newkey"), QStringLiteral("ec"),
-                                QStringLiteral("-pkeyopt"),
-                                QStringLiteral("ec_paramgen_curve:prime256v1"),
-                                QStringLiteral("-nodes")};
+        const QStringList ec = {
+            QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+            QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
         if (!run(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ec +
                  QStringList{QStringLiteral("-keyout"), path("ca.key"), QStringLiteral("-out"),
                              caFile(), QStringLiteral("-days"), QStringLiteral("30"),

@@ -93,8 +93,8 @@ bool HostConfig::load(const QString &path, QString *error)
             else if (flag == u"false" || flag == u"0" || flag == u"não" || flag == u"no")
                 tls = false;
             else
-                qWarning("host: %s: TLS '%s' is neither true nor false; using %s",
-                         qPrintable(path), qPrintable(value), tls ? "true" : "false");
+                qWarning("host: %s: TLS '%s' is neither true nor false; using %s", qPrintable(path),
+                         qPrintable(value), tls ? "true" : "false");
         } else if (key == u"server/cafile") {
             caFile = value;
         } else if (key == u"server/fingerprint") {

@@ -48,8 +48,9 @@ ServerSocket ServerSocket::fromConfig(const HostConfig &config)
                                        "CERTIFICADO.pem\"."));
     }
     if (socket.m_tls && !QSslSocket::supportsSsl())
-        throw Error(QStringLiteral("Esta instalação não tem TLS (a biblioteca OpenSSL do Qt não foi "
-                                   "encontrada), e server/tls está ligado."));
+        throw Error(
+            QStringLiteral("Esta instalação não tem TLS (a biblioteca OpenSSL do Qt não foi "
+                           "encontrada), e server/tls está ligado."));
     if (socket.m_tls && socket.m_pin.isEmpty() && !socket.m_caFile.isEmpty() &&
         QSslCertificate::fromPath(socket.m_caFile, QSsl::Pem).isEmpty())
         throw Error(QStringLiteral("O arquivo de certificados \"%1\" (server/caFile) não "
@@ -114,7 +115,8 @@ QString ServerSocket::check(QTcpSocket *socket) const
         return {};
     const auto *tls = qobject_cast<QSslSocket *>(socket);
     const QSslCertificate certificate = tls ? tls->peerCertificate() : QSslCertificate();
-    const QByteArray digest = certificate.isNull() ? QByteArray() : certificate.digest(QCryptographicHash::Sha256);
+    const QByteArray digest =
+        certificate.isNull() ? QByteArray() : certificate.digest(QCryptographicHash::Sha256);
     if (digest == m_pin)
         return {};
     return QStringLiteral("o certificado do servidor (%1) não é o da impressão digital "
@@ -126,8 +128,9 @@ QString ServerSocket::handshakeReason(const QList<QSslError> &errors, const QStr
 {
     for (const QSslError &error : errors) {
         if (error.error() == QSslError::HostNameMismatch)
-            return QStringLiteral("o certificado do servidor não é do endereço %1 (confira server/WebURL "
-                                  "com o nome do certificado)")
+            return QStringLiteral(
+                       "o certificado do servidor não é do endereço %1 (confira server/WebURL "
+                       "com o nome do certificado)")
                 .arg(host);
     }
     for (const QSslError &error : errors) {

@@ -136,9 +136,8 @@ void Connection::tlsFailed()
 {
     if (m_encrypted || m_closed)
         return;
-    qCInfo(lcConnection).noquote()
-        << QStringLiteral("conexão de %1 sem TLS válido recusada: %2")
-               .arg(m_peer, clipped(m_socket->errorString(), 200));
+    qCInfo(lcConnection).noquote() << QStringLiteral("conexão de %1 sem TLS válido recusada: %2")
+                                          .arg(m_peer, clipped(m_socket->errorString(), 200));
     m_closeReason = QStringLiteral("TLS não negociado");
     closeNow();
 }
@@ -369,8 +368,7 @@ void Connection::close(const QString &reason, qint64 flushMs)
     m_closing.start();
     m_flushMs = flushMs;
     // What was answered still goes out, as fast as the client reads it.
-    if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState &&
-        bytesToWrite() > 0)
+    if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState && bytesToWrite() > 0)
         return; // written() or checkTimes() ends it
     closeNow();
 }

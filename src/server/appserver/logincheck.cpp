@@ -61,8 +61,8 @@ LoginCheck::Outcome LoginCheck::check(const wire::Greeting &greeting, QSqlDataba
         credential = accounts.credential(login);
     const bool usable = credential && credential->active;
     // A missing or disabled account costs the same check as a real one.
-    const bool right =
-        m_gate.verify(usable ? credential->hash : PasswordHash::decoy(), greeting.password.toUtf8());
+    const bool right = m_gate.verify(usable ? credential->hash : PasswordHash::decoy(),
+                                     greeting.password.toUtf8());
     if (usable && right) {
         m_lock.succeeded(login);
         outcome.ok = true;

@@ -20,10 +20,10 @@ public:
     struct Outcome
     {
         bool ok = false;
-        QString user;        // the authenticated login, or the greeting's label
+        QString user; // the authenticated login, or the greeting's label
         bool authenticated = false;
-        QString login;       // on refusal: wire::LoginRequired, LoginInvalid or LoginLocked
-        QString message;     // on refusal, for the client
+        QString login;   // on refusal: wire::LoginRequired, LoginInvalid or LoginLocked
+        QString message; // on refusal, for the client
     };
 
     LoginCheck(LoginLock &lock, PasswordGate &gate);

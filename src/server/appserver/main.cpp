@@ -1,8 +1,8 @@
 // krd-appserver: the application server of the product-test module.
 
 #include "server/appserver/appserver.h"
-#include "server/appserver/filelimit.h"
 #include "server/appserver/database.h"
+#include "server/appserver/filelimit.h"
 #include "server/appserver/logging.h"
 #include "server/appserver/loginlock.h"
 #include "server/appserver/moduleregistry.h"
@@ -104,13 +104,13 @@ int main(int argc, char *argv[])
     }
     const QString address =
         QStringLiteral("%1:%2").arg(addressText(server.serverAddress())).arg(server.serverPort());
-    qCInfo(lcServer).noquote()
-        << QStringLiteral("banco de dados %1; token %2; %3; até %4 conexões")
-               .arg(options.database.describe(),
-                    options.token.isEmpty() ? QStringLiteral("não exigido")
-                                            : QStringLiteral("exigido"),
-                    options.tls.isNull() ? QStringLiteral("sem TLS") : QStringLiteral("TLS"))
-               .arg(context.maxConnections);
+    qCInfo(lcServer).noquote() << QStringLiteral("banco de dados %1; token %2; %3; até %4 conexões")
+                                      .arg(options.database.describe(),
+                                           options.token.isEmpty() ? QStringLiteral("não exigido")
+                                                                   : QStringLiteral("exigido"),
+                                           options.tls.isNull() ? QStringLiteral("sem TLS")
+                                                                : QStringLiteral("TLS"))
+                                      .arg(context.maxConnections);
     std::printf("listening on %s\n", qPrintable(address));
     std::fflush(stdout);
     return app.exec();

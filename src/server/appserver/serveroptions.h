@@ -36,7 +36,7 @@ struct ServerOptions
     int maxConnections = 0;     // 0: as many as the open-file limit allows
     int idleTimeoutSeconds = DefaultIdleTimeout;
     QSslConfiguration tls; // null: plain TCP
-    QStringList warnings; // for the log, once it is set up
+    QStringList warnings;  // for the log, once it is set up
     bool help = false;
 
     // The program's arguments (the program's name first). Reads the token file and the TLS

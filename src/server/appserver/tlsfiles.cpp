@@ -39,9 +39,8 @@ QSslConfiguration TlsFiles::load(const QString &certificateFile, const QString &
     if (!QSslSocket::supportsSsl())
         throw OptionsError(QStringLiteral("Esta instalação não tem TLS (a biblioteca OpenSSL do "
                                           "Qt não foi encontrada)."));
-    const QList<QSslCertificate> chain =
-        QSslCertificate::fromData(readAll(certificateFile, QStringLiteral("de certificado")),
-                                  QSsl::Pem);
+    const QList<QSslCertificate> chain = QSslCertificate::fromData(
+        readAll(certificateFile, QStringLiteral("de certificado")), QSsl::Pem);
     if (chain.isEmpty() || chain.first().isNull())
         throw OptionsError(QStringLiteral("O arquivo de certificado \"%1\" não tem um certificado "
                                           "PEM.")
@@ -62,7 +61,8 @@ QSslConfiguration TlsFiles::load(const QString &certificateFile, const QString &
     configuration.setLocalCertificateChain(chain);
     configuration.setPrivateKey(key);
     configuration.setProtocol(QSsl::TlsV1_2OrLater);
-    configuration.setPeerVerifyMode(QSslSocket::VerifyNone); // clients prove themselves in the greeting
+    configuration.setPeerVerifyMode(
+        QSslSocket::VerifyNone); // clients prove themselves in the greeting
     return configuration;
 }
 

@@ -1,10 +1,9 @@
 // krd-dbtool: creates the shared database's schema, loads the demo set, or generates large sets.
 
-#include "usercommand.h"
-
 #include "server/storage/demodata.h"
 #include "server/storage/generator.h"
 #include "server/storage/schema.h"
+#include "usercommand.h"
 #include "wire/databaseerror.h"
 #include "wire/databaseurl.h"
 
@@ -18,20 +17,21 @@
 
 namespace {
 
-const QString Usage = QStringLiteral(
-    "Uso: krd-dbtool init|demo|generate --db URL [--password-file ARQUIVO]\n"
-    "                [--tests N] [--products N]\n"
-    "%1"
-    "\n"
-    "  init      cria o esquema do banco de dados (só o que ainda falta)\n"
-    "  demo      cria o esquema e carrega o conjunto de demonstração (num banco vazio)\n"
-    "  generate  cria o esquema e gera um conjunto grande (num banco vazio):\n"
-    "            --tests N testes (padrão 1000000), --products N produtos (padrão 100000)\n"
-    "\n"
-    "URL: sqlite:ARQUIVO, postgresql://USUÁRIO@SERVIDOR:PORTA/BANCO ou\n"
-    "     firebird://USUÁRIO@SERVIDOR:PORTA/CAMINHO (caminho absoluto: //CAMINHO).\n"
-    "A senha vem de PGPASSWORD ou ISC_PASSWORD, ou do arquivo dado em --password-file.\n")
-                          .arg(UserCommand::usage());
+const QString Usage =
+    QStringLiteral(
+        "Uso: krd-dbtool init|demo|generate --db URL [--password-file ARQUIVO]\n"
+        "                [--tests N] [--products N]\n"
+        "%1"
+        "\n"
+        "  init      cria o esquema do banco de dados (só o que ainda falta)\n"
+        "  demo      cria o esquema e carrega o conjunto de demonstração (num banco vazio)\n"
+        "  generate  cria o esquema e gera um conjunto grande (num banco vazio):\n"
+        "            --tests N testes (padrão 1000000), --products N produtos (padrão 100000)\n"
+        "\n"
+        "URL: sqlite:ARQUIVO, postgresql://USUÁRIO@SERVIDOR:PORTA/BANCO ou\n"
+        "     firebird://USUÁRIO@SERVIDOR:PORTA/CAMINHO (caminho absoluto: //CAMINHO).\n"
+        "A senha vem de PGPASSWORD ou ISC_PASSWORD, ou do arquivo dado em --password-file.\n")
+        .arg(UserCommand::usage());
 
 void out(const QString &text)
 {

@@ -83,7 +83,8 @@ std::optional<Request> parse(const QStringList &args, QString &error)
         return std::nullopt;
     }
     if (request.name.size() > server::AccountStore::MaxName) {
-        error = QStringLiteral("o nome tem mais de %1 caracteres").arg(server::AccountStore::MaxName);
+        error =
+            QStringLiteral("o nome tem mais de %1 caracteres").arg(server::AccountStore::MaxName);
         return std::nullopt;
     }
     if (request.url.isEmpty()) {

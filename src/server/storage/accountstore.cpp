@@ -104,8 +104,8 @@ QList<Account> AccountStore::list()
 
 std::optional<AccountCredential> AccountStore::credential(const QString &login)
 {
-    QSqlQuery query = prepare(
-        m_db, QStringLiteral("SELECT DSHASHSENHA, IDATIVO FROM USUARIO WHERE NMLOGIN = ?"));
+    QSqlQuery query =
+        prepare(m_db, QStringLiteral("SELECT DSHASHSENHA, IDATIVO FROM USUARIO WHERE NMLOGIN = ?"));
     query.addBindValue(login);
     exec(m_db, query);
     if (!query.next())

@@ -51,10 +51,10 @@ void Schema::create(QSqlDatabase &db)
 QStringList Schema::tables()
 {
     return {
-        QStringLiteral("PRODUTO"),     QStringLiteral("MARCA"),       QStringLiteral("FORNECEDOR"),
-        QStringLiteral("TIPOPRAT"),    QStringLiteral("PZNMARPROD"),  QStringLiteral("MARCPROD"),
-        QStringLiteral("PARAMPZN"),    QStringLiteral("PRODBLOQ"),    QStringLiteral("TESTEPROD"),
-        QStringLiteral("OBSTESTPROD"), QStringLiteral("TPPRATTEST"),  QStringLiteral("MARCTESTPR"),
+        QStringLiteral("PRODUTO"),     QStringLiteral("MARCA"),        QStringLiteral("FORNECEDOR"),
+        QStringLiteral("TIPOPRAT"),    QStringLiteral("PZNMARPROD"),   QStringLiteral("MARCPROD"),
+        QStringLiteral("PARAMPZN"),    QStringLiteral("PRODBLOQ"),     QStringLiteral("TESTEPROD"),
+        QStringLiteral("OBSTESTPROD"), QStringLiteral("TPPRATTEST"),   QStringLiteral("MARCTESTPR"),
         QStringLiteral("CUSBENTEST"),  QStringLiteral("HISTTESTPROD"), QStringLiteral("USUARIO")};
 }
 
