@@ -1,8 +1,8 @@
 // krd-appserver: the application server of the product-test module.
 
 #include "server/appserver/appserver.h"
-#include "server/appserver/database.h"
 #include "server/appserver/filelimit.h"
+#include "server/appserver/database.h"
 #include "server/appserver/logging.h"
 #include "server/appserver/loginlock.h"
 #include "server/appserver/moduleregistry.h"

@@ -17,21 +17,18 @@
 
 namespace {
 
-const QString Usage =
-    QStringLiteral(
-        "Uso: krd-dbtool init|demo|generate --db URL [--password-file ARQUIVO]\n"
-        "                [--tests N] [--products N]\n"
-        "%1"
-        "\n"
-        "  init      cria o esquema do banco de dados (só o que ainda falta)\n"
-        "  demo      cria o esquema e carrega o conjunto de demonstração (num banco vazio)\n"
-        "  generate  cria o esquema e gera um conjunto grande (num banco vazio):\n"
-        "            --tests N testes (padrão 1000000), --products N produtos (padrão 100000)\n"
-        "\n"
-        "URL: sqlite:ARQUIVO, postgresql://USUÁRIO@SERVIDOR:PORTA/BANCO ou\n"
-        "     firebird://USUÁRIO@SERVIDOR:PORTA/CAMINHO (caminho absoluto: //CAMINHO).\n"
-        "A senha vem de PGPASSWORD ou ISC_PASSWORD, ou do arquivo dado em --password-file.\n")
-        .arg(UserCommand::usage());
+const QString Usage = QStringLiteral(
+    "Uso: krd-dbtool init|demo|generate --db URL [--password-file ARQUIVO]\n"
+    "                [--tests N] [--products N]\n"
+    "\n"
+    "  init      cria o esquema do banco de dados (só o que ainda falta)\n"
+    "  demo      cria o esquema e carrega o conjunto de demonstração (num banco vazio)\n"
+    "  generate  cria o esquema e gera um conjunto grande (num banco vazio):\n"
+    "            --tests N testes (padrão 1000000), --products N produtos (padrão 100000)\n"
+    "\n"
+    "URL: sqlite:ARQUIVO, postgresql://USUÁRIO@SERVIDOR:PORTA/BANCO ou\n"
+    "     firebird://USUÁRIO@SERVIDOR:PORTA/CAMINHO (caminho absoluto: //CAMINHO).\n"
+    "A senha vem de PGPASSWORD ou ISC_PASSWORD, ou do arquivo dado em --password-file.\n");
 
 void out(const QString &text)
 {
@@ -179,7 +176,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        out(Usage);
+        out(Usage + UserCommand::usage());
         return 0;
     }
     if (UserCommand::isUserCommand(args))
@@ -188,7 +185,7 @@ int main(int argc, char *argv[])
     const std::optional<Command> command = parse(args, error);
     if (!command) {
         err(error);
-        const QByteArray usage = Usage.toUtf8();
+        const QByteArray usage = (Usage + UserCommand::usage()).toUtf8();
         std::fwrite(usage.constData(), 1, size_t(usage.size()), stderr);
         return 2;
     }

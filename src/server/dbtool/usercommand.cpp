@@ -179,8 +179,9 @@ bool UserCommand::isUserCommand(const QStringList &args)
 QString UserCommand::usage()
 {
     return QStringLiteral(
-        "       krd-dbtool user add|passwd|disable|enable LOGIN --db URL [--name \"Nome\"]\n"
-        "       krd-dbtool user list --db URL\n"
+        "\n"
+        "Uso: krd-dbtool user add|passwd|disable|enable LOGIN --db URL [--name \"Nome\"]\n"
+        "     krd-dbtool user list --db URL\n"
         "\n"
         "  user      as contas que entram no servidor de aplicação: add cria (--name: nome\n"
         "            completo), passwd troca a senha, disable e enable desativam e reativam,\n"
