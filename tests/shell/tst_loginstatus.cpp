@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSettings>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QtTest>
@@ -36,6 +37,7 @@ void TestLoginStatus::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setOrganizationName(QStringLiteral("krd-tests"));
+    QSettings().clear(); // no login remembered from an earlier run
     if (!m_server.start())
         QSKIP(qPrintable(m_server.skipReason()));
     m_server.configureHost();
@@ -63,7 +65,9 @@ void TestLoginStatus::statusBarAndHistoryNameTheLogin()
     host::ScriptedPrompter prompter;
     host::ScopedPrompter scope(prompter);
     prompter.queueModal([](QDialog *dialog) {
-        QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("edtUsuario")), "carla");
+        auto *login = dialog->findChild<QLineEdit *>(QStringLiteral("edtUsuario"));
+        login->selectAll();
+        QTest::keyClicks(login, "carla");
         QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("edtSenha")), "c4rla!");
         QTest::keyClick(dialog, Qt::Key_Return);
         return dialog->result();
