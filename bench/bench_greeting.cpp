@@ -3,6 +3,8 @@
 //
 //  - the time of a greeting with the right password (an argon2id check) against a greeting on
 //    the same server with no account active (the floor), and the check alone;
+//  - the time of the refusals of a wrong password, an unknown login and a disabled account,
+//    which should all be alike (nothing tells which logins exist);
 //  - the time of a cheap call (GetNrTeste) of a logged-in client, alone (the floor) and while
 //    1, 2, 4 ... clients greet with wrong passwords as fast as the server answers them, with the
 //    wrong greetings answered per second; the figure is the highest rate that leaves the calls
@@ -143,6 +145,26 @@ QList<double> probe(quint16 port, int seconds)
     return times;
 }
 
+// Refused greetings, each on a new connection, in milliseconds; with `reset`, the right
+// password after each, so that no lock cuts the checks short.
+QList<double> refusals(quint16 port, const QString &user, const QString &password, int count,
+                       const QString &reset = {})
+{
+    QList<double> times;
+    for (int i = 0; i < count; ++i) {
+        const QString login = user.contains(u'%') ? user.arg(i) : user;
+        QElapsedTimer timer;
+        timer.start();
+        Client client(port);
+        if (client.greet(login, password).errorCode != u"auth")
+            fail(QStringLiteral("the greeting of %1 was not refused").arg(login));
+        times.append(ms(timer));
+        if (!reset.isEmpty() && !Client(port).greet(login, reset).ok)
+            fail(QStringLiteral("the right password of %1 was refused").arg(login));
+    }
+    return times;
+}
+
 struct Flood
 {
     double perSecond = 0;
@@ -200,8 +222,11 @@ int main(int argc, char *argv[])
         bench::Server server(database);
         open = greetings(server.port(), Login, QString(), rounds);
     }
-    dbtool({QStringLiteral("user"), QStringLiteral("add"), Login, QStringLiteral("--db"), url},
-           Password.toUtf8() + '\n');
+    for (const QString &login : {Login, QStringLiteral("desativada")})
+        dbtool({QStringLiteral("user"), QStringLiteral("add"), login, QStringLiteral("--db"), url},
+               Password.toUtf8() + '\n');
+    dbtool({QStringLiteral("user"), QStringLiteral("disable"), QStringLiteral("desativada"),
+            QStringLiteral("--db"), url});
     bench::Server server(database);
     const QList<double> proven = greetings(server.port(), Login, Password, rounds);
     const QByteArray hash = server::PasswordHash::make(Password.toUtf8());
@@ -220,6 +245,18 @@ int main(int argc, char *argv[])
     bench::printTimes("argon2id check alone", checks);
     bench::printRatio("greeting with password / without", bench::ratios(proven, open),
                       "a login well under a second");
+    const QList<double> wrong =
+        refusals(server.port(), Login, QStringLiteral("errada"), rounds, Password);
+    const QList<double> unknown =
+        refusals(server.port(), QStringLiteral("ninguem%1"), Password, rounds);
+    const QList<double> disabled =
+        refusals(server.port(), QStringLiteral("desativada"), Password, 4);
+    bench::printTimesHeader();
+    bench::printTimes("refusal, wrong password", wrong);
+    bench::printTimes("refusal, unknown login", unknown);
+    bench::printTimes("refusal, disabled account (4 rounds: no lock)", disabled);
+    bench::printRatio("unknown login / wrong password", bench::ratios(unknown, wrong),
+                      "about 1: no login told from another");
 
     const double alone = bench::median(probe(server.port(), seconds));
     std::printf("\nwrong-password flood (%d s each; probe: GetNrTeste of a logged-in client)\n",
