@@ -343,6 +343,22 @@ BEGIN
         CONSTRAINT PK_FOTOTESTEPROD PRIMARY KEY (NRTESTEPROD, NRSEQFOTO),
         CONSTRAINT FK_FOTOTESTEPROD_TESTEPROD FOREIGN KEY (NRTESTEPROD) REFERENCES TESTEPROD (NRTESTEPROD)
             ON DELETE CASCADE
+-- Accounts -----------------------------------------------------------------------------------
+
+-- Who may greet the application server. Once one account is active, every greeting must prove
+-- its login with the password, whose argon2id hash (libsodium's encoded form, salt and limits
+-- included) is all that is kept of it. The times are UTC, as ISO text.
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'USUARIO')) THEN
+    EXECUTE STATEMENT 'CREATE TABLE USUARIO (
+        NMLOGIN      VARCHAR(60) NOT NULL,
+        NMUSUARIO    VARCHAR(100),
+        DSHASHSENHA  VARCHAR(255) NOT NULL,
+        IDATIVO      VARCHAR(1) NOT NULL,
+        DTCRIACAO    VARCHAR(24) NOT NULL,
+        DTALTERACAO  VARCHAR(24) NOT NULL,
+        CONSTRAINT PK_USUARIO PRIMARY KEY (NMLOGIN)
     )';
 END^
 

@@ -207,3 +207,18 @@ CREATE TABLE IF NOT EXISTS FOTOTESTEPROD (
 CREATE INDEX IF NOT EXISTS IX_TESTEPROD_DESEMPENHO ON TESTEPROD (DTTESTE, CDFORNECED, IDMARCAPRTES,
     DTVALAPRTEST, IDASPVISUAL, IDASPODOR, IDASPCOR, IDASPSABOR, IDASPTEXT, IDPRATEMB, IDPRATMANIP,
     IDTESTBROM);
+
+-- Accounts -----------------------------------------------------------------------------------
+
+-- Who may greet the application server. Once one account is active, every greeting must prove
+-- its login with the password, whose argon2id hash (libsodium's encoded form, salt and limits
+-- included) is all that is kept of it. The times are UTC, as ISO text.
+CREATE TABLE IF NOT EXISTS USUARIO (
+    NMLOGIN      VARCHAR(60) COLLATE "C" NOT NULL,
+    NMUSUARIO    VARCHAR(100),
+    DSHASHSENHA  VARCHAR(255) NOT NULL,
+    IDATIVO      VARCHAR(1) NOT NULL,
+    DTCRIACAO    VARCHAR(24) NOT NULL,
+    DTALTERACAO  VARCHAR(24) NOT NULL,
+    CONSTRAINT PK_USUARIO PRIMARY KEY (NMLOGIN)
+);

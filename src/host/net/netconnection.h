@@ -2,7 +2,9 @@
 
 #include "host/net/callarg.h"
 #include "host/net/callresult.h"
+#include "host/net/serversocket.h"
 #include "wire/frame.h"
+#include "wire/message.h"
 
 #include <QCborArray>
 #include <QMap>
@@ -15,7 +17,11 @@ class QTcpSocket;
 namespace host {
 
 // The connection to one remote module of the application server. ServerName names the module
-// ("KRD00900.rdmTesteProd") and goes in the greeting with the user's name and the token.
+// ("KRD00900.rdmTesteProd") and goes in the greeting with the user's name and the token. When
+// the server asks for a login, the login dialog is shown (three tries; Cancelar aborts silently)
+// and the login and password are kept for the other connections of the host (LoginSession).
+// The socket is plain or TLS as [Server] says (ServerSocket); no token or password is sent in
+// clear to an address beyond the loopback.
 //
 // Calls are late-bound by name and synchronous for the caller, but the window keeps painting
 // and timers keep running while one waits: the wait is a local event loop that leaves user
@@ -100,7 +106,16 @@ private:
         Open
     };
 
+    struct Greeted
+    {
+        QString login;   // empty: accepted; else the server's reason to ask for a login
+        QString message; // the server's words then
+    };
+
     void open();
+    // One greeting on a new socket; throws host::Error on anything but a login refusal.
+    Greeted greet(const wire::Greeting &greeting, const ServerSocket &transport,
+                  const QString &hostName);
     void close();
     bool wait(Waiter &waiter, int ms);
     void failAll(const QString &reason, bool closedByUs = false);
@@ -126,6 +141,10 @@ private:
     Phase m_phase = Phase::Closed;
     wire::FrameReader m_reader;
     QByteArray m_greetingFrame;
+    bool m_greetingSecret = false; // the greeting carries a token or a password
+    ServerSocket m_transport;      // how this opening's socket was made
+    bool m_encrypted = false;      // the socket of this opening is TLS
+    bool m_peerLoopback = true;    // the server answered from the loopback
     Waiter *m_opening = nullptr;
     QMap<qint64, Waiter *> m_pending; // by id, so the oldest call comes first
     qint64 m_nextId = 1;

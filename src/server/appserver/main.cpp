@@ -4,7 +4,9 @@
 #include "server/appserver/database.h"
 #include "server/appserver/filelimit.h"
 #include "server/appserver/logging.h"
+#include "server/appserver/loginlock.h"
 #include "server/appserver/moduleregistry.h"
+#include "server/appserver/passwordgate.h"
 #include "server/appserver/servercontext.h"
 #include "server/appserver/serveroptions.h"
 #include "server/appserver/shutdownsignal.h"
@@ -74,7 +76,12 @@ int main(int argc, char *argv[])
     ServerContext context;
     context.database = options.database;
     context.token = options.token;
+    context.tls = options.tls;
     context.modules = &ModuleRegistry::standard();
+    LoginLock loginLock;
+    PasswordGate passwordGate;
+    context.loginLock = &loginLock;
+    context.passwordGate = &passwordGate;
     const int fit = FileLimit::connectionsThatFit();
     context.maxConnections = options.maxConnections > 0 ? qMin(options.maxConnections, fit) : fit;
     if (options.maxConnections > fit)
@@ -108,10 +115,11 @@ int main(int argc, char *argv[])
     const QString address =
         QStringLiteral("%1:%2").arg(addressText(server.serverAddress())).arg(server.serverPort());
     qCInfo(lcServer).noquote()
-        << QStringLiteral("banco de dados %1; token %2; até %3 conexões, %4 por endereço")
-               .arg(options.database.describe(), options.token.isEmpty()
-                                                     ? QStringLiteral("não exigido")
-                                                     : QStringLiteral("exigido"))
+        << QStringLiteral("banco de dados %1; token %2; %3; até %4 conexões, %5 por endereço")
+               .arg(options.database.describe(),
+                    options.token.isEmpty() ? QStringLiteral("não exigido")
+                                            : QStringLiteral("exigido"),
+                    options.tls.isNull() ? QStringLiteral("sem TLS") : QStringLiteral("TLS"))
                .arg(context.maxConnections)
                .arg(context.maxPerAddress);
     std::printf("listening on %s\n", qPrintable(address));

@@ -6,9 +6,13 @@
 #include "wire/frame.h"
 
 #include <QByteArray>
+#include <QSslConfiguration>
 #include <atomic>
 
 namespace server {
+
+class LoginLock;
+class PasswordGate;
 
 // What every connection of the server shares. Set up before the first connection and not changed
 // afterwards, but for the stop flag.
@@ -28,6 +32,11 @@ struct ServerContext
     // client (greeting, half a frame, answers not read) lasts longer either.
     qint64 idleTimeoutMs = 30 * 60 * 1000;
     const ModuleRegistry *modules = nullptr;
+    // Shared by every greeting once the database holds accounts.
+    LoginLock *loginLock = nullptr;
+    PasswordGate *passwordGate = nullptr;
+    // The server's certificate and key; null: plain TCP (on the loopback only).
+    QSslConfiguration tls;
     // Set when the server is asked to stop: connections finish the call they are running and
     // take no further call.
     std::atomic<bool> stopping = false;
