@@ -3,6 +3,7 @@
 
 #include "data/clientdataset.h"
 #include "data/exportacaolista.h"
+#include "data/liststream.h"
 #include "data/vencimento.h"
 #include "host/base/abort.h"
 #include "host/base/hostconfig.h"
@@ -106,6 +107,7 @@ void TfrmTesteProd::sbtExportarClick()
             {campo, field.displayLabel(), tipo,
              std::max({10, int(field.displayLabel().size()) + 2, std::min(50, field.size() + 2)})});
     }
+    lstTesteProd->waitForEnd();
     data::exportaLista(this, *cdsTesteProd, colunas, QStringLiteral("Exportar Teste de Produto"));
 }
 
@@ -116,6 +118,7 @@ void TfrmTesteProd::sbtAprovVencClick()
 
 bool TfrmTesteProd::mostraTeste(const QString &nrTeste)
 {
+    lstTesteProd->waitForEnd();
     if (!cdsTesteProd->isActive() || !cdsTesteProd->locate(QStringLiteral("NRTESTEPROD"), nrTeste))
         return false;
     return true;

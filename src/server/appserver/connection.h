@@ -42,6 +42,7 @@ public:
 private:
     void readFrames();
     void handleFrame(const QByteArray &frame);
+    QByteArray answerCall(const wire::Call &call);
     void greet(const QByteArray &frame);
     void refuse(const QString &code, const QString &message);
     void send(QByteArray message);

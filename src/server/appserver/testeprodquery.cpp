@@ -44,6 +44,13 @@ QString TesteProdQuery::sql(const SqlDialect &dialect, const TesteProdFilter &fi
     return sql;
 }
 
+QString TesteProdQuery::countSql(const SqlDialect &dialect, const TesteProdFilter &filter)
+{
+    QString rows = sql(dialect, filter);
+    rows.truncate(rows.lastIndexOf(QStringLiteral(" ORDER BY ")));
+    return QStringLiteral("SELECT COUNT(*) FROM (%1) C").arg(rows);
+}
+
 QVariantList TesteProdQuery::values(const SqlDialect &dialect, const TesteProdFilter &filter)
 {
     // Product bounds are bound as given, also when empty: the empty text is a bound too.
