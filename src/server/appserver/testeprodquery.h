@@ -18,6 +18,9 @@ public:
     static QString countSql(const SqlDialect &dialect, const TesteProdFilter &filter);
     // The values to bind, in the order of the text's placeholders.
     static QVariantList values(const SqlDialect &dialect, const TesteProdFilter &filter);
+
+private:
+    static QString build(const SqlDialect &dialect, const TesteProdFilter &filter, bool counting);
 };
 
 } // namespace server
