@@ -9,6 +9,9 @@
 
 namespace data {
 
+class ClientDataSet;
+class ListStream;
+
 // The remote module of the product tests, the ServerName of netTesteProd.
 using wire::RdmTesteProd;
 
@@ -23,6 +26,11 @@ using wire::RdmTesteProd;
 host::CallResult GetTesteProd(host::TNetConnection &net, int busyKind, const QString &prodIni,
                               const QString &prodFim, const QString &marcas, const QString &numeros,
                               double dtIni, double dtFim, const QString &aprov);
+// The same list loaded into cdsTesteProd as it arrives in parts: returns with its first rows in
+// (data/liststream.h).
+void GetTesteProd(ListStream &stream, host::TNetConnection &net, ClientDataSet &cdsTesteProd,
+                  const QString &prodIni, const QString &prodFim, const QString &marcas,
+                  const QString &numeros, double dtIni, double dtFim, const QString &aprov);
 // Test numbers for the pickers: IDMARCADO and NRTESTEPROD (GetTeste, GetNumero); NRTESTEPROD of
 // the tests that may be the model of an automatic registration (GetNrTeste).
 host::CallResult GetTeste(host::TNetConnection &net, int busyKind);

@@ -2,6 +2,7 @@
 
 #include "data/clientdataset.h"
 #include "data/detaildatasets.h"
+#include "data/liststream.h"
 #include "data/rdmqualidfornec.h"
 #include "data/rdmtesteprod.h"
 #include "data/remotecall.h"
@@ -33,7 +34,7 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
       cdsCustoBen(new data::ClientDataSet(this)), dtsObservacao(new host::DataSource(this)),
       dtsTipoPrat(new host::DataSource(this)), dtsMarcRef(new host::DataSource(this)),
       dtsCustoBen(new host::DataSource(this)), netTesteProd(new host::TNetConnection(this)),
-      netQualidFornec(new host::TNetConnection(this))
+      netQualidFornec(new host::TNetConnection(this)), lstTesteProd(new data::ListStream(this))
 {
     setObjectName(QStringLiteral("frmTesteProd"));
     setWindowTitle(QStringLiteral("Teste de Produto"));
@@ -62,6 +63,7 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     netTesteProd->setObjectName(QStringLiteral("netTesteProd"));
     netTesteProd->setServerName(data::RdmTesteProd);
     netQualidFornec->setObjectName(QStringLiteral("netQualidFornec"));
+    lstTesteProd->setObjectName(QStringLiteral("lstTesteProd"));
     netQualidFornec->setServerName(data::RdmQualidFornec);
     // The address is the host's, read just before each connection opens.
     for (host::TNetConnection *net : {netTesteProd, netQualidFornec})

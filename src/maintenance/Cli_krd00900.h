@@ -23,7 +23,8 @@ class ParteRendimento;
 
 namespace data {
 class ClientDataSet;
-}
+class ListStream;
+} // namespace data
 namespace host {
 class DataSet;
 class DataSource;
@@ -218,6 +219,8 @@ public:
     host::DataSource *dtsCustoBen;
     host::TNetConnection *netTesteProd;
     host::TNetConnection *netQualidFornec;
+    // The test list as it arrives in parts, into cdsTesteProd through netTesteProd.
+    data::ListStream *lstTesteProd;
     // The brand's qualification for the product and the tests of the pair: a cache for the
     // current pair of codes, closed whenever either code changes.
     data::ClientDataSet *cdsPznMarProd;

@@ -223,6 +223,8 @@ QByteArray encodeCall(const Call &call)
     map.insert(QStringLiteral("id"), call.id);
     map.insert(QStringLiteral("method"), call.method);
     map.insert(QStringLiteral("args"), call.args);
+    if (call.stream)
+        map.insert(QStringLiteral("stream"), true);
     return toBytes(map);
 }
 
@@ -238,6 +240,10 @@ Call decodeCall(QByteArrayView frame)
     if (!args.isArray())
         fail(CallContext, QStringLiteral("a chave \"args\" deve ser uma lista."));
     call.args = args.toArray();
+    const QCborValue stream = map.value(QStringLiteral("stream"));
+    if (!stream.isUndefined() && !stream.isBool())
+        fail(CallContext, QStringLiteral("a chave \"stream\" deve ser verdadeiro ou falso."));
+    call.stream = stream.toBool();
     return call;
 }
 
@@ -277,6 +283,27 @@ QCborValue Reply::value() const
 // rest of the decoding. Everything around it is checked in full.
 namespace {
 
+// The keys of an answer in parts ("part", "total", "complete"), read into the reply; any other
+// key is ignored.
+void readStreamKey(const QString &key, QByteArrayView item, Reply &reply)
+{
+    const bool part = key == QLatin1StringView("part");
+    if (part || key == QLatin1StringView("total")) {
+        const QCborValue value = decodeCbor(item, errc::Protocol, ReplyContext);
+        if (!value.isInteger() || value.toInteger() < 0)
+            fail(
+                ReplyContext,
+                QStringLiteral("a chave \"%1\" deve ser um número inteiro não negativo.").arg(key));
+        (part ? reply.part : reply.total) = value.toInteger();
+    } else if (key == QLatin1StringView("complete")) {
+        const QCborValue value = decodeCbor(item, errc::Protocol, ReplyContext);
+        if (!value.isBool())
+            fail(ReplyContext,
+                 QStringLiteral("a chave \"complete\" deve ser verdadeiro ou falso."));
+        reply.complete = value.toBool();
+    }
+}
+
 // decodeReply but for the result, whose item it points at.
 Reply decodeReplyAround(QByteArrayView frame, QByteArrayView &resultItem)
 {
@@ -303,8 +330,10 @@ Reply decodeReplyAround(QByteArrayView frame, QByteArrayView &resultItem)
             seen = &hasError;
         if (seen != &hasResult)
             checkItem(item);
-        if (!seen)
+        if (!seen) {
+            readStreamKey(key, item, reply);
             continue;
+        }
         if (*seen)
             input.fail(QStringLiteral("chave \"%1\" repetida.").arg(key));
         *seen = true;
@@ -325,6 +354,10 @@ Reply decodeReplyAround(QByteArrayView frame, QByteArrayView &resultItem)
         input.fail(hasResult ? QStringLiteral("traz resultado e erro ao mesmo tempo.")
                              : QStringLiteral("falta a chave \"result\" ou \"error\"."));
     reply.ok = hasResult;
+    if ((reply.part >= 0 || reply.complete) && !hasResult)
+        input.fail(QStringLiteral("parte de resposta sem resultado."));
+    if (reply.part >= 0 && reply.complete)
+        input.fail(QStringLiteral("parte de resposta que se diz completa."));
     if (hasError)
         readErrorMap(decodeCbor(errorBytes, errc::Protocol, ReplyContext), reply.errorCode,
                      reply.errorMessage, ReplyContext);

@@ -47,12 +47,14 @@ QByteArray encodeGreetingRefusal(const QString &code, const QString &message);
 QByteArray encodeLoginRefusal(const QString &login, const QString &message);
 GreetingAnswer decodeGreetingAnswer(QByteArrayView frame);
 
-// {"id": N, "method": "GetTesteProd", "args": [...]}.
+// {"id": N, "method": "GetTesteProd", "args": [...]}, with "stream": true when the caller takes
+// a list answer in parts (wire/streamreply.h).
 struct Call
 {
     qint64 id = 0;
     QString method;
     QCborArray args;
+    bool stream = false;
 };
 QByteArray encodeCall(const Call &call);
 Call decodeCall(QByteArrayView frame);
@@ -74,6 +76,12 @@ struct Reply
     QByteArray result; // raw CBOR bytes of the "result" item, sliced out of the frame
     QString errorCode;
     QString errorMessage;
+    // A part of an answer in parts: its place from 0 ("part"), and the rows the whole answer
+    // will have when the part says so ("total"); -1 otherwise. The last frame of such an
+    // answer is a plain result with "complete": true, or an error.
+    qint64 part = -1;
+    qint64 total = -1;
+    bool complete = false;
 
     // The result as a value tree (decoded safely); throws WireError("protocol").
     QCborValue value() const;

@@ -97,6 +97,7 @@ TNetConnection::TNetConnection(QObject *parent) : QObject(parent), m_reader(m_ma
 
 TNetConnection::~TNetConnection()
 {
+    m_streams.clear(); // their owners may be going too
     failAll(QStringLiteral("a conexão foi encerrada"), true);
     dropSocket(false);
 }
@@ -331,6 +332,33 @@ CallResult TNetConnection::call(const QString &method, const QCborArray &args)
     return CallResult::failure(method, where, waiter.reply.errorCode, waiter.reply.errorMessage);
 }
 
+qint64 TNetConnection::startStream(const QString &method, const QCborArray &args,
+                                   FrameHandler onFrame, LostHandler onLost)
+{
+    if (!connected())
+        open();
+    const qint64 id = m_nextId++;
+    QByteArray frame;
+    try {
+        frame = wire::encodeFrame(wire::encodeCall({id, method, args, true}));
+    } catch (const wire::WireError &e) {
+        throw Error(sentence(QStringLiteral("Não foi possível enviar a chamada de %1 ao servidor "
+                                            "de aplicação em %2: %3")
+                                 .arg(method, address(), e.message())));
+    }
+    m_streams.insert(id, {std::move(onFrame), std::move(onLost)});
+    m_socket->write(frame);
+    return id;
+}
+
+void TNetConnection::cancelStream(qint64 id)
+{
+    if (m_streams.remove(id) == 0)
+        return;
+    failAll(QStringLiteral("a lista em curso foi interrompida"), true);
+    dropSocket();
+}
+
 bool TNetConnection::wait(Waiter &waiter, int ms)
 {
     const QPointer<TNetConnection> self(this);
@@ -358,6 +386,15 @@ void TNetConnection::failAll(const QString &reason, bool closedByUs)
     for (Waiter *waiter : std::as_const(m_pending))
         waiter->finish(why, reason);
     m_pending.clear();
+    loseStreams(reason);
+}
+
+void TNetConnection::loseStreams(const QString &reason)
+{
+    // The handlers may start anything, a new stream too: the ones lost here go first.
+    const QMap<qint64, Stream> lost = std::exchange(m_streams, {});
+    for (const Stream &stream : lost)
+        stream.onLost(reason);
 }
 
 void TNetConnection::dropSocket(bool notify)
@@ -405,6 +442,7 @@ void TNetConnection::onReadyRead()
             for (Waiter *waiter : std::as_const(m_pending))
                 waiter->finish(Waiter::Failure::Invalid, reason);
             m_pending.clear();
+            loseStreams(reason);
             dropSocket();
             return;
         }
@@ -454,6 +492,7 @@ void TNetConnection::onReply(QByteArray frame)
         for (Waiter *waiter : std::as_const(m_pending))
             waiter->finish(Waiter::Failure::Invalid, reason);
         m_pending.clear();
+        loseStreams(reason);
         dropSocket();
     };
     wire::Reply reply;
@@ -461,6 +500,14 @@ void TNetConnection::onReply(QByteArray frame)
         reply = wire::decodeReply(std::move(frame)); // a big result stays where it came
     } catch (const wire::WireError &e) {
         invalid(e.message());
+        return;
+    }
+    if (const auto stream = m_streams.find(reply.id); stream != m_streams.end()) {
+        // A part, or the last frame, which ends the stream before its handler runs.
+        const FrameHandler onFrame = stream->onFrame;
+        if (reply.part < 0)
+            m_streams.erase(stream);
+        onFrame(std::move(reply));
         return;
     }
     // Id -1: the server could not read the call's id. Answers come in order, so it is the

@@ -87,6 +87,19 @@ public:
 
     // Calls a method of the module with its arguments; see the class comment for what throws.
     CallResult call(const QString &method, const QCborArray &args = {});
+    // A list answer in parts (wire/streamreply.h): sends the call asking for parts and returns
+    // at once with its id. Every frame of the answer goes to onFrame as it arrives, the last
+    // one (complete, or an error) included; onLost gets the reason when the connection fails
+    // or closes before the last. Both run from the event loop and must not throw.
+    using FrameHandler = std::function<void(wire::Reply &&frame)>;
+    using LostHandler = std::function<void(const QString &reason)>;
+    qint64 startStream(const QString &method, const QCborArray &args, FrameHandler onFrame,
+                       LostHandler onLost);
+    // Gives up an answer in parts not finished yet: the connection closes, which stops the
+    // server's reading of it, and the next call opens a new one. Its handlers hear nothing more.
+    void cancelStream(qint64 id);
+    bool streaming(qint64 id) const { return m_streams.contains(id); }
+
     // The same with the arguments converted by callArg.
     template <typename... Args> CallResult callWith(const QString &method, const Args &...args)
     {
@@ -119,6 +132,7 @@ private:
     void close();
     bool wait(Waiter &waiter, int ms);
     void failAll(const QString &reason, bool closedByUs = false);
+    void loseStreams(const QString &reason);
     void dropSocket(bool notify = true);
     void onConnected();
     void onReadyRead();
@@ -147,6 +161,12 @@ private:
     bool m_peerLoopback = true;    // the server answered from the loopback
     Waiter *m_opening = nullptr;
     QMap<qint64, Waiter *> m_pending; // by id, so the oldest call comes first
+    struct Stream
+    {
+        FrameHandler onFrame;
+        LostHandler onLost;
+    };
+    QMap<qint64, Stream> m_streams;
     qint64 m_nextId = 1;
 };
 

@@ -84,6 +84,8 @@ void TDBGrid::attach()
         return;
     m_connections << connect(m_source, &DataSource::rowsChanged, this,
                              [this] { m_model->rowsChanged(); });
+    m_connections << connect(m_source, &DataSource::rowsAppended, this,
+                             [this] { m_model->rowsAppended(); });
     m_connections << connect(m_source, &DataSource::dataChanged, this, [this] {
         m_model->recordChanged();
         syncCurrent();

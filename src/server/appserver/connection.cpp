@@ -3,6 +3,7 @@
 #include "server/appserver/logging.h"
 #include "server/appserver/steadyclock.h"
 #include "server/appserver/logincheck.h"
+#include "server/appserver/socketanswerstream.h"
 #include "wire/cbor.h"
 #include "wire/message.h"
 #include "wire/wireerror.h"
@@ -239,7 +240,31 @@ void Connection::handleFrame(const QByteArray &frame)
         close(error.message(), WriteTimeoutMs);
         return;
     }
-    send(m_dispatcher->answer(call));
+    const QByteArray answer = answerCall(call);
+    if (!answer.isEmpty())
+        send(answer);
+}
+
+// The answer of a call, its parts sent on the way when it asked for them; empty when the client
+// gave up a list half-way, which ends the connection.
+QByteArray Connection::answerCall(const wire::Call &call)
+{
+    if (!call.stream)
+        return m_dispatcher->answer(call);
+    SocketAnswerStream stream(*m_socket, call.id, patience(WriteTimeoutMs), m_context.stopping);
+    try {
+        QByteArray answer = m_dispatcher->answer(call, &stream);
+        if (m_socket->state() == QAbstractSocket::ConnectedState)
+            return answer;
+        m_closeReason = QStringLiteral("o cliente fechou a conexão");
+    } catch (const StreamAbandoned &abandoned) {
+        qCInfo(lcConnection).noquote()
+            << QStringLiteral("%1: %2 interrompido: %3")
+                   .arg(m_session.user, clipped(call.method), abandoned.reason());
+        m_closeReason = abandoned.reason();
+    }
+    closeNow();
+    return {};
 }
 
 // An answer with the error, then the end of the connection: a greeting refusal before the

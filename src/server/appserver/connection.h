@@ -53,6 +53,7 @@ public:
 private:
     void readFrames();
     void handleFrame(const QByteArray &frame);
+    QByteArray answerCall(const wire::Call &call);
     void greet(const QByteArray &frame);
     // False, with the refusal sent, when the greeting does not prove its user.
     bool authenticate(const wire::Greeting &greeting);

@@ -31,11 +31,15 @@ const QStringList &TesteProdColumns::stored()
     return columns;
 }
 
+QString TesteProdColumns::productJoin()
+{
+    return QStringLiteral("JOIN PRODUTO P ON P.CDPRODUTO = T.CDPRODUTO");
+}
+
 QString TesteProdColumns::joins()
 {
-    return QStringLiteral("JOIN PRODUTO P ON P.CDPRODUTO = T.CDPRODUTO "
-                          "LEFT JOIN MARCA M ON M.CDMARCA = T.CDMARCA "
-                          "LEFT JOIN FORNECEDOR F ON F.CDFORNECED = T.CDFORNECED");
+    return productJoin() + QStringLiteral(" LEFT JOIN MARCA M ON M.CDMARCA = T.CDMARCA "
+                                          "LEFT JOIN FORNECEDOR F ON F.CDFORNECED = T.CDFORNECED");
 }
 
 QString TesteProdColumns::selectList()
