@@ -195,7 +195,8 @@ void Connection::greet(const QByteArray &frame)
         return;
     }
     m_session.user = loggedUser(greeting.user);
-    if (!m_context.token.isEmpty() && !sameToken(m_context.token, greeting.token.toUtf8())) {
+    const QByteArray token = m_context.token.get();
+    if (!token.isEmpty() && !sameToken(token, greeting.token.toUtf8())) {
         qCWarning(lcConnection).noquote()
             << QStringLiteral("token recusado de %1 (usuário %2)").arg(m_peer, m_session.user);
         refuse(wire::errc::Auth,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/appserver/moduleregistry.h"
+#include "server/appserver/sharedsecret.h"
 #include "wire/databaseurl.h"
 #include "wire/frame.h"
 
@@ -10,11 +11,11 @@
 namespace server {
 
 // What every connection of the server shares. Set up before the first connection and not changed
-// afterwards, but for the stop flag.
+// afterwards, but for the stop flag and the secrets a reload replaces.
 struct ServerContext
 {
     wire::DatabaseUrl database;
-    QByteArray token; // empty: no token is asked for
+    SharedSecret token; // empty: no token is asked for
     qint64 frameLimit = wire::DefaultFrameLimit;
     // Connections served at once; more are refused at once.
     int maxConnections = 256;

@@ -27,7 +27,9 @@ const QString Usage = QStringLiteral(
     "\n"
     "URL: sqlite:ARQUIVO, postgresql://USUÁRIO@SERVIDOR:PORTA/BANCO ou\n"
     "     firebird://USUÁRIO@SERVIDOR:PORTA/CAMINHO (caminho absoluto: //CAMINHO).\n"
-    "A senha vem de PGPASSWORD ou ISC_PASSWORD, ou do arquivo dado em --password-file.\n");
+    "A senha vem de PGPASSWORD ou ISC_PASSWORD, ou do arquivo dado em --password-file.\n"
+    "\n"
+    "  --help     mostra este texto;  --version  mostra a versão\n");
 
 void out(const QString &text)
 {
@@ -176,6 +178,10 @@ int main(int argc, char *argv[])
     const QStringList args = QCoreApplication::arguments();
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
         out(Usage);
+        return 0;
+    }
+    if (args.contains(QStringLiteral("--version"))) {
+        out(QStringLiteral("krd-dbtool " KRD_VERSION));
         return 0;
     }
     QString error;
