@@ -2,6 +2,7 @@
 
 #include "host/net/netconnection.h"
 #include "wire/changepacket.h"
+#include "wire/fieldlists.h"
 #include "wire/packet.h"
 
 #include <QtDebug>
@@ -29,8 +30,7 @@ QCborArray storedRow(host::TNetConnection &net, const QCborArray &filter, QStrin
     return {};
 }
 
-// The record holds what the change wrote: every field it changed has its new value there (the
-// names that follow a key agree too, as both come from the same registry).
+// The record holds what the change wrote: every stored field it changed has its new value there.
 bool holdsChange(const wire::FieldList &sent, const wire::Change &change,
                  const wire::FieldList &storedFields, const QCborArray &stored)
 {
@@ -38,7 +38,8 @@ bool holdsChange(const wire::FieldList &sent, const wire::Change &change,
         const QCborValue now = change.newValues.at(i);
         const QCborValue before =
             change.op == wire::Change::Op::Update ? change.oldValues.at(i) : QCborValue();
-        if (sent[i].name == u"NRTESTEPROD" || now == before)
+        if (sent[i].name == u"NRTESTEPROD" || now == before ||
+            wire::testeProdJoinedFields().contains(sent[i].name))
             continue;
         const bool emptyText = now.isString() && now.toString().isEmpty();
         const QCborValue there = valueOf(storedFields, stored, sent[i].name);
@@ -66,7 +67,8 @@ std::optional<host::CallResult> checkTestSave(host::TNetConnection &net, const Q
     const wire::ChangePacket packet = wire::decodeChangePacket(args.at(0));
     if (packet.changes.isEmpty())
         return std::nullopt;
-    const wire::Change &change = packet.changes.constFirst();
+    // The changes were written in one transaction, all or none: the last one tells.
+    const wire::Change &change = packet.changes.constLast();
     const auto done = [&](const QString &number) {
         qInfo("host: %s já estava gravado no banco de dados; não foi repetido", qPrintable(method));
         return host::CallResult::success(method, net.address(), QCborValue(number).toCbor());

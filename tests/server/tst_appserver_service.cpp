@@ -130,12 +130,12 @@ void TstAppServerService::checkConfig_data()
     QTest::newRow("unknown option") << QByteArray("db = @DB@\nporta = 1\n") << QStringList() << 2;
     QTest::newRow("config inside config")
         << QByteArray("db = @DB@\nconfig = /etc/krd/x.conf\n") << QStringList() << 2;
-    QTest::newRow("bad limit") << QByteArray("db = @DB@\nmax-connections = zero\n")
-                               << QStringList() << 2;
+    QTest::newRow("bad limit") << QByteArray("db = @DB@\nmax-connections = zero\n") << QStringList()
+                               << 2;
     QTest::newRow("token file missing")
         << QByteArray("db = @DB@\ntoken-file = /nao/existe/token\n") << QStringList() << 2;
-    QTest::newRow("no database there") << QByteArray("db = sqlite:/nao/existe/krd.db\n")
-                                       << QStringList() << 1;
+    QTest::newRow("no database there")
+        << QByteArray("db = sqlite:/nao/existe/krd.db\n") << QStringList() << 1;
     QTest::newRow("no file") << QByteArray() << QStringList() << 2;
 }
 
@@ -148,8 +148,9 @@ void TstAppServerService::checkConfig()
     const QString file = path("appserver.conf");
     QFile::remove(file);
     if (!config.isEmpty())
-        writeFile(file, config.replace("@DB@", dbUrl().toUtf8())
-                            .replace("@TOKEN@", path("token").toUtf8()));
+        writeFile(
+            file,
+            config.replace("@DB@", dbUrl().toUtf8()).replace("@TOKEN@", path("token").toUtf8()));
     for (QString &argument : extra)
         argument.replace(QStringLiteral("@DB@"), dbUrl());
     ServerProcess server;

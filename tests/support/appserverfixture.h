@@ -83,6 +83,13 @@ public:
         host::dtmDBGeral().open(wire::DatabaseUrl::parse(m_dbUrl));
     }
 
+    // Ends the server at once, as a crash would.
+    void kill()
+    {
+        if (m_server)
+            m_server->kill();
+    }
+
     void stop()
     {
         if (!m_server)
