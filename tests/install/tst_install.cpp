@@ -4,6 +4,7 @@
 // the service unit passes systemd's checks where systemd is there.
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -31,7 +32,13 @@ Run run(const QString &program, const QStringList &arguments, const QString &fol
             QString::fromUtf8(process.readAll())};
 }
 
-const char *const Triplet = "x86_64-linux-gnu";
+// The multiarch folder of the libraries, as Debian names it.
+QString triplet()
+{
+    static const QString name =
+        run(QStringLiteral("dpkg-architecture"), {"-qDEB_HOST_MULTIARCH"}).out.trimmed();
+    return name;
+}
 
 } // namespace
 
@@ -56,16 +63,14 @@ private:
     QTemporaryDir m_installed;
     QTemporaryDir m_unpacked;
     QTemporaryDir m_debs;
-    QString m_libdir;
 };
 
 void TestInstall::initTestCase()
 {
     m_build = QFileInfo(qEnvironmentVariable("KRD_BIN_DIR")).dir().absolutePath();
     QVERIFY(QFileInfo::exists(m_build + QStringLiteral("/CPackConfig.cmake")));
-    m_libdir = QStringLiteral("usr/lib/") + QLatin1String(Triplet) + QStringLiteral("/krd");
     qputenv("DESTDIR", m_installed.path().toLocal8Bit());
-    const Run install = run(QStringLiteral("cmake"), {"--install", m_build});
+    const Run install = run(QStringLiteral("cmake"), {"--install", m_build, "--prefix", "/usr"});
     qunsetenv("DESTDIR");
     QVERIFY2(install.status == 0, qPrintable(install.out));
 
@@ -86,8 +91,7 @@ void TestInstall::layout_data()
 {
     QTest::addColumn<QString>("root");
     QTest::addColumn<QString>("file");
-    const QString lib =
-        QStringLiteral("usr/lib/") + QLatin1String(Triplet) + QStringLiteral("/krd");
+    const QString lib = QStringLiteral("usr/lib/") + triplet() + QStringLiteral("/krd");
     const QStringList files = {"usr/bin/krd-host",
                                "usr/bin/krd-appserver",
                                "usr/bin/krd-dbtool",
@@ -153,7 +157,7 @@ void TestInstall::librariesResolve_data()
     QTest::newRow("krd-host") << "usr/bin/krd-host";
     QTest::newRow("krd-appserver") << "usr/bin/krd-appserver";
     QTest::newRow("krd-dbtool") << "usr/bin/krd-dbtool";
-    QTest::newRow("plug-in") << QStringLiteral("usr/lib/%1/krd/libPkg_krd00900.so").arg(Triplet);
+    QTest::newRow("plug-in") << QStringLiteral("usr/lib/%1/krd/libPkg_krd00900.so").arg(triplet());
 }
 
 void TestInstall::librariesResolve()
@@ -190,10 +194,19 @@ void TestInstall::unitVerifies()
     const QString analyze = QStandardPaths::findExecutable(QStringLiteral("systemd-analyze"));
     if (analyze.isEmpty())
         QSKIP("systemd-analyze não está instalado: a unidade não foi verificada");
-    const QString unit =
-        QDir(m_unpacked.path())
-            .filePath(QStringLiteral("usr/lib/systemd/system/krd-appserver.service"));
-    const Run verify = run(analyze, {"verify", "--root=" + m_unpacked.path(), unit});
+    // The unit as installed, its programs taken from the scratch root (verify looks for them).
+    QFile installed(QDir(m_unpacked.path())
+                        .filePath(QStringLiteral("usr/lib/systemd/system/krd-appserver.service")));
+    QVERIFY(installed.open(QIODevice::ReadOnly));
+    QByteArray text = installed.readAll();
+    text.replace(" /usr/bin/", " " + m_unpacked.path().toUtf8() + "/usr/bin/");
+    text.replace("=/usr/bin/", "=" + m_unpacked.path().toUtf8() + "/usr/bin/");
+    QTemporaryDir folder;
+    QFile unit(folder.filePath(QStringLiteral("krd-appserver.service")));
+    QVERIFY(unit.open(QIODevice::WriteOnly));
+    unit.write(text);
+    unit.close();
+    const Run verify = run(analyze, {"verify", unit.fileName()});
     QVERIFY2(verify.status == 0 && verify.out.trimmed().isEmpty(), qPrintable(verify.out));
 }
 
