@@ -1,6 +1,6 @@
-// The maintenance screen with two application servers on one database (WebURL lists both): a
-// save whose answer was lost is not done twice, and when its server is killed the screen goes on
-// on the other with the test the user typed, saved once.
+// The maintenance screen with three application servers on one database (WebURL lists them): a
+// save whose answer was lost is not done twice, and when its server is stopped for an upgrade or
+// killed the screen goes on on the next one with the test the user typed, saved once.
 
 #include "entradateste.h"
 #include "host/base/hostconfig.h"
@@ -10,6 +10,7 @@
 #include "host/widgets/dbedit.h"
 
 #include <QToolButton>
+#include <functional>
 
 using namespace telamanutencao;
 using namespace entradateste;
@@ -25,19 +26,24 @@ public:
 private slots:
     void initTestCase();
     void init();
+    // In this order: the screen moves from the first server to the second, then to the third,
+    // then back to the first.
     void respostaPerdidaNaoRepeteAGravacao();
-    // Last: it kills the first server.
-    void servidorMortoPassaAoOutro();
+    void servidorParadoPassaAoProximo();
+    void servidorMortoPassaAoProximo();
 
 private:
     host::ScriptedPrompter &prompter() { return m_env.prompter(); }
     void novoTeste(const QString &produto, const QString &marca, const QString &responsavel);
     // Tests of the pair stored with m_responsavel, read straight from the database.
     int gravados(const QString &produto, const QString &marca);
+    void confirmaNoProximo(const QString &produto, const std::function<void()> &gone,
+                           testsupport::ServerProcess &next);
 
     Kind m_kind;
     testsupport::ModuleEnvironment m_env;
-    testsupport::ServerProcess m_outro;
+    testsupport::ServerProcess m_segundo;
+    testsupport::ServerProcess m_terceiro;
     QString m_responsavel;
 };
 
@@ -45,13 +51,15 @@ void TestServidores::initTestCase()
 {
     if (!m_env.start(m_kind))
         QSKIP(qPrintable(m_env.skipReason()));
-    QVERIFY2(m_outro.start(m_env.server().databaseUrl(),
-                           {QStringLiteral("--token-file"), m_env.server().tokenFile()}),
-             qPrintable(m_outro.error()));
-    // The relay to the first server, then the second.
-    host::hostConfig().webUrl = QStringLiteral("127.0.0.1:%1,127.0.0.1:%2")
+    for (testsupport::ServerProcess *outro : {&m_segundo, &m_terceiro})
+        QVERIFY2(outro->start(m_env.server().databaseUrl(),
+                              {QStringLiteral("--token-file"), m_env.server().tokenFile()}),
+                 qPrintable(outro->error()));
+    // The relay to the first server, then the other two.
+    host::hostConfig().webUrl = QStringLiteral("127.0.0.1:%1,127.0.0.1:%2,127.0.0.1:%3")
                                     .arg(host::hostConfig().webPort)
-                                    .arg(m_outro.port());
+                                    .arg(m_segundo.port())
+                                    .arg(m_terceiro.port());
     QVERIFY(m_env.openScreen());
 }
 
@@ -110,22 +118,43 @@ void TestServidores::respostaPerdidaNaoRepeteAGravacao()
     QCOMPARE(numero.size(), 10);
 }
 
-void TestServidores::servidorMortoPassaAoOutro()
+// The screen's test typed, its server gone (as `gone` does it) before Confirmar: the test is saved
+// once, through `next`, and stays current with what was typed.
+void TestServidores::confirmaNoProximo(const QString &produto, const std::function<void()> &gone,
+                                       testsupport::ServerProcess &next)
 {
     TfrmTesteProd &t = tela();
-    m_responsavel = QStringLiteral("Caio Reis");
-    novoTeste(QStringLiteral("302001"), QStringLiteral("10"), m_responsavel);
-    m_env.server().kill();
+    m_responsavel = QStringLiteral("Resp. ") + produto;
+    novoTeste(produto, QStringLiteral("10"), m_responsavel);
+    gone();
+    const qsizetype from = next.log().size();
     t.sbtConfirmar->click();
     QVERIFY2(prompter().errors().isEmpty(), qPrintable(prompter().errors().join(u'\n')));
     QCOMPARE(t.cdsTesteProd->changeCount(), 0);
     QCOMPARE(t.cdsTesteProd->fieldByName(u"NMRESPTESTE").asString(), m_responsavel);
     QCOMPARE(t.cdsTesteProd->fieldByName(u"NRTESTEPROD").asString().size(), 10);
-    QCOMPARE(gravados(QStringLiteral("3.02.001"), QStringLiteral("00010")), 1);
-    // The list comes from the other server now.
-    t.sbtVerificar->click();
-    QVERIFY2(prompter().errors().isEmpty(), qPrintable(prompter().errors().join(u'\n')));
-    QVERIFY(m_outro.waitForLog(QStringLiteral("GetTesteProd")));
+    QCOMPARE(
+        gravados(t.cdsTesteProd->fieldByName(u"CDARVPROD").asString(), QStringLiteral("00010")), 1);
+    QVERIFY(next.waitForLog(QStringLiteral("GravaTesteProd terminou"), 10000, from));
+}
+
+void TestServidores::servidorParadoPassaAoProximo()
+{
+    // Stopped for an upgrade (SIGTERM) between two calls of the screen.
+    confirmaNoProximo(
+        QStringLiteral("302001"),
+        [this] {
+            m_segundo.stop();
+            QCOMPARE(m_segundo.exitCode(), 0);
+        },
+        m_terceiro);
+}
+
+void TestServidores::servidorMortoPassaAoProximo()
+{
+    // Killed; the list goes round to the first server again.
+    confirmaNoProximo(
+        QStringLiteral("202002"), [this] { m_terceiro.kill(); }, m_env.server().process());
 }
 
 int main(int argc, char **argv)
