@@ -103,6 +103,58 @@ std::optional<host::CallResult> checkTestSave(host::TNetConnection &net, const Q
     return std::nullopt;
 }
 
+// What one of a test's detail lists (a note, its dish types, its reference brands) holds for the
+// key: nothing, or the row.
+std::optional<QCborArray> storedDetail(host::TNetConnection &net, const QString &getMethod,
+                                       const QString &number, QStringView keyField,
+                                       const QCborValue &key, wire::FieldList *fields)
+{
+    const wire::Packet rows = wire::decodePacket(net.call(getMethod, {number}).packet());
+    *fields = rows.fields;
+    for (const QCborArray &row : rows.rows)
+        if (valueOf(rows.fields, row, keyField) == key)
+            return row;
+    return std::nullopt;
+}
+
+// A detail save whose answer was lost: done when the list holds what the save leaves there (the
+// row of the key with its text, or no row where it deleted, or a note saved blank, which is
+// removed), else sent again: the server's optimistic checks keep a repeat from being done twice.
+host::ServerFailover::Check detailCheck(const QString &getMethod, const QString &keyField,
+                                        const QString &textField)
+{
+    return [=](host::TNetConnection &net, const QString &method,
+               const QCborArray &args) -> std::optional<host::CallResult> {
+        if (args.isEmpty() || args.at(0).isNull())
+            return std::nullopt;
+        const wire::ChangePacket packet = wire::decodeChangePacket(args.at(0));
+        if (packet.changes.isEmpty())
+            return std::nullopt;
+        const wire::Change &change = packet.changes.constLast();
+        const bool removes = change.op == wire::Change::Op::Delete ||
+                             (args.size() > 1 && args.at(1).isBool() && args.at(1).toBool());
+        const QCborArray &values =
+            change.op == wire::Change::Op::Delete ? change.oldValues : change.newValues;
+        const QString number = valueOf(packet.fields, values, u"NRTESTEPROD").toString();
+        wire::FieldList fields;
+        const std::optional<QCborArray> stored = storedDetail(
+            net, getMethod, number, keyField, valueOf(packet.fields, values, keyField), &fields);
+        bool done = removes ? !stored.has_value() : stored.has_value();
+        if (done && stored && !textField.isEmpty())
+            done = valueOf(fields, *stored, textField) == valueOf(packet.fields, values, textField);
+        // A changed key leaves no row under the old one.
+        if (done && change.op == wire::Change::Op::Update) {
+            const QCborValue oldKey = valueOf(packet.fields, change.oldValues, keyField);
+            if (oldKey != valueOf(packet.fields, values, keyField))
+                done = !storedDetail(net, getMethod, number, keyField, oldKey, &fields);
+        }
+        if (!done)
+            return std::nullopt;
+        qInfo("host: %s já estava gravado no banco de dados; não foi repetido", qPrintable(method));
+        return host::CallResult::success(method, net.address(), QCborValue(nullptr).toCbor());
+    };
+}
+
 } // namespace
 
 std::shared_ptr<host::ServerFailover> testeProdFailover()
@@ -112,6 +164,17 @@ std::shared_ptr<host::ServerFailover> testeProdFailover()
     failover->setRepeatable({QStringLiteral("DeletaTesteProd"), QStringLiteral("DeletaTipoPrato"),
                              QStringLiteral("DeletaMarcTest"), QStringLiteral("GravaRendSup")});
     failover->setCheck(QStringLiteral("GravaTesteProd"), checkTestSave);
+    failover->setCheck(QStringLiteral("GravaObsTestProd"),
+                       detailCheck(QStringLiteral("GetObservacao"), QStringLiteral("NRTESTEPROD"),
+                                   QStringLiteral("DSOBSTEST")));
+    failover->setCheck(QStringLiteral("GravaCustoBen"),
+                       detailCheck(QStringLiteral("GetCustoBen"), QStringLiteral("NRTESTEPROD"),
+                                   QStringLiteral("DSCUSBENTEST")));
+    failover->setCheck(
+        QStringLiteral("GravaTipoPrat"),
+        detailCheck(QStringLiteral("GetTipoPrato"), QStringLiteral("CDTIPOPRAT"), {}));
+    failover->setCheck(QStringLiteral("GravaMarcTest"),
+                       detailCheck(QStringLiteral("GetMarcTest"), QStringLiteral("CDMARCA"), {}));
     return failover;
 }
 
