@@ -3,6 +3,7 @@
 #include "host/base/hostconfig.h"
 #include "host/base/mainwindow.h"
 #include "host/base/prompter.h"
+#include "host/net/serverlist.h"
 #include "wire/databaseerror.h"
 #include "wire/databaseurl.h"
 
@@ -126,8 +127,11 @@ void HostWindow::createStatusBar()
         statusField(QStringLiteral("Usuário: %1").arg(user), QStringLiteral("Usuário")));
     statusBar()->addPermanentWidget(statusField(QStringLiteral("Filial: %1").arg(config.filiProc),
                                                 QStringLiteral("Filial corrente")));
+    QStringList servers;
+    for (const host::ServerAddress &server : host::parseServerList(config.webUrl, config.webPort))
+        servers << QStringLiteral("%1:%2").arg(server.host).arg(server.port);
     statusBar()->addPermanentWidget(
-        statusField(QStringLiteral("Servidor: %1:%2").arg(config.webUrl).arg(config.webPort),
+        statusField(QStringLiteral("Servidor: %1").arg(servers.join(QStringLiteral(", "))),
                     QStringLiteral("Servidor de aplicação")));
     statusBar()->addPermanentWidget(
         statusField(QStringLiteral("Banco: %1").arg(databaseText(config.databaseUrl)),
