@@ -5,9 +5,12 @@
 #include "support/harness.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -89,6 +92,7 @@ private slots:
     void checkConfig();
     void readyReloadAndStopNotified();
     void failedReloadKeepsTheToken();
+    void journalStreamGetsPriorities();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -203,6 +207,38 @@ void TstAppServerService::failedReloadKeepsTheToken()
     TestClient client(server.port());
     QVERIFY(client.greet(Harness::TesteProd, "fica").ok);
     QVERIFY(client.call("GetTeste").ok);
+}
+
+void TstAppServerService::journalStreamGetsPriorities()
+{
+    if (QFileInfo::exists(QStringLiteral("/run/systemd/journal/socket")))
+        QSKIP("o journal do sistema está ativo: as entradas iriam para ele, não para o arquivo");
+    // Standard error is "the journal's stream" (the variable names its device and inode); with no
+    // journal socket to take the entries, each line keeps its priority and its category.
+    const QString log = path("journal.log");
+    writeFile(log, {});
+    struct stat status = {};
+    QCOMPARE(::stat(QFile::encodeName(log).constData(), &status), 0);
+    QProcess server;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("JOURNAL_STREAM"),
+                       QStringLiteral("%1:%2").arg(status.st_dev).arg(status.st_ino));
+    server.setProcessEnvironment(environment);
+    server.setStandardErrorFile(log, QIODevice::Append);
+    writeFile(path("token"), "aberto\n");
+    QFile(path("token"))
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    server.start(ServerProcess::program(),
+                 {"--db", dbUrl(), "--listen", "127.0.0.1:0", "--token-file", path("token")});
+    QVERIFY(server.waitForStarted());
+    QVERIFY(server.waitForReadyRead(30000));
+    server.terminate();
+    QVERIFY(server.waitForFinished(30000));
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY2(text.contains(QStringLiteral("<6>krd.server: banco de dados")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("<4>krd.server: ")), qPrintable(text));
 }
 
 int main(int argc, char **argv)
