@@ -4,6 +4,7 @@
 #include "host/base/mainwindow.h"
 #include "host/base/prompter.h"
 #include "host/net/loginsession.h"
+#include "host/net/serverlist.h"
 #include "wire/databaseerror.h"
 #include "wire/databaseurl.h"
 
@@ -138,8 +139,11 @@ void HostWindow::createStatusBar()
             [this, userText] { m_userField->setText(userText()); });
     statusBar()->addPermanentWidget(statusField(QStringLiteral("Filial: %1").arg(config.filiProc),
                                                 QStringLiteral("Filial corrente")));
+    QStringList servers;
+    for (const host::ServerAddress &server : host::parseServerList(config.webUrl, config.webPort))
+        servers << QStringLiteral("%1:%2").arg(server.host).arg(server.port);
     statusBar()->addPermanentWidget(
-        statusField(QStringLiteral("Servidor: %1:%2").arg(config.webUrl).arg(config.webPort),
+        statusField(QStringLiteral("Servidor: %1").arg(servers.join(QStringLiteral(", "))),
                     QStringLiteral("Servidor de aplicação")));
     statusBar()->addPermanentWidget(
         statusField(QStringLiteral("Banco: %1").arg(databaseText(config.databaseUrl)),

@@ -3,6 +3,8 @@
 #include "host/base/abort.h"
 #include "host/base/hostconfig.h"
 #include "host/net/loginsession.h"
+#include "host/net/serverlist.h"
+#include "wire/message.h"
 #include "wire/wireerror.h"
 
 #include <QEventLoop>
@@ -109,8 +111,22 @@ QString TNetConnection::address() const
 
 void TNetConnection::useConfiguredServer()
 {
-    setHost(WebURL());
-    setPort(WebPort());
+    const QList<ServerAddress> servers = parseServerList(WebURL(), WebPort());
+    m_serverCount = qMax(1, int(servers.size()));
+    if (servers.isEmpty()) {
+        setHost(QString());
+        setPort(WebPort());
+        return;
+    }
+    const ServerAddress &server = servers[m_serverIndex % servers.size()];
+    setHost(server.host);
+    setPort(server.port);
+}
+
+void TNetConnection::moveToNextServer()
+{
+    close();
+    m_serverIndex = (m_serverIndex + 1) % m_serverCount;
 }
 
 bool TNetConnection::connected() const
@@ -281,8 +297,15 @@ void TNetConnection::close()
 
 CallResult TNetConnection::call(const QString &method, const QCborArray &args)
 {
+    return m_failover ? m_failover->call(*this, method, args) : callHere(method, args);
+}
+
+CallResult TNetConnection::callHere(const QString &method, const QCborArray &args)
+{
+    m_lastFailure = Failure::NotReached;
     if (!connected())
         open();
+    m_lastFailure = Failure::None;
     const QString where = address();
     const qint64 id = m_nextId++;
     QByteArray frame;
@@ -302,6 +325,7 @@ CallResult TNetConnection::call(const QString &method, const QCborArray &args)
     });
     m_pending.insert(id, &waiter);
     m_socket->write(frame);
+    m_lastFailure = Failure::AnswerLost;
     if (!wait(waiter, m_timeout))
         throw Error(QStringLiteral("A conexão com o servidor de aplicação em %1 foi encerrada "
                                    "durante a chamada de %2.")
@@ -311,14 +335,17 @@ CallResult TNetConnection::call(const QString &method, const QCborArray &args)
     case Waiter::Failure::None:
         break;
     case Waiter::Failure::TimedOut:
+        m_lastFailure = Failure::TimedOut;
         throw Error(QStringLiteral("O servidor de aplicação em %1 não respondeu à chamada de %2 "
                                    "em %3 segundos.")
                         .arg(where, method, seconds(m_timeout)));
     case Waiter::Failure::Invalid:
+        m_lastFailure = Failure::None; // a server that garbles answers is no reason to move
         throw Error(sentence(QStringLiteral("Resposta inválida do servidor de aplicação em %1 à "
                                             "chamada de %2: %3")
                                  .arg(where, method, waiter.reason)));
     case Waiter::Failure::Closed:
+        m_lastFailure = Failure::None; // closed on this side
         throw Error(QStringLiteral("A conexão com o servidor de aplicação em %1 foi fechada "
                                    "durante a chamada de %2.")
                         .arg(where, method));
@@ -327,6 +354,7 @@ CallResult TNetConnection::call(const QString &method, const QCborArray &args)
                                             "perdida durante a chamada de %2: %3")
                                  .arg(where, method, waiter.reason)));
     }
+    m_lastFailure = Failure::None;
     if (waiter.reply.ok)
         return CallResult::success(method, where, waiter.reply.result);
     return CallResult::failure(method, where, waiter.reply.errorCode, waiter.reply.errorMessage);

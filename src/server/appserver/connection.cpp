@@ -315,7 +315,8 @@ void Connection::greet(const QByteArray &frame)
         return;
     }
     m_session.user = loggedUser(greeting.user);
-    if (!m_context.token.isEmpty() && !sameToken(m_context.token, greeting.token.toUtf8())) {
+    const QByteArray token = m_context.token.get();
+    if (!token.isEmpty() && !sameToken(token, greeting.token.toUtf8())) {
         refuseGreeting(
             wire::errc::Auth,
             QStringLiteral("Acesso negado: o token de acesso ao servidor de aplicação "

@@ -3,15 +3,20 @@
 #include "server/appserver/appserver.h"
 #include "server/appserver/database.h"
 #include "server/appserver/filelimit.h"
+#include "server/appserver/journallog.h"
 #include "server/appserver/logging.h"
 #include "server/appserver/loginlock.h"
 #include "server/appserver/moduleregistry.h"
 #include "server/appserver/passwordgate.h"
+#include "server/appserver/reloadsignal.h"
+#include "server/appserver/secretreload.h"
 #include "server/appserver/servercontext.h"
 #include "server/appserver/serveroptions.h"
+#include "server/appserver/servicearguments.h"
 #include "server/appserver/shutdownsignal.h"
 #include "server/appserver/sqlitehold.h"
 #include "server/appserver/startupcheck.h"
+#include "server/appserver/systemdnotify.h"
 #include "wire/databaseerror.h"
 
 #include <QCoreApplication>
@@ -44,19 +49,28 @@ int main(int argc, char *argv[])
         qSetMessagePattern(QStringLiteral("%{time yyyy-MM-dd hh:mm:ss.zzz} %{category} "
                                           "%{if-warning}aviso: %{endif}%{if-critical}erro: "
                                           "%{endif}%{message}"));
+    JournalLog::installIfJournal();
     // A client gone while an answer is written is seen as a socket error, not a signal.
     std::signal(SIGPIPE, SIG_IGN);
 
+    ServiceArguments service;
     ServerOptions options;
     try {
-        options = ServerOptions::parse(app.arguments());
+        service = ServiceArguments::read(app.arguments());
+        if (service.version) {
+            std::printf("krd-appserver %s\n", KRD_VERSION);
+            return 0;
+        }
+        options = ServerOptions::parse(service.arguments);
     } catch (const OptionsError &error) {
         printError(error.message());
-        std::fprintf(stderr, "%s", qPrintable(ServerOptions::usage()));
+        std::fprintf(stderr, "%s%s", qPrintable(ServerOptions::usage()),
+                     qPrintable(ServiceArguments::usage()));
         return 2;
     }
     if (options.help) {
-        std::printf("%s", qPrintable(ServerOptions::usage()));
+        std::printf("%s%s", qPrintable(ServerOptions::usage()),
+                    qPrintable(ServiceArguments::usage()));
         return 0;
     }
 
@@ -72,10 +86,15 @@ int main(int argc, char *argv[])
 
     for (const QString &warning : std::as_const(options.warnings))
         qCWarning(lcServer).noquote() << warning;
+    if (service.checkConfig) {
+        std::printf("configuração válida: banco de dados %s\n",
+                    qPrintable(options.database.describe()));
+        return 0;
+    }
 
     ServerContext context;
     context.database = options.database;
-    context.token = options.token;
+    context.token.set(options.token);
     context.tls = options.tls;
     context.modules = &ModuleRegistry::standard();
     LoginLock loginLock;
@@ -102,6 +121,7 @@ int main(int argc, char *argv[])
     ShutdownSignal shutdown;
     QObject::connect(&shutdown, &ShutdownSignal::received, &app, [&](int signal) {
         qCInfo(lcServer) << "sinal" << signal << "recebido: cancelando as chamadas em andamento";
+        SystemdNotify::send("STOPPING=1");
         server.stop();
         app.quit();
     });
@@ -124,5 +144,11 @@ int main(int argc, char *argv[])
                .arg(context.maxPerAddress);
     std::printf("listening on %s\n", qPrintable(address));
     std::fflush(stdout);
+
+    SecretReload reload(app.arguments(), options);
+    reload.add([&context](const ServerOptions &next) { context.token.set(next.token); });
+    ReloadSignal hangup;
+    QObject::connect(&hangup, &ReloadSignal::received, &app, [&reload] { reload.reload(); });
+    SystemdNotify::send(QStringLiteral("READY=1\nSTATUS=atendendo em %1").arg(address).toUtf8());
     return app.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "server/appserver/failurethrottle.h"
 #include "server/appserver/moduleregistry.h"
+#include "server/appserver/sharedsecret.h"
 #include "wire/databaseurl.h"
 #include "wire/frame.h"
 
@@ -15,11 +16,11 @@ class LoginLock;
 class PasswordGate;
 
 // What every connection of the server shares. Set up before the first connection and not changed
-// afterwards, but for the stop flag.
+// afterwards, but for the stop flag and the secrets a reload replaces.
 struct ServerContext
 {
     wire::DatabaseUrl database;
-    QByteArray token; // empty: no token is asked for
+    SharedSecret token; // empty: no token is asked for
     qint64 frameLimit = wire::DefaultFrameLimit;
     // Connections served at once; at the cap, the connection idle the longest makes room for a
     // new one (one greeted only once idle for a while), else the new one is refused at once.

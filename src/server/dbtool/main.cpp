@@ -30,7 +30,9 @@ const QString Usage = QStringLiteral(
     "\n"
     "URL: sqlite:ARQUIVO, postgresql://USUÁRIO@SERVIDOR:PORTA/BANCO ou\n"
     "     firebird://USUÁRIO@SERVIDOR:PORTA/CAMINHO (caminho absoluto: //CAMINHO).\n"
-    "A senha vem de PGPASSWORD ou ISC_PASSWORD, ou do arquivo dado em --password-file.\n");
+    "A senha vem de PGPASSWORD ou ISC_PASSWORD, ou do arquivo dado em --password-file.\n"
+    "\n"
+    "  --help     mostra este texto;  --version  mostra a versão\n");
 
 void out(const QString &text)
 {
@@ -191,6 +193,10 @@ int main(int argc, char *argv[])
     }
     if (UserCommand::isUserCommand(args))
         return UserCommand::run(args, out, err);
+    if (args.contains(QStringLiteral("--version"))) {
+        out(QStringLiteral("krd-dbtool " KRD_VERSION));
+        return 0;
+    }
     QString error;
     const std::optional<Command> command = parse(args, error);
     if (!command) {
