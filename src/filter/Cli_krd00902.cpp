@@ -76,7 +76,7 @@ void TfrmFilTesteProd::ligaEventos()
     // text: emptied unless the text is a date.
     for (auto [campo, dia] : {std::pair{depDtIni, edtDtIni}, std::pair{depDtFim, edtDtFim}})
         connect(campo, &host::MaskEdit::valueChanged, dia,
-                [campo = campo, dia = dia] { dia->setText(campo->NomeSemana()); });
+                [campo, dia] { dia->setText(campo->NomeSemana()); });
 
     connect(medCdProdIni, &host::MaskEdit::valueChanged, edtNmProdIni, &QLineEdit::clear);
     connect(medCdProdFim, &host::MaskEdit::valueChanged, edtNmProdFim, &QLineEdit::clear);
