@@ -343,6 +343,9 @@ BEGIN
         CONSTRAINT PK_FOTOTESTEPROD PRIMARY KEY (NRTESTEPROD, NRSEQFOTO),
         CONSTRAINT FK_FOTOTESTEPROD_TESTEPROD FOREIGN KEY (NRTESTEPROD) REFERENCES TESTEPROD (NRTESTEPROD)
             ON DELETE CASCADE
+    )';
+END^
+
 -- Accounts -----------------------------------------------------------------------------------
 
 -- Who may greet the application server. Once one account is active, every greeting must prove
