@@ -7,6 +7,7 @@
 // full of idle clients, and the time SIGTERM takes during the longest calls.
 //
 //   bench_server_load_hostile [--seconds S] [--most N] [--tests N]
+//                             [--list-db PATH [--list-seconds S]]
 
 #include "wire/frame.h"
 #include "wire/message.h"
@@ -109,6 +110,14 @@ public:
             return QStringLiteral("closed");
         const wire::Reply reply = wire::decodeReply(frame);
         return reply.ok ? QStringLiteral("ok") : reply.errorCode;
+    }
+
+    // Sends a call of the whole test list in parts, and reads nothing of the answer.
+    bool askListInParts()
+    {
+        const QCborArray filter{"0", "ZZZZZZZZZZ", "", "", 0, 99999, ""};
+        wire::Call call{1, QStringLiteral("GetTesteProd"), filter, true};
+        return send(wire::encodeFrame(wire::encodeCall(call)));
     }
 
     bool call(const QString &method)
@@ -327,6 +336,37 @@ void notReading(const QString &url, int seconds)
         thread.join();
 }
 
+// Clients that ask for the whole list of a large database in parts and read none of it: what
+// the server holds must not grow with their number.
+void unreadList(const QString &url, int seconds)
+{
+    Server server(url);
+    const double base = server.residentMiB();
+    QStringList figures;
+    double previous = 0;
+    for (const int count : {10, 40}) {
+        std::vector<std::unique_ptr<Client>> clients;
+        for (int i = 0; i < count; ++i) {
+            clients.push_back(std::make_unique<Client>(server.port()));
+            if (!clients.back()->greet() || !clients.back()->askListInParts())
+                fail(QStringLiteral("saudação ou chamada recusada"));
+        }
+        double highest = base;
+        for (int s = 0; s < seconds; ++s) {
+            QThread::sleep(1);
+            highest = qMax(highest, server.residentMiB());
+        }
+        std::printf("RSS under %d clients not reading the list of %s in parts: highest %.1f MiB "
+                    "over %d s (server alone %.1f MiB; x%.2f)\n",
+                    count, qPrintable(url), highest, seconds, base, highest / base);
+        figures.append(QString::number(highest, 'f', 1));
+        if (previous > 0)
+            std::printf("RSS 40 / 10 non-reading clients: x%.2f\n", highest / previous);
+        previous = highest;
+        // Closed here; the server gives their lists up.
+    }
+}
+
 void stopping(const QString &url)
 {
     double idle = 0;
@@ -427,16 +467,25 @@ int main(int argc, char *argv[])
     notReading(url, option(arguments, QStringLiteral("--seconds"), 60));
     stopping(url);
     slotsFullOfIdle(url);
-    // The longest calls need a large data set: a million tests by default.
-    const QString large = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("large.db"));
-    QProcess tool;
-    tool.setProcessChannelMode(QProcess::ForwardedChannels);
-    tool.start(program(QStringLiteral("krd-dbtool")),
-               {QStringLiteral("generate"), QStringLiteral("--db"), large,
-                QStringLiteral("--tests"),
-                QString::number(option(arguments, QStringLiteral("--tests"), 1000000))});
-    if (!tool.waitForFinished(1800000) || tool.exitCode() != 0)
-        fail(QStringLiteral("krd-dbtool generate falhou"));
+    // --list-db PATH: an SQLite file of a large data set (krd-dbtool generate) for the
+    // clients that ask for the whole list and never read it, and for SIGTERM during the longest
+    // calls; without it, a million tests are generated for the latter.
+    const int listAt = arguments.indexOf(QStringLiteral("--list-db"));
+    QString large;
+    if (listAt > 0 && listAt + 1 < arguments.size()) {
+        large = QStringLiteral("sqlite:") + arguments.at(listAt + 1);
+        unreadList(large, option(arguments, QStringLiteral("--list-seconds"), 20));
+    } else {
+        large = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("large.db"));
+        QProcess tool;
+        tool.setProcessChannelMode(QProcess::ForwardedChannels);
+        tool.start(program(QStringLiteral("krd-dbtool")),
+                   {QStringLiteral("generate"), QStringLiteral("--db"), large,
+                    QStringLiteral("--tests"),
+                    QString::number(option(arguments, QStringLiteral("--tests"), 1000000))});
+        if (!tool.waitForFinished(1800000) || tool.exitCode() != 0)
+            fail(QStringLiteral("krd-dbtool generate falhou"));
+    }
     stopDuringLongCalls(large);
     return 0;
 }

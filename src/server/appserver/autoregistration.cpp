@@ -1,8 +1,8 @@
 #include "server/appserver/autoregistration.h"
 
 #include "server/appserver/calltransaction.h"
+#include "server/appserver/copyhistory.h"
 #include "server/appserver/testeprodcolumns.h"
-#include "server/appserver/testhistory.h"
 #include "server/appserver/testnumbers.h"
 #include "wire/wireerror.h"
 
@@ -111,13 +111,7 @@ qint64 AutoRegistration::run(CallContext &context, const QString &model,
                    .arg(QLatin1StringView(detail.table), QLatin1StringView(detail.column)),
                {model, firstNumber, lastNumber});
     }
-    // One line per copy: the test it was copied from.
-    TestHistory(context).recordSelect(
-        TestHistory::Op::Insert, QStringLiteral("TESTEPROD"), QStringLiteral("NRTESPRDORIG"),
-        QStringLiteral("SELECT NRTESTEPROD, CAST(NULL AS VARCHAR(255)) AS DSVALORANT, "
-                       "NRTESPRDORIG AS DSVALORNOV FROM TESTEPROD "
-                       "WHERE NRTESPRDORIG = ? AND NRTESTEPROD >= ? AND NRTESTEPROD <= ?"),
-        {model, firstNumber, lastNumber});
+    CopyHistory::record(context, {model, firstProduct, lastProduct, firstNumber, lastNumber, made});
     transaction.commit();
     context.changes.append(
         QStringLiteral("cadastrou automaticamente %1 testes a partir do teste %2 (produtos de %3 a "

@@ -5,8 +5,10 @@
 #include "server/appserver/retrypause.h"
 #include "server/appserver/runningcall.h"
 #include "wire/databaseerror.h"
+#include "wire/streamreply.h"
 #include "wire/wireerror.h"
 
+#include <QCborValue>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QThread>
@@ -38,7 +40,7 @@ QByteArray CallDispatcher::fail(const wire::Call &call, const QString &code, con
     return wire::encodeError(call.id, code, message);
 }
 
-QByteArray CallDispatcher::answer(const wire::Call &call)
+QByteArray CallDispatcher::answer(const wire::Call &call, AnswerStream *stream)
 {
     const RemoteModule::Method *method = m_module.find(call.method);
     if (!method)
@@ -51,18 +53,20 @@ QByteArray CallDispatcher::answer(const wire::Call &call)
     } catch (const wire::WireError &error) {
         return fail(call, error.code(), error.message());
     }
+    // Parts already sent cannot be taken back: a list that met a change is not read again.
+    const auto sent = [stream] { return stream && stream->partsSent() > 0; };
     for (int attempt = 1;; ++attempt) {
         try {
-            return run(call, *method);
+            return run(call, *method, stream);
         } catch (const ConcurrentChange &change) {
             if (running->cancelled())
                 return fail(call, wire::errc::Db, RunningCall::CancelledText);
-            if (attempt == Attempts)
+            if (attempt == Attempts || sent())
                 return fail(call, change.code(), change.message());
         } catch (const DbFailure &failure) {
             if (running->cancelled())
                 return fail(call, wire::errc::Db, RunningCall::CancelledText);
-            if (attempt == Attempts ||
+            if (attempt == Attempts || sent() ||
                 m_db.dialect().classify(failure.error()) != Refusal::Concurrent)
                 return failed(call, failure);
         }
@@ -86,7 +90,8 @@ QByteArray CallDispatcher::failed(const wire::Call &call, const DbFailure &failu
 }
 
 // One attempt of the call. A concurrent change of the same rows is left to the caller.
-QByteArray CallDispatcher::run(const wire::Call &call, const RemoteModule::Method &method)
+QByteArray CallDispatcher::run(const wire::Call &call, const RemoteModule::Method &method,
+                               AnswerStream *stream)
 {
     qCDebug(lcConnection).noquote()
         << QStringLiteral("%1: %2 começou").arg(m_session.user, call.method);
@@ -94,15 +99,19 @@ QByteArray CallDispatcher::run(const wire::Call &call, const RemoteModule::Metho
     timer.start();
     try {
         const Arguments args(call.method, method.args, call.args);
-        CallContext context{m_db, m_session, {}, call.method};
+        CallContext context{m_db, m_session, {}, call.method, stream};
         QByteArray result = method.handler(context, args);
         for (const QString &change : std::as_const(context.changes))
             qCInfo(lcChanges).noquote() << QStringLiteral("%1 %2").arg(m_session.user, change);
         qCDebug(lcConnection).noquote() << QStringLiteral("%1: %2 terminou em %3 ms")
                                                .arg(m_session.user, call.method)
                                                .arg(timer.elapsed());
+        if (stream && stream->partsSent() > 0)
+            return wire::encodeComplete(call.id, QCborValue::fromCbor(result).toInteger());
         return wire::encodeResult(call.id, std::move(result));
     } catch (const ConcurrentChange &) {
+        throw;
+    } catch (const StreamAbandoned &) {
         throw;
     } catch (const wire::WireError &error) {
         return fail(call, error.code(), error.message());

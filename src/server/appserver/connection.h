@@ -5,6 +5,7 @@
 #include "server/appserver/servercontext.h"
 #include "server/appserver/session.h"
 #include "wire/frame.h"
+#include "wire/message.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -18,8 +19,10 @@ class QTimer;
 namespace server {
 
 // One client connection, served by a worker thread of its own with a database connection of its
-// own. The first frame is the greeting, which must carry the server's token when one is set and
-// names the remote module; then every frame is a call, answered in order. A frame that is not a
+// own. With TLS, nothing is read or answered before the handshake is done; a client that does not
+// speak TLS is dropped without an answer. The first frame is the greeting, which must carry the
+// server's token when one is set and prove its user once the database holds accounts, and names
+// the remote module; then every frame is a call, answered in order. A frame that is not a
 // well-formed greeting or call is answered with "protocol" and ends this connection only.
 //
 // Nothing here blocks on the client: answers are queued and go out as the client reads them;
@@ -50,7 +53,11 @@ public:
 private:
     void readFrames();
     void handleFrame(const QByteArray &frame);
+    QByteArray answerCall(const wire::Call &call);
     void greet(const QByteArray &frame);
+    // False, with the refusal sent, when the greeting does not prove its user.
+    bool authenticate(const wire::Greeting &greeting);
+    void tlsFailed();
     void refuse(const QString &code, const QString &message);
     // A greeting refused: counted for the client's address, answered after the delay that
     // gives; the log line, if any, is written for the first failure of a stretch only.
@@ -59,6 +66,7 @@ private:
     void written();
     void checkTimes();
     bool backlogged() const;
+    qint64 bytesToWrite() const;
     qint64 patience(qint64 limitMs) const;
     // Lets what is queued go out (for flushMs at most), then closes and ends the worker thread.
     void close(const QString &reason, qint64 flushMs);
@@ -86,6 +94,7 @@ private:
     qint64 m_flushMs = 0;
     QString m_closeReason;
     bool m_closed = false;
+    bool m_encrypted = false; // with TLS: the handshake is done
 };
 
 } // namespace server

@@ -4,18 +4,25 @@
 #include "server/appserver/autoregistration.h"
 #include "server/appserver/calltransaction.h"
 #include "server/appserver/criteriastore.h"
+#include "server/appserver/historysearch.h"
 #include "server/appserver/notesaver.h"
+#include "server/appserver/noteversions.h"
 #include "server/appserver/packetrows.h"
+#include "server/appserver/photostore.h"
+#include "server/appserver/productyield.h"
 #include "server/appserver/selectlist.h"
+#include "server/appserver/supplierperformance.h"
 #include "server/appserver/testdeletion.h"
 #include "server/appserver/testeprodsaver.h"
 #include "server/appserver/testhistory.h"
 #include "server/appserver/testlist.h"
 #include "server/appserver/yieldavailability.h"
 #include "wire/fieldlists.h"
+#include "wire/fotofields.h"
 #include "wire/modulenames.h"
 #include "wire/packetwriter.h"
 
+#include <QCborArray>
 #include <QCborValue>
 
 namespace server {
@@ -269,8 +276,38 @@ RemoteModule RdmTesteProd::module()
                [](CallContext &context, const Arguments &args) {
                    return TestHistory::read(context, args.text(0));
                });
+    module.add(QStringLiteral("GetHistNota"), {TestNumber},
+               [](CallContext &context, const Arguments &args) {
+                   return NoteVersions::read(context, args.text(0));
+               });
+    module.add(QStringLiteral("GetPesqHist"), HistorySearch::argumentSpecs(), HistorySearch::run);
     module.add(QStringLiteral("GetAprovVenc"), ApprovalExpiry::argumentSpecs(),
                ApprovalExpiry::run);
+    module.add(QStringLiteral("GetFotosTeste"), {TestNumber},
+               [](CallContext &context, const Arguments &args) {
+                   return PhotoStore(context).list(args.text(0));
+               });
+    module.add(QStringLiteral("GetFotoTeste"),
+               {TestNumber, {Kind::Integer, "sequência da foto", 1000000}},
+               [](CallContext &context, const Arguments &args) {
+                   return PhotoStore(context).read(args.text(0), args.integer(1));
+               });
+    module.add(QStringLiteral("GravaFotoTeste"), {changesOf(wire::fotoTesteFields)},
+               [](CallContext &context, const Arguments &args) {
+                   QCborArray given;
+                   if (const auto &changes = args.changes(0)) {
+                       CallTransaction transaction(context.db, CallTransaction::Mode::Write);
+                       given = PhotoStore(context).save(*changes);
+                       transaction.commit();
+                   }
+                   return QCborValue(given).toCbor();
+               });
+    module.add(QStringLiteral("GetRendProduto"), {Product},
+               [](CallContext &context, const Arguments &args) {
+                   return ProductYield::run(context, args.text(0));
+               });
+    module.add(QStringLiteral("GetDesempFornec"), SupplierPerformance::argumentSpecs(),
+               SupplierPerformance::run);
     return module;
 }
 

@@ -1,8 +1,9 @@
 #include "server/appserver/testdeletion.h"
 
 #include "server/appserver/calltransaction.h"
+#include "server/appserver/deletionhistory.h"
 #include "server/appserver/lockedrow.h"
-#include "server/appserver/testhistory.h"
+#include "wire/fieldlists.h"
 
 namespace server {
 
@@ -31,12 +32,22 @@ void TestDeletion::run(CallContext &context, const QString &number, bool qualifi
             QStringLiteral("SELECT COUNT(*) FROM TESTEPROD WHERE NRTESPRDORIG = ?"), {number});
         copies = db.next(count) ? count.value(0).toLongLong() : 0;
     }
-    TestHistory(context).recordDeletion(number);
+    DeletionHistory history(context);
+    history.test(number);
     // Detail rows and copies go with the test (ON DELETE CASCADE).
     db.run(QStringLiteral("DELETE FROM TESTEPROD WHERE NRTESTEPROD = ?"), {number});
     QString line = QStringLiteral("excluiu o teste %1 (produto %2, marca %3) e %4 cópias dele")
                        .arg(number, product, brand)
                        .arg(copies);
+    const QVariantList pair{brand, product};
+    if (qualification)
+        history.rows(number, QStringLiteral("PZNMARPROD"), wire::pznMarProdFields(),
+                     QStringLiteral("CDMARCA = ? AND CDPRODUTO = ?"), pair);
+    if (productBrand)
+        history.rows(number, QStringLiteral("MARCPROD"),
+                     {{QStringLiteral("CDPRODUTO"), wire::FieldType::String, 10},
+                      {QStringLiteral("CDMARCA"), wire::FieldType::String, 5}},
+                     QStringLiteral("CDMARCA = ? AND CDPRODUTO = ?"), pair);
     if (qualification &&
         db.change(QStringLiteral("DELETE FROM PZNMARPROD WHERE CDMARCA = ? AND CDPRODUTO = ?"),
                   {brand, product}) > 0)

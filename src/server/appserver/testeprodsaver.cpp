@@ -1,6 +1,7 @@
 #include "server/appserver/testeprodsaver.h"
 
 #include "server/appserver/dbfailure.h"
+#include "server/appserver/deletionhistory.h"
 #include "server/appserver/elaborationtime.h"
 #include "server/appserver/lockedrow.h"
 #include "server/appserver/selectlist.h"
@@ -200,7 +201,7 @@ void TesteProdSaver::remove(const QCborArray &oldValues)
     const QCborValue number = packetValue(oldValues, Number);
     if (number.isNull())
         return; // a test that never reached the server
-    TestHistory(m_context).recordDeletion(number.toString());
+    DeletionHistory(m_context).test(number.toString());
     // The detail rows and the tests copied from this one go with it (ON DELETE CASCADE).
     const int removed = m_context.db.change(
         QStringLiteral("DELETE FROM TESTEPROD WHERE NRTESTEPROD = ?"), {number.toString()});
