@@ -137,10 +137,7 @@ void TfrmTesteProd::applyWindowState()
     const QScreen *display = frame->screen();
     const int height = display ? display->geometry().height() : 0;
     if (windowStateFor(height) == Qt::WindowMaximized)
-        frame->setWindowState(frame->windowState() | Qt::WindowMaximized);
-    else
-        frame->setWindowState(frame->windowState() &
-                              ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+        frame->setWindowState((frame->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
 }
 
 void TfrmTesteProd::bringToFront()

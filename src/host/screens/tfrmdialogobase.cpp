@@ -65,7 +65,8 @@ TfrmDialogoBase::TfrmDialogoBase(const QString &groupName, CloseAction closeActi
     lblCodigo->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     lblCodigo->setEnabled(false);
 
-    auto *panel = new QFrame(this);
+    m_panel = new QFrame(this);
+    auto *panel = m_panel;
     panel->setFrameShape(QFrame::StyledPanel);
     m_buttons = new QVBoxLayout(panel);
     m_buttons->setContentsMargins(4, 4, 4, 4);
@@ -161,13 +162,25 @@ void TfrmDialogoBase::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     // Never below the size hint (controls would clip their text), never past the display.
-    QSize size = this->size().expandedTo(sizeHint());
-    if (const QScreen *display = screen())
-        size = size.boundedTo(display->availableSize());
+    const QSize room =
+        screen() ? screen()->availableSize() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    fitPanelToDisplay(room);
+    QSize size = this->size().expandedTo(sizeHint()).boundedTo(room);
     if (size != this->size())
         resize(size);
     m_closePending = true;
     guarded([this] { FormActivate(); });
+}
+
+void TfrmDialogoBase::fitPanelToDisplay(const QSize &room)
+{
+    auto *grid = qobject_cast<QGridLayout *>(layout());
+    if (!grid || m_buttons->direction() != QBoxLayout::TopToBottom ||
+        sizeHint().width() <= room.width())
+        return;
+    grid->removeWidget(m_panel);
+    grid->addWidget(m_panel, grid->rowCount(), 0, 1, grid->columnCount());
+    m_buttons->setDirection(QBoxLayout::LeftToRight);
 }
 
 void TfrmDialogoBase::keyPressEvent(QKeyEvent *event)
