@@ -62,7 +62,7 @@ public:
     ~TfrmTesteProd() override;
 
     // Maximized on a display exactly 480 pixels high; on any other the screen opens maximized
-    // and keeps the state the clerk gives it (NoState: left as it is).
+    // and keeps the state the clerk gives it (NoState: left as it is, but not minimized).
     static Qt::WindowState windowStateFor(int displayHeight);
     // Applies that rule to the screen's window (its MDI child frame, or itself).
     void applyWindowState();
