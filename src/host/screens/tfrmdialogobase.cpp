@@ -180,7 +180,14 @@ void TfrmDialogoBase::fitPanelToDisplay(const QSize &room)
         return;
     grid->removeWidget(m_panel);
     grid->addWidget(m_panel, grid->rowCount(), 0, 1, grid->columnCount());
+    grid->setContentsMargins(2, 2, 2, 2);
     m_buttons->setDirection(QBoxLayout::LeftToRight);
+    // In a row the commands show their icons, their names in the tooltips; Alt and the letter
+    // still run them.
+    for (QToolButton *button : m_panel->findChildren<QToolButton *>()) {
+        button->setToolTip(QString(button->text()).remove(u'&'));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
 }
 
 void TfrmDialogoBase::keyPressEvent(QKeyEvent *event)

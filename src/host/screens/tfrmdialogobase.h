@@ -80,7 +80,7 @@ private:
     // Runs FormClose once per showing; false when the handler keeps the dialog open.
     bool runClose();
     // On a display too narrow for the panel beside the group, the panel goes under it, its
-    // buttons in a row, and the group has the whole width.
+    // buttons in a row of icons, and the group has the whole width.
     void fitPanelToDisplay(const QSize &room);
 
     QGroupBox *m_group;
