@@ -178,16 +178,28 @@ void TfrmDialogoBase::fitPanelToDisplay(const QSize &room)
     if (!grid || m_buttons->direction() != QBoxLayout::TopToBottom ||
         sizeHint().width() <= room.width())
         return;
-    grid->removeWidget(m_panel);
-    grid->addWidget(m_panel, grid->rowCount(), 0, 1, grid->columnCount());
-    grid->setContentsMargins(2, 2, 2, 2);
-    m_buttons->setDirection(QBoxLayout::LeftToRight);
-    // In a row the commands show their icons, their names in the tooltips; Alt and the letter
-    // still run them.
-    for (QToolButton *button : m_panel->findChildren<QToolButton *>()) {
-        button->setToolTip(QString(button->text()).remove(u'&'));
-        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    }
+    const QMargins margins = grid->contentsMargins();
+    const auto place = [&](bool under) {
+        grid->removeWidget(m_panel);
+        if (under)
+            grid->addWidget(m_panel, grid->rowCount(), 0, 1, grid->columnCount());
+        else
+            grid->addWidget(m_panel, 0, 1);
+        grid->setContentsMargins(under ? QMargins(2, 2, 2, 2) : margins);
+        m_buttons->setDirection(under ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        // In a row the commands show their icons, their names in the tooltips; Alt and the
+        // letter still run them.
+        for (QToolButton *button : m_panel->findChildren<QToolButton *>()) {
+            button->setToolTip(QString(button->text()).remove(u'&'));
+            button->setToolButtonStyle(under ? Qt::ToolButtonIconOnly
+                                             : Qt::ToolButtonTextBesideIcon);
+        }
+        grid->activate();
+    };
+    place(true);
+    // A group that does not fit even so scrolls beside the panel, as on a wider display.
+    if (grid->minimumSize().width() > room.width())
+        place(false);
 }
 
 void TfrmDialogoBase::keyPressEvent(QKeyEvent *event)
