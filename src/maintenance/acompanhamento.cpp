@@ -3,6 +3,7 @@
 
 #include "data/clientdataset.h"
 #include "data/exportacaolista.h"
+#include "data/liststream.h"
 #include "data/vencimento.h"
 #include "host/base/abort.h"
 #include "host/base/hostconfig.h"
@@ -91,6 +92,7 @@ void TfrmTesteProd::pintaVencimento(QPainter *painter, const QRect &rect, QStyle
 
 void TfrmTesteProd::sbtExportarClick()
 {
+    lstTesteProd->waitForEnd();
     data::exportaLista(this, *cdsTesteProd, exportacaoteste::colunas(*cdsTesteProd, *dbgPadrao),
                        QStringLiteral("Exportar Teste de Produto"), QStringLiteral("Testes"));
 }
@@ -102,6 +104,7 @@ void TfrmTesteProd::sbtAprovVencClick()
 
 bool TfrmTesteProd::mostraTeste(const QString &nrTeste)
 {
+    lstTesteProd->waitForEnd();
     if (!cdsTesteProd->isActive() || !cdsTesteProd->locate(QStringLiteral("NRTESTEPROD"), nrTeste))
         return false;
     return true;

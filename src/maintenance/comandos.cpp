@@ -81,14 +81,9 @@ void TfrmTesteProd::sbtProcurarClick()
 
 void TfrmTesteProd::sbtVerificarClick()
 {
-    if (paginaPrincipal()) {
-        recarregaTestes();
-        return;
-    }
     if (!paginaCriterio()) {
-        // The reloaded list makes a test current, which also reloads the observation while its
-        // page is shown.
-        Cli_krd00902::ConfirmaFilTesteProd();
+        // On the observation page the current test, made current again, reloads its note.
+        recarregaTestes();
         return;
     }
     const QString nrTeste = cdsTesteProd->fieldByName(u"NRTESTEPROD").asString();
@@ -115,8 +110,6 @@ void TfrmTesteProd::sbtCancelarClick()
 {
     if (paginaPrincipal()) {
         host::TfrmPadrao::sbtCancelarClick();
-        // The yield entries and the loss box come back from the stored record.
-        cdsTesteProdAfterScroll();
         return;
     }
     data::ClientDataSet *d = pgcPadrao->activePage() == tshObservacao ? cdsObservacao

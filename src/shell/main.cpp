@@ -34,11 +34,13 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("krd-host"));
     QApplication::setApplicationDisplayName(QStringLiteral("KRD - Gestão da Qualidade"));
     QApplication::setOrganizationName(QStringLiteral("krd"));
+    QApplication::setApplicationVersion(QStringLiteral(KRD_VERSION));
     QApplication::setWindowIcon(host::hostIcon(host::HostIcon::Confirmar));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("KRD - Gestão da Qualidade"));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption config(QStringLiteral("config"),
                                     QStringLiteral("Arquivo de configuração (INI)."),
                                     QStringLiteral("PATH"));

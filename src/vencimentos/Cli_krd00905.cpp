@@ -67,6 +67,11 @@ void TfrmAprovVenc::criaControles()
     connect(sbtExportar, &QToolButton::clicked, this,
             [this] { host::guarded([this] { sbtExportarClick(); }); });
 
+    sbtHistorico = addPanelButton(QStringLiteral("sbtHistorico"), QStringLiteral("&Histórico"),
+                                  host::HostIcon::Procurar);
+    connect(sbtHistorico, &QToolButton::clicked, this,
+            [this] { host::guarded([this] { sbtHistoricoClick(); }); });
+
     auto *lblDias = new QLabel(QStringLiteral("Vencendo em até"), grbDadosRel);
     lblDias->setObjectName(QStringLiteral("lblDias"));
     nedDias = new host::TNumberEdit(grbDadosRel);
@@ -208,4 +213,11 @@ void TfrmAprovVenc::keyPressEvent(QKeyEvent *event)
         return;
     }
     host::TfrmRotiGeral::keyPressEvent(event);
+}
+
+void TfrmAprovVenc::sbtHistoricoClick()
+{
+    if (!cdsAprovVenc->isActive() || cdsAprovVenc->isEmpty())
+        host::MensErro(QStringLiteral("Escolha uma aprovação da lista."));
+    Cli_krd00900::HistoricoTeste(cdsAprovVenc->fieldByName(u"NRTESTEPROD").asString());
 }

@@ -83,6 +83,14 @@ public:
         host::dtmDBGeral().open(wire::DatabaseUrl::parse(m_dbUrl));
     }
 
+    ServerProcess &process() { return *m_server; }
+    // Ends the server at once, as a crash would.
+    void kill()
+    {
+        if (m_server)
+            m_server->kill();
+    }
+
     void stop()
     {
         if (!m_server)

@@ -59,4 +59,14 @@ QString DialogPrompter::openFileName(const QString &caption, const QString &filt
     return QFileDialog::getOpenFileName(dialogParent(), caption, QString(), filter);
 }
 
+QStringList DialogPrompter::openFileNames(const QString &caption, const QString &filter)
+{
+    return QFileDialog::getOpenFileNames(dialogParent(), caption, QString(), filter);
+}
+
+QString DialogPrompter::folderName(const QString &caption)
+{
+    return QFileDialog::getExistingDirectory(dialogParent(), caption);
+}
+
 } // namespace host

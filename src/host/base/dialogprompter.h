@@ -15,6 +15,8 @@ public:
     int runModal(QDialog *dialog) override;
     QString saveFileName(const QString &caption, const QString &filter) override;
     QString openFileName(const QString &caption, const QString &filter) override;
+    QStringList openFileNames(const QString &caption, const QString &filter) override;
+    QString folderName(const QString &caption) override;
 };
 
 } // namespace host

@@ -92,6 +92,19 @@ bool HostConfig::load(const QString &path, QString *error)
                                 .arg(webPort);
         } else if (key == u"server/tokenfile") {
             tokenFile = value;
+        } else if (key == u"server/tls") {
+            const QString flag = value.toLower();
+            if (flag == u"true" || flag == u"1" || flag == u"sim" || flag == u"yes")
+                tls = true;
+            else if (flag == u"false" || flag == u"0" || flag == u"não" || flag == u"no")
+                tls = false;
+            else
+                qWarning("host: %s: TLS '%s' is neither true nor false; using %s", qPrintable(path),
+                         qPrintable(value), tls ? "true" : "false");
+        } else if (key == u"server/cafile") {
+            caFile = value;
+        } else if (key == u"server/fingerprint") {
+            fingerprint = value;
         } else if (key == u"database/url") {
             databaseUrl = value;
         } else if (key == u"database/passwordfile") {

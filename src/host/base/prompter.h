@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 
@@ -36,6 +37,11 @@ public:
     // A file name chosen by the user; empty when cancelled.
     virtual QString saveFileName(const QString &caption, const QString &filter) = 0;
     virtual QString openFileName(const QString &caption, const QString &filter) = 0;
+    // Several files chosen at once (none when cancelled); by default one, through openFileName.
+    virtual QStringList openFileNames(const QString &caption, const QString &filter);
+    // An existing folder chosen by the user; empty when cancelled. By default through
+    // saveFileName.
+    virtual QString folderName(const QString &caption);
 };
 
 // The prompter in use; the dialog prompter unless another was installed.

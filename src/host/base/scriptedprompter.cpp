@@ -111,4 +111,10 @@ QString ScriptedPrompter::openFileName(const QString &caption, const QString &)
     return fileName(Kind::OpenFile, caption);
 }
 
+QStringList ScriptedPrompter::openFileNames(const QString &caption, const QString &)
+{
+    const QString names = fileName(Kind::OpenFile, caption);
+    return names.isEmpty() ? QStringList() : names.split(u'\n');
+}
+
 } // namespace host

@@ -41,6 +41,8 @@ public:
     void queueNo() { queueConfirmation(mrNo); }
     void queueModal(ModalHandler handler);
     void queueFileName(const QString &fileName);
+    // The answer of one openFileNames.
+    void queueFileNames(const QStringList &fileNames) { queueFileName(fileNames.join(u'\n')); }
 
     const QList<Prompt> &prompts() const { return m_prompts; }
     // The texts of the prompts of one kind, in order.
@@ -57,6 +59,7 @@ public:
     int runModal(QDialog *dialog) override;
     QString saveFileName(const QString &caption, const QString &filter) override;
     QString openFileName(const QString &caption, const QString &filter) override;
+    QStringList openFileNames(const QString &caption, const QString &filter) override;
 
 private:
     QString fileName(Kind kind, const QString &caption);

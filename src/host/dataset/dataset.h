@@ -181,6 +181,10 @@ protected:
     const ColumnStore &rows() const { return m_rows; }
     // Stored rows that no record uses any more (old versions of edited or deleted records).
     quint32 unusedRows() const { return m_rows.rowCount() - m_order.count(); }
+    // Adds rows at the end of an open dataset (a list arriving in parts): fill appends whole rows
+    // of the data fields to the store; if it throws, the rows it added are dropped. The current
+    // record and a pending edit stay; data sources hear of the rows added.
+    void appendRows(const std::function<void(ColumnStore &)> &fill);
     // Rewrites the rows without the unused ones; call it only when nothing refers to rows.
     void compactRows();
     QList<wire::FieldType> dataFieldTypes() const;
@@ -246,6 +250,7 @@ private:
     void notifyRecord();
     void notifyScroll();
     void notifyRows();
+    void notifyRowsAppended();
     void requestEditorData();
     void attach(DataSource *source);
     void detach(DataSource *source);

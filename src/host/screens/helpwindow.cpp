@@ -1,5 +1,6 @@
 #include "host/screens/helpwindow.h"
 
+#include "host/base/installlayout.h"
 #include "host/base/mainwindow.h"
 
 #include <QApplication>
@@ -16,7 +17,7 @@ namespace host {
 
 HelpWindow::HelpWindow(QWidget *parent)
     : QWidget(parent, Qt::Window),
-      m_folder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help")))
+      m_folder(QDir(InstallLayout::dataFolder()).filePath(QStringLiteral("help")))
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Ajuda"));

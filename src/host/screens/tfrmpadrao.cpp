@@ -166,6 +166,11 @@ TfrmPadrao::TfrmPadrao(QWidget *parent)
 
 TfrmPadrao::~TfrmPadrao()
 {
+    // The children (data sources, datasets, bound controls) are destroyed after this, by
+    // ~QWidget; what they report as they go (a bound edit shown again as its data source goes,
+    // and that edit's change) must reach no handler of a screen that is no longer whole.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
     dtsPadrao->OnStateChange = nullptr;
     qApp->removeEventFilter(this);
 }

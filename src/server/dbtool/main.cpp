@@ -3,6 +3,7 @@
 #include "server/storage/demodata.h"
 #include "server/storage/generator.h"
 #include "server/storage/schema.h"
+#include "usercommand.h"
 #include "wire/databaseerror.h"
 #include "wire/databaseurl.h"
 
@@ -29,7 +30,9 @@ const QString Usage = QStringLiteral(
     "\n"
     "URL: sqlite:ARQUIVO, postgresql://USUÁRIO@SERVIDOR:PORTA/BANCO ou\n"
     "     firebird://USUÁRIO@SERVIDOR:PORTA/CAMINHO (caminho absoluto: //CAMINHO).\n"
-    "A senha vem de PGPASSWORD ou ISC_PASSWORD, ou do arquivo dado em --password-file.\n");
+    "A senha vem de PGPASSWORD ou ISC_PASSWORD, ou do arquivo dado em --password-file.\n"
+    "\n"
+    "  --help     mostra este texto;  --version  mostra a versão\n");
 
 void out(const QString &text)
 {
@@ -185,14 +188,20 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        out(Usage);
+        out(Usage + UserCommand::usage());
+        return 0;
+    }
+    if (UserCommand::isUserCommand(args))
+        return UserCommand::run(args, out, err);
+    if (args.contains(QStringLiteral("--version"))) {
+        out(QStringLiteral("krd-dbtool " KRD_VERSION));
         return 0;
     }
     QString error;
     const std::optional<Command> command = parse(args, error);
     if (!command) {
         err(error);
-        const QByteArray usage = Usage.toUtf8();
+        const QByteArray usage = (Usage + UserCommand::usage()).toUtf8();
         std::fwrite(usage.constData(), 1, size_t(usage.size()), stderr);
         return 2;
     }

@@ -167,8 +167,6 @@ private:
              "S"},
             {"2025-03-12T09:15:40.000Z", "GravaTesteProd", "A", "TESTEPROD", "VRRENDATUTES", "1.1",
              "1.15"},
-            {"2025-04-01T16:30:05.000Z", "GravaObsTestProd", "A", "OBSTESTPROD", "DSOBSTEST",
-             "212 bytes", "318 bytes"},
         };
         BulkInsert insert(m_db, QStringLiteral("HISTTESTPROD"),
                           {QStringLiteral("DTHISTORICO"), QStringLiteral("NMUSUARIO"),
@@ -181,6 +179,40 @@ private:
                         QLatin1String(l[2]), QLatin1String(l[3]), QLatin1String(l[4]),
                         QStringLiteral("0000000001"), text(l[5]), text(l[6])});
         insert.flush();
+        noteVersion();
+    }
+
+    // The observation of the first test as it was before its last change, and that change.
+    void noteVersion()
+    {
+        const QString when = QStringLiteral("2025-04-01T16:30:05.000Z");
+        const QByteArray now =
+            scalar(m_db, QStringLiteral("SELECT DSOBSTEST FROM OBSTESTPROD WHERE NRTESTEPROD = ?"),
+                   {QStringLiteral("0000000001")})
+                .toByteArray();
+        QByteArray before = now;
+        before.replace("gr\\'e3os soltos e inteiros, sem odor estranho",
+                       "gr\\'e3os soltos, alguns quebrados");
+        BulkInsert line(m_db, QStringLiteral("HISTTESTPROD"),
+                        {QStringLiteral("DTHISTORICO"), QStringLiteral("NMUSUARIO"),
+                         QStringLiteral("NMMETODO"), QStringLiteral("IDOPERACAO"),
+                         QStringLiteral("NMTABELA"), QStringLiteral("NMCAMPO"),
+                         QStringLiteral("NRTESTEPROD"), QStringLiteral("DSVALORANT"),
+                         QStringLiteral("DSVALORNOV")});
+        line.add({when, QStringLiteral("qualidade"), QStringLiteral("GravaObsTestProd"),
+                  QStringLiteral("A"), QStringLiteral("OBSTESTPROD"), QStringLiteral("DSOBSTEST"),
+                  QStringLiteral("0000000001"), QStringLiteral("%1 bytes").arg(before.size()),
+                  QStringLiteral("%1 bytes").arg(now.size())});
+        line.flush();
+        BulkInsert version(m_db, QStringLiteral("HISTNOTATESTE"),
+                           {QStringLiteral("DTHISTORICO"), QStringLiteral("NMUSUARIO"),
+                            QStringLiteral("NMMETODO"), QStringLiteral("IDOPERACAO"),
+                            QStringLiteral("NRTESTEPROD"), QStringLiteral("NMTABELA"),
+                            QStringLiteral("DSNOTAANT"), QStringLiteral("DSNOTANOV")});
+        version.add({when, QStringLiteral("qualidade"), QStringLiteral("GravaObsTestProd"),
+                     QStringLiteral("A"), QStringLiteral("0000000001"),
+                     QStringLiteral("OBSTESTPROD"), blobValue(before), blobValue(now)});
+        version.flush();
     }
 
     // The dates as written describe the set on the day it was made; they move with the day it
