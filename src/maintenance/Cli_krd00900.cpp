@@ -145,11 +145,11 @@ void TfrmTesteProd::applyWindowState()
         frame = this;
     const QScreen *display = frame->screen();
     const int height = display ? display->geometry().height() : 0;
+    // Never left minimized: the screen is asked for to be seen.
+    Qt::WindowStates state = frame->windowState() & ~Qt::WindowMinimized;
     if (windowStateFor(height) == Qt::WindowMaximized)
-        frame->setWindowState(frame->windowState() | Qt::WindowMaximized);
-    else
-        frame->setWindowState(frame->windowState() &
-                              ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+        state |= Qt::WindowMaximized;
+    frame->setWindowState(state);
 }
 
 void TfrmTesteProd::bringToFront()

@@ -65,7 +65,8 @@ public:
     explicit TfrmTesteProd(QWidget *parent = nullptr);
     ~TfrmTesteProd() override;
 
-    // Maximized on a display exactly 480 pixels high, normal on any other.
+    // Maximized on a display exactly 480 pixels high; on any other the screen opens maximized
+    // and keeps the state the clerk gives it (NoState: left as it is, but not minimized).
     static Qt::WindowState windowStateFor(int displayHeight);
     // Applies that rule to the screen's window (its MDI child frame, or itself).
     void applyWindowState();

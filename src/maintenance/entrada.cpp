@@ -53,6 +53,9 @@ void TfrmTesteProd::criaEntrada()
 
     msgPadrao.add(QStringLiteral("PROD_CAD"), QStringLiteral("Produto e marca já cadastrados."));
     msgPadrao.add(QStringLiteral("CDPRODUTO_ni"), QStringLiteral("Produto deve ser informado."));
+    msgPadrao.add(QStringLiteral("CDPRODUTO_est"),
+                  QStringLiteral("Produto sem código de estoque: só um produto com estoque pode "
+                                 "ser testado."));
     msgPadrao.add(QStringLiteral("CDMARCA_ni"), QStringLiteral("Marca deve ser informada."));
     msgPadrao.add(QStringLiteral("CDMARCA_nc"), QStringLiteral("Marca não cadastrada."));
     msgPadrao.add(QStringLiteral("DATA_ni"), QStringLiteral("Data deve ser informada."));

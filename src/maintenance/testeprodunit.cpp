@@ -26,7 +26,8 @@ TfrmTesteProd *criaTela()
     if (QMdiArea *area = host::mdiArea()) {
         QMdiSubWindow *frame = area->addSubWindow(screen.get());
         frame->resize(screen->size());
-        frame->show();
+        // It takes the host's whole area from the start; the clerk may restore it after.
+        frame->showMaximized();
     } else {
         screen->show();
     }

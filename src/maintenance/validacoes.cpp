@@ -74,8 +74,15 @@ void TfrmTesteProd::Vd_Produto(bool obrigatorio)
             host::MensErro(msgPadrao.Msg(QStringLiteral("CDPRODUTO_ni")));
         if (vazio)
             return;
-        // A test is of a product, never of a group of products.
-        host::ValidEx(dtsProduto, 0, codigo, host::ValidExOption::LastLevelOnly, QString(), true);
+        // A test is of a stocked product, never of a group of products: a product without a
+        // stock code is told as such, not as unknown.
+        if (!host::ValidEx(dtsProduto, 0, codigo, host::ValidExOption::LastLevelOnly, QString(),
+                           false)) {
+            if (host::ProdutoSemEstoque(codigo))
+                host::MensErro(msgPadrao.Msg(QStringLiteral("CDPRODUTO_est")));
+            host::ValidEx(dtsProduto, 0, codigo, host::ValidExOption::LastLevelOnly, QString(),
+                          true);
+        }
         const host::Field *bloqueio =
             cdsParamPzn->isActive() ? cdsParamPzn->FindField(u"IDBLPRCOMEST") : nullptr;
         host::Validacao_Produto(host::FiliProc(), codigo,

@@ -31,6 +31,8 @@ QString databaseText(const QString &url)
     }
 }
 
+const QSize PreferredSize(1024, 700);
+
 QLabel *statusField(const QString &text, const QString &tip)
 {
     auto *label = new QLabel(text);
@@ -54,12 +56,25 @@ HostWindow::HostWindow(const QString &moduleFile, QWidget *parent)
     createMenus();
     createStatusBar();
     // 1024x700, but never past what the display has room for (a 640x480 one, say).
-    QSize size(1024, 700);
+    QSize size = PreferredSize;
     if (const QScreen *display = screen())
         size = size.boundedTo(display->availableSize());
     resize(size);
     // The module's screens open in this window's MDI area.
     host::setMainWindow(this);
+}
+
+void HostWindow::showOnDisplay()
+{
+    // Room for a title bar and a border of the window manager's beside the window itself.
+    const QSize frame(16, 48);
+    const QScreen *display = screen();
+    const QSize room = display ? display->availableSize() : PreferredSize + frame;
+    if (room.width() < PreferredSize.width() + frame.width() ||
+        room.height() < PreferredSize.height() + frame.height())
+        showMaximized();
+    else
+        show();
 }
 
 bool HostWindow::openModule()

@@ -24,6 +24,9 @@ public:
 public slots:
     // The menu's "Teste de Produto": the module's IniProc. True when its screen opened.
     bool openModule();
+    // Shows the window at its size, or maximized on a display without room for it and the
+    // frame around it (a 640x480 one), so that the status bar stays in sight.
+    void showOnDisplay();
 
 protected:
     // The screens close first, each with its own rules (unsaved changes are asked about); the

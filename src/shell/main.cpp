@@ -76,7 +76,7 @@ int main(int argc, char *argv[])
     if (headless)
         return ScreenshotTour(window, shots).run();
 
-    window.show();
+    window.showOnDisplay();
     // The module opens once at start, as from the menu, after the window is on screen and what
     // the configuration had wrong was said.
     QTimer::singleShot(0, &window, [&window, &startup, problems] {

@@ -387,13 +387,19 @@ void TestBaseDialogs::f1ShowsTheHelpOfTheContext()
 
     TestFilter filter;
     filter.setHelpContext(12500902);
+    bool aboveTheDialog = false;
     prompts->queueModal([&](QDialog *) {
         filter.medCdProdIni->setFocus();
         QTest::keyClick(filter.medCdProdIni, Qt::Key_F1);
+        // The help is the dialog's: in front of it and within reach while it runs.
+        HelpWindow &shown = HelpWindow::instance();
+        aboveTheDialog = shown.isVisible() && shown.parentWidget() == &filter &&
+                         QTest::qWaitForWindowActive(&shown);
         return int(QDialog::Rejected);
     });
     prompter().runModal(&filter);
     HelpWindow &help = HelpWindow::instance();
+    QVERIFY(aboveTheDialog);
     QVERIFY(help.isVisible());
     QCOMPARE(help.context(), 12500902);
     QVERIFY(help.browser()->toPlainText().contains(u"Filtro"_qs));

@@ -120,6 +120,10 @@ void TestDBGrid::defaultColumnsFromVisibleFields()
     QCOMPARE(grid->columnCount(), 1);
     QCOMPARE(grid->columnWidth(0), 120);
     QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Prato"));
+    // A column without a title of its own has its field's label also while the dataset is closed.
+    data->close();
+    grid->addColumn(QStringLiteral("CDTIPOPRAT"));
+    QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Código"));
 }
 
 namespace {

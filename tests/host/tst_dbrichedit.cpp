@@ -135,6 +135,7 @@ private slots:
     void refusedChangeLeavesEverything();
     void cancelBringsBackStoredNote();
     void typingIntoEmptyDataSetInserts();
+    void newNoteInTheNotesFont();
     void unchangedNoteIsNotRewritten();
     void failedPostKeepsChanges();
     void toolbarFollowsEditState();
@@ -356,6 +357,20 @@ void TestDBRichEdit::typingIntoEmptyDataSetInserts()
     QCOMPARE(f.notes.fieldByName("NRTESTEPROD").asString(), QString("0000000042"));
     QCOMPARE(f.stored(), QString("Primeira nota"));
     QCOMPARE(f.shown(), QString("Primeira nota"));
+}
+
+// A new note starts in the font of the notes stored before it, whatever the screen's font.
+void TestDBRichEdit::newNoteInTheNotesFont()
+{
+    QWidget window;
+    window.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    auto *editor = new TDBRichEdit(&window);
+    window.show();
+    QCOMPARE(editor->document()->defaultFont().family(), QStringLiteral("Arial"));
+    QCOMPARE(editor->document()->defaultFont().pointSize(), 10);
+    editor->setPlainText(QStringLiteral("Nova"));
+    const QByteArray rtf = rtf::RtfWriter::write(*editor->document());
+    QVERIFY2(rtf.contains(" Arial;") && rtf.contains("\\fs20"), rtf.constData());
 }
 
 void TestDBRichEdit::unchangedNoteIsNotRewritten()

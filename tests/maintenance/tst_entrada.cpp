@@ -275,6 +275,12 @@ void TestEntrada::recusas_data()
                                             << ""
                                             << "Código não cadastrado."
                                             << "dbeCdProd";
+    QTest::newRow("produto sem código de estoque")
+        << "dbeCdMarca"
+        << "1.01.003" << Marca << ""
+        << ""
+        << "Produto sem código de estoque: só um produto com estoque pode ser testado."
+        << "dbeCdProd";
     QTest::newRow("grupo de produtos") << "dbeResp"
                                        << "1.01" << Marca << ""
                                        << ""

@@ -118,7 +118,7 @@ void TestPackage::secondIniProcOnlyShowsTheScreen()
     QVERIFY(m_env.proxy().calls().isEmpty());
     QMdiSubWindow *frame = m_env.mdiArea()->subWindowList().first();
     QCOMPARE(m_env.mdiArea()->activeSubWindow(), frame);
-    QVERIFY(!frame->isMinimized()); // the window-state rule again: normal off 480 pixels
+    QVERIFY(!frame->isMinimized()); // the window-state rule again: shown off 480 pixels
 }
 
 void TestPackage::closeReleasesEverythingAndReopenStartsAgain()

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -82,6 +84,8 @@ SearchDialog::SearchDialog(DataSource *source, const QString &title, QWidget *pa
     m_grid->setRowSelect(true);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setDataSource(source);
+    // Wide enough for its columns, so that names are not cut where the display has the room.
+    m_grid->setWidthFromColumns(true);
 
     m_confirm = new QPushButton(tr("&Confirmar"), this);
     m_cancel = new QPushButton(tr("C&ancelar"), this);
@@ -171,6 +175,12 @@ bool SearchDialog::searchFor(const QString &text)
 void SearchDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        QSize size = this->size().expandedTo(sizeHint());
+        if (const QScreen *display = screen())
+            size = size.boundedTo(display->availableSize());
+        resize(size);
+    }
     m_search->setFocus(Qt::OtherFocusReason);
 }
 

@@ -134,4 +134,24 @@ QStringList Dados_Produto(const QString &code)
             query.fieldByName(u"CDPRODUTO").asString()};
 }
 
+bool ProdutoSemEstoque(const QString &code)
+{
+    TADOIBQuery query;
+    query.setObjectName(QStringLiteral("qryProdutoSemEstoque"));
+    // A product is of the tree's last level; its groups have no stock code either.
+    query.setSql(QStringLiteral("SELECT CDPRODUTO FROM PRODUTO WHERE CDPRODESTO IS NULL AND "
+                                "CDARVPROD = :P_CDARVPROD AND CDNVPRODUTO = :P_CDNVPRODUTO"));
+    const CodePicture picture = DBPictObj(0);
+    for (const QString &form : {code.trimmed(), storedForm(picture.mask(), code)}) {
+        query.close();
+        query.ParamByName(QStringLiteral("P_CDARVPROD")).setAsString(form);
+        query.ParamByName(QStringLiteral("P_CDNVPRODUTO"))
+            .setAsString(QString::number(picture.GetTtNiveis()));
+        query.open();
+        if (!query.isEmpty())
+            return true;
+    }
+    return false;
+}
+
 } // namespace host

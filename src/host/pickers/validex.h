@@ -38,4 +38,8 @@ void Validacao_Produto(const QString &branch, const QString &code, const QString
 // ("Produto não cadastrado.").
 QStringList Dados_Produto(const QString &code);
 
+// Whether PRODUTO has a product (of the picture's last level) of a CDARVPROD, as typed or as
+// stored, without a stock code (CDPRODESTO).
+bool ProdutoSemEstoque(const QString &code);
+
 } // namespace host

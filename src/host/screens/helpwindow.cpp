@@ -3,6 +3,8 @@
 #include "host/base/installlayout.h"
 #include "host/base/mainwindow.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -38,7 +40,7 @@ HelpWindow &HelpWindow::instance()
     return *window;
 }
 
-void HelpWindow::showContext(int context)
+void HelpWindow::showContext(int context, QWidget *from)
 {
     m_context = context;
     const QString file = QDir(m_folder).filePath(QStringLiteral("%1.html").arg(context));
@@ -50,6 +52,16 @@ void HelpWindow::showContext(int context)
                                           "tela (contexto de ajuda %1).</p>")
                                .arg(context));
     }
+    // Asked from a dialog the help belongs to the dialog: a window of the main window would be
+    // blocked by a modal one, shown behind it and out of reach.
+    QWidget *owner = qobject_cast<QDialog *>(from) ? from : QApplication::activeModalWidget();
+    if (!owner)
+        owner = mainWindow();
+    if (owner != parentWidget() && owner != this) {
+        const QRect place = geometry();
+        setParent(owner, Qt::Window);
+        setGeometry(place);
+    }
     show();
     raise();
     activateWindow();
@@ -59,8 +71,8 @@ void installHelpKey(QWidget *screen, std::function<int()> context)
 {
     auto *key = new QShortcut(QKeySequence(Qt::Key_F1), screen);
     key->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(key, &QShortcut::activated, screen, [context = std::move(context)] {
-        HelpWindow::instance().showContext(context());
+    QObject::connect(key, &QShortcut::activated, screen, [screen, context = std::move(context)] {
+        HelpWindow::instance().showContext(context(), screen->window());
     });
 }
 

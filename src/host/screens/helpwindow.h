@@ -19,8 +19,9 @@ public:
     // one).
     static HelpWindow &instance();
 
-    // Loads the page of the context and shows the window in front.
-    void showContext(int context);
+    // Loads the page of the context and shows the window in front: in front of the dialog it
+    // was asked from (or of the modal dialog running), else of the main window.
+    void showContext(int context, QWidget *from = nullptr);
     int context() const { return m_context; }
     QTextBrowser *browser() const { return m_browser; }
 

@@ -66,7 +66,8 @@ TfrmDialogoBase::TfrmDialogoBase(const QString &groupName, CloseAction closeActi
     lblCodigo->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     lblCodigo->setEnabled(false);
 
-    auto *panel = new QFrame(this);
+    m_panel = new QFrame(this);
+    auto *panel = m_panel;
     panel->setFrameShape(QFrame::StyledPanel);
     m_buttons = new QVBoxLayout(panel);
     m_buttons->setContentsMargins(4, 4, 4, 4);
@@ -161,13 +162,44 @@ void TfrmDialogoBase::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     // Never below the size hint (controls would clip their text), never past the display.
-    QSize size = this->size().expandedTo(sizeHint());
-    if (const QScreen *display = screen())
-        size = size.boundedTo(display->availableSize());
+    const QSize room =
+        screen() ? screen()->availableSize() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    fitPanelToDisplay(room);
+    QSize size = this->size().expandedTo(sizeHint()).boundedTo(room);
     if (size != this->size())
         resize(size);
     m_closePending = true;
     guarded([this] { FormActivate(); });
+}
+
+void TfrmDialogoBase::fitPanelToDisplay(const QSize &room)
+{
+    auto *grid = qobject_cast<QGridLayout *>(layout());
+    if (!grid || m_buttons->direction() != QBoxLayout::TopToBottom ||
+        sizeHint().width() <= room.width())
+        return;
+    const QMargins margins = grid->contentsMargins();
+    const auto place = [&](bool under) {
+        grid->removeWidget(m_panel);
+        if (under)
+            grid->addWidget(m_panel, grid->rowCount(), 0, 1, grid->columnCount());
+        else
+            grid->addWidget(m_panel, 0, 1);
+        grid->setContentsMargins(under ? QMargins(2, 2, 2, 2) : margins);
+        m_buttons->setDirection(under ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        // In a row the commands show their icons, their names in the tooltips; Alt and the
+        // letter still run them.
+        for (QToolButton *button : m_panel->findChildren<QToolButton *>()) {
+            button->setToolTip(QString(button->text()).remove(u'&'));
+            button->setToolButtonStyle(under ? Qt::ToolButtonIconOnly
+                                             : Qt::ToolButtonTextBesideIcon);
+        }
+        grid->activate();
+    };
+    place(true);
+    // A group that does not fit even so scrolls beside the panel, as on a wider display.
+    if (grid->minimumSize().width() > room.width())
+        place(false);
 }
 
 void TfrmDialogoBase::keyPressEvent(QKeyEvent *event)

@@ -9,6 +9,7 @@
 class QGroupBox;
 class QLabel;
 class QToolButton;
+class QFrame;
 class QVBoxLayout;
 
 namespace host {
@@ -78,8 +79,12 @@ private:
     int panelInsertIndex() const;
     // Runs FormClose once per showing; false when the handler keeps the dialog open.
     bool runClose();
+    // On a display too narrow for the panel beside the group, the panel goes under it, its
+    // buttons in a row of icons, and the group has the whole width.
+    void fitPanelToDisplay(const QSize &room);
 
     QGroupBox *m_group;
+    QFrame *m_panel;
     QVBoxLayout *m_buttons;
     CloseAction m_closeAction;
     int m_helpContext = 0;

@@ -17,7 +17,10 @@ QString TColumn::title() const
 {
     if (!m_title.isEmpty())
         return m_title;
-    const Field *f = field();
+    // The label is the field's also before its dataset opens: a closed list shows its titles.
+    const DataSource *source = m_grid->dataSource();
+    const DataSet *d = source ? source->dataSet() : nullptr;
+    const Field *f = d ? d->FindField(m_fieldName) : nullptr;
     return f ? f->displayLabel() : m_fieldName;
 }
 

@@ -10,6 +10,7 @@
 #include "rtf/rtfwriter.h"
 
 #include <QDropEvent>
+#include <QFont>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScopedValueRollback>
@@ -25,6 +26,8 @@ TDBRichEdit::TDBRichEdit(QWidget *parent) : QTextEdit(parent), m_link(this)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Tab moves on to the next control of the screen, as in the other fields.
     setTabChangesFocus(true);
+    // A new note is written in the font of the notes the team has stored, not the screen's.
+    setFont(QFont(QStringLiteral("Arial"), 10));
     connect(&m_link, &FieldLink::refreshNeeded, this, &TDBRichEdit::refresh);
     connect(&m_link, &FieldLink::stateChanged, this, &TDBRichEdit::updateReadOnly);
     m_link.setUpdateData([this] { updateRecord(); });

@@ -3,6 +3,9 @@
 #include "host/base/abort.h"
 #include "host/dataset/field.h"
 
+#include <QPainter>
+#include <QStyle>
+
 namespace host {
 
 TDBText::TDBText(QWidget *parent) : QLabel(parent), m_link(this)
@@ -30,6 +33,16 @@ void TDBText::refresh()
     if (f && !guarded([&] { shown = f->displayText(); }))
         shown.clear();
     setText(shown);
+    setToolTip(shown);
+}
+
+void TDBText::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    style()->drawItemText(&painter, area, int(alignment()), palette(), isEnabled(),
+                          fontMetrics().elidedText(text(), Qt::ElideRight, area.width()),
+                          foregroundRole());
 }
 
 } // namespace host

@@ -8,7 +8,8 @@ namespace host {
 
 class DataSource;
 
-// The data-bound label: shows the display text of a field of the current record.
+// The data-bound label: shows the display text of a field of the current record. A text longer
+// than the label ends in "…", and the label's tooltip has it whole.
 class TDBText : public QLabel
 {
     Q_OBJECT
@@ -20,6 +21,9 @@ public:
     void setDataSource(DataSource *source);
     QString dataField() const { return m_link.fieldName(); }
     void setDataField(const QString &fieldName);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void refresh();

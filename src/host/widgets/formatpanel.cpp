@@ -1,6 +1,7 @@
 #include "host/widgets/formatpanel.h"
 
 #include "host/base/prompter.h"
+#include "host/widgets/flowlayout.h"
 #include "host/widgets/formatpanelicons.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -35,6 +35,8 @@ QFrame *separator(QWidget *parent)
     auto *line = new QFrame(parent);
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
+    // As tall as the tools beside it, on whichever row it falls.
+    line->setMinimumHeight(QToolButton().sizeHint().height());
     return line;
 }
 
@@ -54,7 +56,8 @@ qreal pointSizeOf(const QTextCharFormat &format, const QFont &fallback)
 
 TFormatPanel::TFormatPanel(QWidget *parent) : QWidget(parent)
 {
-    auto *layout = new QHBoxLayout(this);
+    // In a narrow place the tools wrap onto a second row instead of being cut.
+    auto *layout = new FlowLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(1);
 
@@ -98,7 +101,6 @@ TFormatPanel::TFormatPanel(QWidget *parent) : QWidget(parent)
 
     addButton(Numbering, true);
     addButton(Colors, false);
-    layout->addStretch(1);
     buildIcons();
 
     connect(button(Cut), &QToolButton::clicked, this, [this] {
