@@ -333,13 +333,13 @@ void TestHistTeste::rendimentoComoNaTela()
     const QString rotulo = tela().cdsTesteProd->fieldByName(u"VRRENDATUTES").displayLabel();
     const QStringList linhas = abreHistorico();
     QVERIFY2(linhas.size() >= 5, qPrintable(linhas.join(u'\n')));
-    QCOMPARE(linhas.mid(0, 5),
-             (QStringList{
-                 QStringLiteral("Alteração | Tipo de Rendimento | Percentual | Diluição"),
-                 QStringLiteral("Alteração | %1 | 12,4 % ganho | diluição 1:3").arg(rotulo),
-                 QStringLiteral("Alteração | %1 | 5 % perda | 12,4 % ganho").arg(rotulo),
-                 QStringLiteral("Alteração | %1 | 12 % perda | 5 % perda").arg(rotulo),
-                 QStringLiteral("Alteração | %1 | 15 % perda | 12 % perda").arg(rotulo)}));
+    QCOMPARE(
+        linhas.mid(0, 5),
+        (QStringList{QStringLiteral("Alteração | Tipo de Rendimento | Percentual | Diluição"),
+                     QStringLiteral("Alteração | %1 | 12,4 % ganho | diluição 1:3").arg(rotulo),
+                     QStringLiteral("Alteração | %1 | 5 % perda | 12,4 % ganho").arg(rotulo),
+                     QStringLiteral("Alteração | %1 | 12 % perda | 5 % perda").arg(rotulo),
+                     QStringLiteral("Alteração | %1 | 15 % perda | 12 % perda").arg(rotulo)}));
     QString chamada, hora;
     m_env.prompter().queueModal(testsupport::drives<TfrmHistTeste>([&](TfrmHistTeste &h) {
         chamada = h.cdsHistTeste->fieldByName(u"NMMETODO").displayText();
@@ -518,6 +518,15 @@ void TestHistTeste::testeExcluidoPorNumero()
     QVERIFY2(linhas.contains(QStringLiteral("Exclusão Número ") + teste),
              qPrintable(linhas.join(u'\n')));
     QVERIFY(!linhas.filter(QStringLiteral("Exclusão Responsável ")).isEmpty());
+    // The yield as the data page showed it, its kind read from the deletion's own lines.
+    const QString rendimento =
+        linhas
+            .filter(QStringLiteral("Exclusão %1 ")
+                        .arg(t.cdsTesteProd->fieldByName(u"VRRENDATUTES").displayLabel()))
+            .value(0);
+    QVERIFY2(rendimento.contains(QStringLiteral(" % ")) ||
+                 rendimento.contains(QStringLiteral("diluição 1:")),
+             qPrintable(linhas.join(u'\n')));
 }
 
 int main(int argc, char **argv)
