@@ -50,6 +50,8 @@ void TfrmTesteProd::criaHistoricoBusca()
         if (pagina)
             pagina->addLayout(rodape);
     }
+    // The legend gives way to the field in a narrow window: it wraps instead of widening the foot.
+    lblLegenda->setWordWrap(true);
     const int antes = std::max(0, rodape->indexOf(sbtExportar));
     rodape->insertWidget(antes, rotulo);
     rodape->insertWidget(antes + 1, edtNrHistorico);
