@@ -444,7 +444,10 @@ void TestHistTeste::pesquisaEExportacao()
     const QString arquivo = m_dir.filePath(QStringLiteral("historico.csv"));
     QStringList linhas;
     m_env.prompter().queueFileName(arquivo);
+    QString falha;
     m_env.prompter().queueModal(testsupport::drives<TfrmPesqHist>([&](TfrmPesqHist &p) {
+        QApplication::processEvents();
+        falha = testsupport::dialogLayoutFault(p);
         p.edtUsuario->setText(QStringLiteral("teste"));
         p.cmbCampo->setCurrentIndex(p.cmbCampo->findText(QStringLiteral("Aprovado")));
         p.cmbOperacao->setCurrentIndex(p.cmbOperacao->findText(QStringLiteral("Alteração")));
@@ -458,6 +461,7 @@ void TestHistTeste::pesquisaEExportacao()
     tela().mnuPesqHistorico->trigger();
     testsupport::ModuleEnvironment::settle();
     QCOMPARE(m_env.prompter().errors(), QStringList());
+    QCOMPARE(falha, QString());
     QCOMPARE(linhas, QStringList{QStringLiteral("0000000004 Aprovado")});
     QFile csv(arquivo);
     QVERIFY(csv.open(QIODevice::ReadOnly));
