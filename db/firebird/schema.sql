@@ -325,4 +325,44 @@ BEGIN
     EXECUTE STATEMENT 'CREATE INDEX IX_HISTNOTATESTE_TESTE ON HISTNOTATESTE (NRTESTEPROD, NRHISTNOTA)';
 END^
 
+
+-- Photos of a test: the image as the client sent it (checked to be of its media type), its size
+-- and a thumbnail the server made once.
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'FOTOTESTEPROD')) THEN
+    EXECUTE STATEMENT 'CREATE TABLE FOTOTESTEPROD (
+        NRTESTEPROD  VARCHAR(10) NOT NULL,
+        NRSEQFOTO    INTEGER NOT NULL,
+        DSLEGENDA    VARCHAR(80),
+        DSTIPOMIDIA  VARCHAR(20) NOT NULL,
+        NRLARGURA    INTEGER NOT NULL,
+        NRALTURA     INTEGER NOT NULL,
+        DSMINIATURA  BLOB SUB_TYPE 0 NOT NULL,
+        DSIMAGEM     BLOB SUB_TYPE 0 NOT NULL,
+        CONSTRAINT PK_FOTOTESTEPROD PRIMARY KEY (NRTESTEPROD, NRSEQFOTO),
+        CONSTRAINT FK_FOTOTESTEPROD_TESTEPROD FOREIGN KEY (NRTESTEPROD) REFERENCES TESTEPROD (NRTESTEPROD)
+            ON DELETE CASCADE
+    )';
+END^
+
+-- Accounts -----------------------------------------------------------------------------------
+
+-- Who may greet the application server. Once one account is active, every greeting must prove
+-- its login with the password, whose argon2id hash (libsodium's encoded form, salt and limits
+-- included) is all that is kept of it. The times are UTC, as ISO text.
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'USUARIO')) THEN
+    EXECUTE STATEMENT 'CREATE TABLE USUARIO (
+        NMLOGIN      VARCHAR(60) NOT NULL,
+        NMUSUARIO    VARCHAR(100),
+        DSHASHSENHA  VARCHAR(255) NOT NULL,
+        IDATIVO      VARCHAR(1) NOT NULL,
+        DTCRIACAO    VARCHAR(24) NOT NULL,
+        DTALTERACAO  VARCHAR(24) NOT NULL,
+        CONSTRAINT PK_USUARIO PRIMARY KEY (NMLOGIN)
+    )';
+END^
+
 SET TERM ; ^

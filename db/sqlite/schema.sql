@@ -191,3 +191,39 @@ CREATE TABLE IF NOT EXISTS HISTNOTATESTE (
     CONSTRAINT PK_HISTNOTATESTE PRIMARY KEY (NRHISTNOTA)
 );
 CREATE INDEX IF NOT EXISTS IX_HISTNOTATESTE_TESTE ON HISTNOTATESTE (NRTESTEPROD, NRHISTNOTA);
+
+-- Photos of a test: the image as the client sent it (checked to be of its media type), its size
+-- and a thumbnail the server made once. The thumbnail comes before the image so that a list of
+-- thumbnails reads no page of the images.
+CREATE TABLE IF NOT EXISTS FOTOTESTEPROD (
+    NRTESTEPROD  VARCHAR(10) NOT NULL,
+    NRSEQFOTO    INTEGER NOT NULL,
+    DSLEGENDA    VARCHAR(80),
+    DSTIPOMIDIA  VARCHAR(20) NOT NULL,
+    NRLARGURA    INTEGER NOT NULL,
+    NRALTURA     INTEGER NOT NULL,
+    DSMINIATURA  BLOB NOT NULL,
+    DSIMAGEM     BLOB NOT NULL,
+    CONSTRAINT PK_FOTOTESTEPROD PRIMARY KEY (NRTESTEPROD, NRSEQFOTO),
+    CONSTRAINT FK_FOTOTESTEPROD_TESTEPROD FOREIGN KEY (NRTESTEPROD) REFERENCES TESTEPROD (NRTESTEPROD)
+        ON DELETE CASCADE
+);
+-- Supplier performance: the tests of a period by date, with every column it counts.
+CREATE INDEX IF NOT EXISTS IX_TESTEPROD_DESEMPENHO ON TESTEPROD (DTTESTE, CDFORNECED, IDMARCAPRTES,
+    DTVALAPRTEST, IDASPVISUAL, IDASPODOR, IDASPCOR, IDASPSABOR, IDASPTEXT, IDPRATEMB, IDPRATMANIP,
+    IDTESTBROM);
+
+-- Accounts -----------------------------------------------------------------------------------
+
+-- Who may greet the application server. Once one account is active, every greeting must prove
+-- its login with the password, whose argon2id hash (libsodium's encoded form, salt and limits
+-- included) is all that is kept of it. The times are UTC, as ISO text.
+CREATE TABLE IF NOT EXISTS USUARIO (
+    NMLOGIN      VARCHAR(60) NOT NULL,
+    NMUSUARIO    VARCHAR(100),
+    DSHASHSENHA  VARCHAR(255) NOT NULL,
+    IDATIVO      VARCHAR(1) NOT NULL,
+    DTCRIACAO    VARCHAR(24) NOT NULL,
+    DTALTERACAO  VARCHAR(24) NOT NULL,
+    CONSTRAINT PK_USUARIO PRIMARY KEY (NMLOGIN)
+);

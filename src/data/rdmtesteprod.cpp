@@ -1,5 +1,6 @@
 #include "data/rdmtesteprod.h"
 
+#include "data/liststream.h"
 #include "data/remotecall.h"
 
 namespace data {
@@ -10,6 +11,14 @@ host::CallResult GetTesteProd(host::TNetConnection &net, int busyKind, const QSt
 {
     return remoteCall(net, busyKind, QStringLiteral("GetTesteProd"),
                       {prodIni, prodFim, marcas, numeros, dtIni, dtFim, aprov});
+}
+
+void GetTesteProd(ListStream &stream, host::TNetConnection &net, ClientDataSet &cdsTesteProd,
+                  const QString &prodIni, const QString &prodFim, const QString &marcas,
+                  const QString &numeros, double dtIni, double dtFim, const QString &aprov)
+{
+    stream.start(net, cdsTesteProd, QStringLiteral("GetTesteProd"),
+                 {prodIni, prodFim, marcas, numeros, dtIni, dtFim, aprov});
 }
 
 host::CallResult GetTeste(host::TNetConnection &net, int busyKind)
@@ -152,6 +161,33 @@ host::CallResult GetPesqHist(host::TNetConnection &net, int busyKind, const Pesq
     return remoteCall(net, busyKind, QStringLiteral("GetPesqHist"),
                       {pesquisa.usuario, pesquisa.de, pesquisa.ate, pesquisa.tabela, pesquisa.campo,
                        pesquisa.operacao});
+}
+
+host::CallResult GetFotosTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetFotosTeste"), {nrTeste});
+}
+
+host::CallResult GetFotoTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste,
+                              qint64 sequencia)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetFotoTeste"), {nrTeste, sequencia});
+}
+
+host::CallResult GravaFotoTeste(host::TNetConnection &net, int busyKind, const QCborValue &delta)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GravaFotoTeste"), {delta});
+}
+
+host::CallResult GetRendProduto(host::TNetConnection &net, int busyKind, const QString &cdProduto)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetRendProduto"), {cdProduto});
+}
+
+host::CallResult GetDesempFornec(host::TNetConnection &net, int busyKind, double dtIni,
+                                 double dtFim, int prazoAviso)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetDesempFornec"), {dtIni, dtFim, prazoAviso});
 }
 
 } // namespace data

@@ -9,6 +9,9 @@
 
 namespace data {
 
+class ClientDataSet;
+class ListStream;
+
 // The remote module of the product tests, the ServerName of netTesteProd.
 using wire::RdmTesteProd;
 
@@ -23,6 +26,11 @@ using wire::RdmTesteProd;
 host::CallResult GetTesteProd(host::TNetConnection &net, int busyKind, const QString &prodIni,
                               const QString &prodFim, const QString &marcas, const QString &numeros,
                               double dtIni, double dtFim, const QString &aprov);
+// The same list loaded into cdsTesteProd as it arrives in parts: returns with its first rows in
+// (data/liststream.h).
+void GetTesteProd(ListStream &stream, host::TNetConnection &net, ClientDataSet &cdsTesteProd,
+                  const QString &prodIni, const QString &prodFim, const QString &marcas,
+                  const QString &numeros, double dtIni, double dtFim, const QString &aprov);
 // Test numbers for the pickers: IDMARCADO and NRTESTEPROD (GetTeste, GetNumero); NRTESTEPROD of
 // the tests that may be the model of an automatic registration (GetNrTeste).
 host::CallResult GetTeste(host::TNetConnection &net, int busyKind);
@@ -96,5 +104,20 @@ struct PesqHist
     QString operacao;
 };
 host::CallResult GetPesqHist(host::TNetConnection &net, int busyKind, const PesqHist &pesquisa);
+
+// The photos of a test (a copied test: its model's) with their thumbnails (packet of
+// wire::fotosTesteFields), one photo with its image (wire::fotoTesteFields), and the save of
+// photos added, captions changed and photos deleted: delta of wire::fotoTesteFields, answering the
+// sequences given to the photos added.
+host::CallResult GetFotosTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste);
+host::CallResult GetFotoTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste,
+                              qint64 sequencia);
+host::CallResult GravaFotoTeste(host::TNetConnection &net, int busyKind, const QCborValue &delta);
+
+// Every test of a product with its yield (wire::rendProdutoFields), and how the suppliers' tests
+// of a period went, with the approvals ending within prazoAviso days (wire::desempFornecFields).
+host::CallResult GetRendProduto(host::TNetConnection &net, int busyKind, const QString &cdProduto);
+host::CallResult GetDesempFornec(host::TNetConnection &net, int busyKind, double dtIni,
+                                 double dtFim, int prazoAviso);
 
 } // namespace data

@@ -234,5 +234,6 @@ void TfrmPesqHist::sbtExportarClick()
         }
         cdsPesqHist->first();
     }
-    data::exportaLista(this, mostradas, colunas, QStringLiteral("Exportar Pesquisa no Histórico"));
+    data::exportaLista(this, mostradas, colunas, QStringLiteral("Exportar Pesquisa no Histórico"),
+                       QStringLiteral("Histórico"));
 }

@@ -8,7 +8,9 @@
 #include <QStyle>
 #include <Qt>
 #include <functional>
+#include <memory>
 
+class PaginaFotos;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -17,10 +19,12 @@ class QMenu;
 class QPainter;
 class QRect;
 class QScrollArea;
+class ParteRendimento;
 
 namespace data {
 class ClientDataSet;
-}
+class ListStream;
+} // namespace data
 namespace host {
 class DataSet;
 class DataSource;
@@ -199,6 +203,9 @@ public:
     void mnuPesqHistoricoClick();
     QAction *mnuPesqHistorico = nullptr;
 
+    // ---- photos of the test (fotosteste)
+    void mnuFotosClick();
+
     // Test data, reached by the module's dialogs through frmTesteProd.
     data::ClientDataSet *cdsTesteProd;
     data::ClientDataSet *cdsParamPzn;
@@ -212,6 +219,8 @@ public:
     host::DataSource *dtsCustoBen;
     host::TNetConnection *netTesteProd;
     host::TNetConnection *netQualidFornec;
+    // The test list as it arrives in parts, into cdsTesteProd through netTesteProd.
+    data::ListStream *lstTesteProd;
     // The brand's qualification for the product and the tests of the pair: a cache for the
     // current pair of codes, closed whenever either code changes.
     data::ClientDataSet *cdsPznMarProd;
@@ -229,6 +238,7 @@ public:
     QWidget *tshProduto;
     QWidget *tshObservacao;
     QWidget *tshRendimento;
+    PaginaFotos *tshFotos;
 
     // "Dados do Teste".
     QGroupBox *grbResp;
@@ -304,6 +314,7 @@ public:
     // Menus and toolbar.
     QAction *mnuProduto;
     QAction *mnuObservacao;
+    QAction *mnuFotos;
     QMenu *mnuCriterio;
     QAction *mnuTipoPrato;
     QAction *mnuMarcaRef;
@@ -335,6 +346,9 @@ private:
     void criaPaginaProduto();
     void criaPaginaObservacao();
     void criaPaginaCriterio();
+    void criaPaginaFotos();
+    // Shows the current test's photos on their page (none for a test not saved yet).
+    void mostraFotos();
     void criaMenus();
     void criaFiguras();
     void criaListaTestes();
@@ -353,9 +367,8 @@ private:
     bool paginaPrincipal() const;
     void carregaCriterios();
     void carregaObservacao();
-    void mostraRendimento();
-    void habilitaRendimento();
-    void marcaPerda();
+    // The entries that follow the current record without a field of their own.
+    void mostraRegistro();
     void habilitaAlteracao();
     void desligaInclusaoCopiado();
     void gravaPagina();
@@ -366,9 +379,6 @@ private:
     void numeraTestes(const QString &numero);
     void recarregaTestes();
     void confirmaDescarte(const QString &chave);
-    void rendimentoNoRegistro();
-    void teclaRendimento(host::TNumberEdit *edit, int digitos, int decimais, QChar &key);
-    void editaPorTecla();
     // Runs a check of the data page: on failure the page is shown, the focus put on campo, and
     // the failure goes on.
     void checaCampo(QWidget *campo, const std::function<void()> &check);
@@ -382,6 +392,11 @@ private:
     QString stTipoPratoDe;
     // While the number the server gave is written into a saved test: no check refuses it.
     bool m_gravandoNumero = false;
+    // The supplier number last refused on leaving its edit (null: none), told once.
+    QString m_inscricaoRecusada;
+
+    // The yield entry (parterendimento), made once its controls exist.
+    std::unique_ptr<ParteRendimento> m_rendimento;
 
     QPixmap m_sim;
     QPixmap m_nao;

@@ -72,6 +72,11 @@ data::ClientDataSet &cdsTesteProd()
     return *telaAberta().cdsTesteProd;
 }
 
+data::ListStream &listaTestes()
+{
+    return *telaAberta().lstTesteProd;
+}
+
 bool MostraTesteProd(const QString &nrTeste)
 {
     return telaAberta().mostraTeste(nrTeste);

@@ -196,8 +196,8 @@ void TfrmAprovVenc::sbtExportarClick()
         colunas.append({field.fieldName(), field.displayLabel(), tipo,
                         std::max(10, std::min(50, field.size() + 2))});
     }
-    data::exportaLista(this, *cdsAprovVenc, colunas,
-                       QStringLiteral("Exportar Aprovações a Vencer"));
+    data::exportaLista(this, *cdsAprovVenc, colunas, QStringLiteral("Exportar Aprovações a Vencer"),
+                       QStringLiteral("Aprovações a Vencer"));
 }
 
 void TfrmAprovVenc::keyPressEvent(QKeyEvent *event)

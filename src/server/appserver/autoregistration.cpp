@@ -58,7 +58,7 @@ qint64 AutoRegistration::run(CallContext &context, const QString &model,
         QSqlQuery query = db.run(QStringLiteral("SELECT CDPRODUTO, CDMARCA, NRTESPRDORIG "
                                                 "FROM TESTEPROD WHERE NRTESTEPROD = ?"),
                                  {model});
-        if (!query.next() || !query.value(2).toString().isEmpty())
+        if (!db.next(query) || !query.value(2).toString().isEmpty())
             throw wire::WireError(
                 wire::errc::NotFound,
                 QStringLiteral("Teste de produto não cadastrado ou possui teste de origem."));
@@ -72,7 +72,7 @@ qint64 AutoRegistration::run(CallContext &context, const QString &model,
         QSqlQuery query = db.run(QStringLiteral("SELECT COUNT(*) FROM PRODUTO P WHERE %1")
                                      .arg(targetConditions(dialect)),
                                  target);
-        count = query.next() ? query.value(0).toLongLong() : 0;
+        count = db.next(query) ? query.value(0).toLongLong() : 0;
     }
     if (count == 0)
         return 0;

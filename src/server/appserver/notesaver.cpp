@@ -1,6 +1,7 @@
 #include "server/appserver/notesaver.h"
 
 #include "server/appserver/dbfailure.h"
+#include "server/appserver/lockedrow.h"
 #include "server/appserver/storedvalue.h"
 #include "server/appserver/testhistory.h"
 #include "wire/wireerror.h"
@@ -63,16 +64,7 @@ std::optional<QCborValue> NoteSaver::current(const QString &number)
     QSqlQuery query = db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE NRTESTEPROD = ?%3")
                                      .arg(m_note.column, m_note.table, db.dialect().lockRows()));
     query.addBindValue(number);
-    bool found = false;
-    try {
-        db.exec(query);
-        found = db.next(query);
-    } catch (const DbFailure &failure) {
-        if (db.dialect().classify(failure.error()) == Refusal::Concurrent)
-            throw ConcurrentChange(conflictText());
-        throw;
-    }
-    if (!found)
+    if (!LockedRow::fetch(db, query, conflictText()))
         return std::nullopt;
     return StoredValue::fromDatabase(query.value(0), wire::FieldType::Blob);
 }

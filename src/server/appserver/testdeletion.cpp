@@ -2,6 +2,7 @@
 
 #include "server/appserver/calltransaction.h"
 #include "server/appserver/deletionhistory.h"
+#include "server/appserver/lockedrow.h"
 #include "wire/fieldlists.h"
 
 namespace server {
@@ -18,8 +19,9 @@ void TestDeletion::run(CallContext &context, const QString &number, bool qualifi
             QStringLiteral("SELECT CDPRODUTO, CDMARCA FROM TESTEPROD WHERE NRTESTEPROD = ?%1")
                 .arg(db.dialect().lockRows()));
         test.addBindValue(number);
-        db.exec(test);
-        if (!test.next())
+        if (!LockedRow::fetch(db, test,
+                              QStringLiteral("O teste foi alterado por outro usuário enquanto era "
+                                             "excluído. Recarregue a lista e tente de novo.")))
             return;
         product = test.value(0).toString();
         brand = test.value(1).toString();
@@ -28,7 +30,7 @@ void TestDeletion::run(CallContext &context, const QString &number, bool qualifi
     {
         QSqlQuery count = db.run(
             QStringLiteral("SELECT COUNT(*) FROM TESTEPROD WHERE NRTESPRDORIG = ?"), {number});
-        copies = count.next() ? count.value(0).toLongLong() : 0;
+        copies = db.next(count) ? count.value(0).toLongLong() : 0;
     }
     DeletionHistory history(context);
     history.test(number);

@@ -50,14 +50,14 @@ void Schema::create(QSqlDatabase &db)
 
 QStringList Schema::tables()
 {
-    return {QStringLiteral("PRODUTO"),      QStringLiteral("MARCA"),
-            QStringLiteral("FORNECEDOR"),   QStringLiteral("TIPOPRAT"),
-            QStringLiteral("PZNMARPROD"),   QStringLiteral("MARCPROD"),
-            QStringLiteral("PARAMPZN"),     QStringLiteral("PRODBLOQ"),
-            QStringLiteral("TESTEPROD"),    QStringLiteral("OBSTESTPROD"),
-            QStringLiteral("TPPRATTEST"),   QStringLiteral("MARCTESTPR"),
-            QStringLiteral("CUSBENTEST"),   QStringLiteral("HISTTESTPROD"),
-            QStringLiteral("HISTNOTATESTE")};
+    return {
+        QStringLiteral("PRODUTO"),     QStringLiteral("MARCA"),       QStringLiteral("FORNECEDOR"),
+        QStringLiteral("TIPOPRAT"),    QStringLiteral("PZNMARPROD"),  QStringLiteral("MARCPROD"),
+        QStringLiteral("PARAMPZN"),    QStringLiteral("PRODBLOQ"),    QStringLiteral("TESTEPROD"),
+        QStringLiteral("OBSTESTPROD"), QStringLiteral("TPPRATTEST"),  QStringLiteral("MARCTESTPR"),
+        QStringLiteral("CUSBENTEST"),  QStringLiteral("HISTTESTPROD"),
+        QStringLiteral("HISTNOTATESTE"), QStringLiteral("FOTOTESTEPROD"),
+        QStringLiteral("USUARIO")};
 }
 
 bool Schema::exists(const QSqlDatabase &db)
