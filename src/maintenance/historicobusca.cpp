@@ -74,11 +74,9 @@ void TfrmTesteProd::mnuPesqHistoricoClick()
 {
     // Every field the history writes down: the test's own columns (the names and the supplier's
     // registration are shown from their tables, never stored with it) and its detail data.
-    static const QStringList deOutrasTabelas{"CDARVPROD",    "NMMARCA",      "NMPRODUTO",
-                                             "NMRAZSOCFORN", "IDTPIJURFORN", "NRINSJURFORN"};
     QList<std::pair<QString, QString>> campos;
     for (const wire::FieldSpec &campo : wire::testeProdFields()) {
-        if (!deOutrasTabelas.contains(campo.name))
+        if (!wire::testeProdJoinedFields().contains(campo.name))
             campos.append({QStringLiteral("TESTEPROD"), campo.name});
     }
     const char *const detalhes[][2] = {
