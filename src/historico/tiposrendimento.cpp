@@ -38,8 +38,13 @@ QList<TipoRendimento> tiposRendimento(data::ClientDataSet &linhas,
     }
     linhas.first();
     QList<TipoRendimento> tipos(todas.size());
-    // Per test, the kind after the lines seen so far (going back in time).
+    // Per test, the kind after the lines seen so far (going back in time). Where the caller does
+    // not know a test's kind now, its newest change of kind tells it.
     QHash<QString, QString> depois;
+    for (const Linha &l : todas) {
+        if (l.tipo && !depois.contains(l.teste) && !(atual && !atual(l.teste).isEmpty()))
+            depois.insert(l.teste, l.operacao == u"E" ? QString() : l.depois);
+    }
     for (qsizetype inicio = 0; inicio < todas.size();) {
         qsizetype fim = inicio;
         while (fim < todas.size() && todas[fim].grupo == todas[inicio].grupo)

@@ -50,6 +50,8 @@ void TfrmTesteProd::criaHistoricoBusca()
         if (pagina)
             pagina->addLayout(rodape);
     }
+    // The legend gives way to the field in a narrow window: it wraps instead of widening the foot.
+    lblLegenda->setWordWrap(true);
     const int antes = std::max(0, rodape->indexOf(sbtExportar));
     rodape->insertWidget(antes, rotulo);
     rodape->insertWidget(antes + 1, edtNrHistorico);
@@ -72,11 +74,9 @@ void TfrmTesteProd::mnuPesqHistoricoClick()
 {
     // Every field the history writes down: the test's own columns (the names and the supplier's
     // registration are shown from their tables, never stored with it) and its detail data.
-    static const QStringList deOutrasTabelas{"CDARVPROD",    "NMMARCA",      "NMPRODUTO",
-                                             "NMRAZSOCFORN", "IDTPIJURFORN", "NRINSJURFORN"};
     QList<std::pair<QString, QString>> campos;
     for (const wire::FieldSpec &campo : wire::testeProdFields()) {
-        if (!deOutrasTabelas.contains(campo.name))
+        if (!wire::testeProdJoinedFields().contains(campo.name))
             campos.append({QStringLiteral("TESTEPROD"), campo.name});
     }
     const char *const detalhes[][2] = {

@@ -333,13 +333,13 @@ void TestHistTeste::rendimentoComoNaTela()
     const QString rotulo = tela().cdsTesteProd->fieldByName(u"VRRENDATUTES").displayLabel();
     const QStringList linhas = abreHistorico();
     QVERIFY2(linhas.size() >= 5, qPrintable(linhas.join(u'\n')));
-    QCOMPARE(linhas.mid(0, 5),
-             (QStringList{
-                 QStringLiteral("Alteração | Tipo de Rendimento | Percentual | Diluição"),
-                 QStringLiteral("Alteração | %1 | 12,4 % ganho | diluição 1:3").arg(rotulo),
-                 QStringLiteral("Alteração | %1 | 5 % perda | 12,4 % ganho").arg(rotulo),
-                 QStringLiteral("Alteração | %1 | 12 % perda | 5 % perda").arg(rotulo),
-                 QStringLiteral("Alteração | %1 | 15 % perda | 12 % perda").arg(rotulo)}));
+    QCOMPARE(
+        linhas.mid(0, 5),
+        (QStringList{QStringLiteral("Alteração | Tipo de Rendimento | Percentual | Diluição"),
+                     QStringLiteral("Alteração | %1 | 12,4 % ganho | diluição 1:3").arg(rotulo),
+                     QStringLiteral("Alteração | %1 | 5 % perda | 12,4 % ganho").arg(rotulo),
+                     QStringLiteral("Alteração | %1 | 12 % perda | 5 % perda").arg(rotulo),
+                     QStringLiteral("Alteração | %1 | 15 % perda | 12 % perda").arg(rotulo)}));
     QString chamada, hora;
     m_env.prompter().queueModal(testsupport::drives<TfrmHistTeste>([&](TfrmHistTeste &h) {
         chamada = h.cdsHistTeste->fieldByName(u"NMMETODO").displayText();
@@ -444,7 +444,10 @@ void TestHistTeste::pesquisaEExportacao()
     const QString arquivo = m_dir.filePath(QStringLiteral("historico.csv"));
     QStringList linhas;
     m_env.prompter().queueFileName(arquivo);
+    QString falha;
     m_env.prompter().queueModal(testsupport::drives<TfrmPesqHist>([&](TfrmPesqHist &p) {
+        QApplication::processEvents();
+        falha = testsupport::dialogLayoutFault(p);
         p.edtUsuario->setText(QStringLiteral("teste"));
         p.cmbCampo->setCurrentIndex(p.cmbCampo->findText(QStringLiteral("Aprovado")));
         p.cmbOperacao->setCurrentIndex(p.cmbOperacao->findText(QStringLiteral("Alteração")));
@@ -458,6 +461,7 @@ void TestHistTeste::pesquisaEExportacao()
     tela().mnuPesqHistorico->trigger();
     testsupport::ModuleEnvironment::settle();
     QCOMPARE(m_env.prompter().errors(), QStringList());
+    QCOMPARE(falha, QString());
     QCOMPARE(linhas, QStringList{QStringLiteral("0000000004 Aprovado")});
     QFile csv(arquivo);
     QVERIFY(csv.open(QIODevice::ReadOnly));
@@ -518,6 +522,15 @@ void TestHistTeste::testeExcluidoPorNumero()
     QVERIFY2(linhas.contains(QStringLiteral("Exclusão Número ") + teste),
              qPrintable(linhas.join(u'\n')));
     QVERIFY(!linhas.filter(QStringLiteral("Exclusão Responsável ")).isEmpty());
+    // The yield as the data page showed it, its kind read from the deletion's own lines.
+    const QString rendimento =
+        linhas
+            .filter(QStringLiteral("Exclusão %1 ")
+                        .arg(t.cdsTesteProd->fieldByName(u"VRRENDATUTES").displayLabel()))
+            .value(0);
+    QVERIFY2(rendimento.contains(QStringLiteral(" % ")) ||
+                 rendimento.contains(QStringLiteral("diluição 1:")),
+             qPrintable(linhas.join(u'\n')));
 }
 
 int main(int argc, char **argv)

@@ -17,6 +17,7 @@ class TestDisplay480 : public QObject
 private slots:
     void initTestCase();
     void opensMaximizedAndStaysSoOnActivation();
+    void footOfTheListFits();
 
 private:
     ModuleEnvironment m_env;
@@ -52,6 +53,23 @@ void TestDisplay480::opensMaximizedAndStaysSoOnActivation()
 }
 
 // The offscreen display of this suite is 640 x 480.
+// The foot of the test list (legend, the history by number, Exportar) within the display.
+void TestDisplay480::footOfTheListFits()
+{
+    QMdiSubWindow *frame = m_env.mdiArea()->activeSubWindow();
+    QVERIFY(frame);
+    frame->showMaximized();
+    ModuleEnvironment::settle();
+    QWidget *screen = frame->widget();
+    for (const char *name : {"lblLegenda", "edtNrHistorico", "sbtHistNumero", "sbtExportar"}) {
+        auto *widget = screen->findChild<QWidget *>(QString::fromLatin1(name));
+        QVERIFY2(widget, name);
+        const QRect inWindow(widget->mapTo(screen, QPoint(0, 0)), widget->size());
+        QVERIFY2(screen->rect().contains(inWindow), name);
+    }
+    QVERIFY(screen->minimumSizeHint().width() <= 640);
+}
+
 int main(int argc, char *argv[])
 {
     if (!testsupport::useOffscreenDisplay(640, 480))

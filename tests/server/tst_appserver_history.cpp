@@ -283,11 +283,8 @@ void TstAppServerHistory::copies()
                          "I TESTEPROD.IDDISPREND:  -> S", "I TESTEPROD.NRTESPRDORIG:  -> " + First,
                          "I TPPRATTEST.CDTIPOPRAT:  -> 01", "I TPPRATTEST.CDTIPOPRAT:  -> 02"}));
         QCOMPARE(packets::value(packet, 0, "NMMETODO").toString(), QStringLiteral("CadAuto"));
-        const wire::Packet notes = noteVersions(*client, query.value(0).toString());
-        QCOMPARE(notes.rows.size(), 2);
-        for (int row = 0; row < 2; ++row)
-            QVERIFY(packets::value(notes, row, "DSNOTAANT").isNull());
-        QCOMPARE(packets::column(notes, "DSNOTANOV").size(), 2);
+        // The notes' texts are the model's, written down in full when the copy is deleted.
+        QCOMPARE(noteVersions(*client, query.value(0).toString()).rows.size(), 0);
     }
     QCOMPARE(numbers.size(), 3);
     QCOMPARE(lines(history(*client, First)),

@@ -1,6 +1,5 @@
 #include "server/appserver/copyhistory.h"
 
-#include "server/appserver/noteversions.h"
 #include "server/appserver/testhistory.h"
 
 namespace server {
@@ -52,13 +51,6 @@ void CopyHistory::record(CallContext &context, const Run &run)
                                             "WHERE %3 IS NOT NULL AND %4")
                                  .arg(after, table, column, Copies),
                              range);
-        if (detail.note)
-            NoteVersions::recordSelect(
-                context, history.header(Op::Insert), table,
-                QStringLiteral("SELECT NRTESTEPROD, CASE WHEN 1 = 0 THEN %1 END AS DSNOTAANT, "
-                               "%1 AS DSNOTANOV FROM %2 WHERE %1 IS NOT NULL AND %3")
-                    .arg(column, table, Copies),
-                range);
     }
     history.record(run.model, Op::Copy, QStringLiteral("TESTEPROD"), QString(), QVariant(),
                    QStringLiteral("%1 cópias nos produtos de %2 a %3 (testes %4 a %5)")

@@ -8,8 +8,9 @@ namespace server {
 
 // What automatic registration writes down, a few statements whatever the number of copies: on
 // each copy what it got (its product, the brand, the yield mark, the test it came from, the dish
-// types, reference brands and notes copied, the notes' texts among the note versions), and on the
-// model one line with the range of products and the count made.
+// types, reference brands and notes copied, the notes by their size), and on the model one line
+// with the range of products and the count made. The notes' texts are the model's and a copy takes
+// no typing: its deletion writes them down in full.
 class CopyHistory
 {
 public:

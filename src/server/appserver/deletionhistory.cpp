@@ -27,11 +27,11 @@ QString columnList(const wire::FieldList &columns)
 
 // Writes the lines of the rows a query gives: for each row, one line per filled column. The test
 // of a row is its column testColumn, or the given test where there is none (-1).
-void writeLines(BulkInsert &lines, const QVariantList &header, QSqlQuery &query,
+void writeLines(Database &db, BulkInsert &lines, const QVariantList &header, QSqlQuery &query,
                 const QString &table, const wire::FieldList &columns, int testColumn,
                 const QString &test)
 {
-    while (query.next()) {
+    while (db.next(query)) {
         const QString owner = testColumn < 0 ? test : query.value(testColumn).toString();
         for (int i = 0; i < columns.size(); ++i) {
             const QCborValue value = StoredValue::fromDatabase(query.value(i), columns[i].type);
@@ -84,7 +84,7 @@ void DeletionHistory::rows(const QString &test, const QString &table,
             QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columnList(columns), table, where),
             values);
         const qsizetype number = wire::fieldIndex(columns, u"NRTESTEPROD");
-        writeLines(lines, m_history.header(TestHistory::Op::Delete), query, table, columns,
+        writeLines(db, lines, m_history.header(TestHistory::Op::Delete), query, table, columns,
                    test.isEmpty() ? int(number) : -1, test);
     }
     lines.flush();
