@@ -105,6 +105,15 @@ bool HostConfig::load(const QString &path, QString *error)
                 qWarning("host: %s: AvisoVencimento '%s' is not a number of days from 0 to 3650; "
                          "using %d",
                          qPrintable(path), qPrintable(value), expiryWarningDays);
+        } else if (key == u"host/periodovencidas") {
+            bool ok = false;
+            const int days = value.toInt(&ok);
+            if (ok && days >= 0 && days <= 3650)
+                expiredDays = days;
+            else
+                qWarning("host: %s: PeriodoVencidas '%s' is not a number of days from 0 to 3650; "
+                         "using %d",
+                         qPrintable(path), qPrintable(value), expiredDays);
         } else if (key.startsWith(u"dbpict/")) {
             bool ok = false;
             const int kind = key.mid(7).toInt(&ok);

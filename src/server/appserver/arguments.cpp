@@ -102,12 +102,18 @@ Arguments::Arguments(const QString &method, const QList<ArgSpec> &definitions,
                      const QCborArray &values)
     : m_values(values)
 {
-    if (values.size() != definitions.size())
-        refuse(method, QStringLiteral("esperados %1, recebidos %2.")
-                           .arg(definitions.size())
-                           .arg(values.size()));
+    qsizetype required = 0;
+    while (required < definitions.size() && !definitions[required].optional)
+        ++required;
+    if (values.size() < required || values.size() > definitions.size())
+        refuse(method,
+               QStringLiteral("esperados %1, recebidos %2.")
+                   .arg(required == definitions.size()
+                            ? QString::number(required)
+                            : QStringLiteral("de %1 a %2").arg(required).arg(definitions.size()))
+                   .arg(values.size()));
     m_packets.resize(definitions.size());
-    for (int i = 0; i < definitions.size(); ++i) {
+    for (int i = 0; i < values.size(); ++i) {
         const ArgSpec &definition = definitions[i];
         const QCborValue value = values.at(i);
         switch (definition.kind) {

@@ -25,6 +25,7 @@ struct ArgSpec
     const char *name = "";                 // for messages
     int maxLength = 0;                     // Text
     wire::FieldList (*fields)() = nullptr; // Changes
+    bool optional = false;                 // may be left out, with every one after it
 };
 
 // The arguments of one call, checked against the method's definitions on construction: count,
@@ -35,6 +36,8 @@ class Arguments
 public:
     Arguments(const QString &method, const QList<ArgSpec> &definitions, const QCborArray &values);
 
+    // Whether the caller gave the argument (an optional one may be left out).
+    bool given(int index) const { return index < m_values.size(); }
     QString text(int index) const;
     bool boolean(int index) const;
     double days(int index) const;
