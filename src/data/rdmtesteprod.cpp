@@ -151,4 +151,43 @@ host::CallResult GetHistTeste(host::TNetConnection &net, int busyKind, const QSt
     return remoteCall(net, busyKind, QStringLiteral("GetHistTeste"), {nrTeste});
 }
 
+host::CallResult GetHistNota(host::TNetConnection &net, int busyKind, const QString &nrTeste)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetHistNota"), {nrTeste});
+}
+
+host::CallResult GetPesqHist(host::TNetConnection &net, int busyKind, const PesqHist &pesquisa)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetPesqHist"),
+                      {pesquisa.usuario, pesquisa.de, pesquisa.ate, pesquisa.tabela, pesquisa.campo,
+                       pesquisa.operacao});
+}
+
+host::CallResult GetFotosTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetFotosTeste"), {nrTeste});
+}
+
+host::CallResult GetFotoTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste,
+                              qint64 sequencia)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetFotoTeste"), {nrTeste, sequencia});
+}
+
+host::CallResult GravaFotoTeste(host::TNetConnection &net, int busyKind, const QCborValue &delta)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GravaFotoTeste"), {delta});
+}
+
+host::CallResult GetRendProduto(host::TNetConnection &net, int busyKind, const QString &cdProduto)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetRendProduto"), {cdProduto});
+}
+
+host::CallResult GetDesempFornec(host::TNetConnection &net, int busyKind, double dtIni,
+                                 double dtFim, int prazoAviso)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetDesempFornec"), {dtIni, dtFim, prazoAviso});
+}
+
 } // namespace data

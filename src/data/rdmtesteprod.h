@@ -90,5 +90,34 @@ host::CallResult GetAprovVenc(host::TNetConnection &net, int busyKind, int dias,
 
 // The history of a test, newest first (packet of wire::histTesteFields).
 host::CallResult GetHistTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste);
+// The versions of a test's two notes, newest first (packet of wire::histNotaFields).
+host::CallResult GetHistNota(host::TNetConnection &net, int busyKind, const QString &nrTeste);
+// History lines of every test by user, period (UTC ISO texts, de inclusive, ate exclusive),
+// table and field, and operation; empty texts do not restrict (packet of wire::pesqHistFields).
+struct PesqHist
+{
+    QString usuario;
+    QString de;
+    QString ate;
+    QString tabela;
+    QString campo;
+    QString operacao;
+};
+host::CallResult GetPesqHist(host::TNetConnection &net, int busyKind, const PesqHist &pesquisa);
+
+// The photos of a test (a copied test: its model's) with their thumbnails (packet of
+// wire::fotosTesteFields), one photo with its image (wire::fotoTesteFields), and the save of
+// photos added, captions changed and photos deleted: delta of wire::fotoTesteFields, answering the
+// sequences given to the photos added.
+host::CallResult GetFotosTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste);
+host::CallResult GetFotoTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste,
+                              qint64 sequencia);
+host::CallResult GravaFotoTeste(host::TNetConnection &net, int busyKind, const QCborValue &delta);
+
+// Every test of a product with its yield (wire::rendProdutoFields), and how the suppliers' tests
+// of a period went, with the approvals ending within prazoAviso days (wire::desempFornecFields).
+host::CallResult GetRendProduto(host::TNetConnection &net, int busyKind, const QString &cdProduto);
+host::CallResult GetDesempFornec(host::TNetConnection &net, int busyKind, double dtIni,
+                                 double dtFim, int prazoAviso);
 
 } // namespace data

@@ -7,6 +7,7 @@
 #include "data/rdmtesteprod.h"
 #include "data/remotecall.h"
 #include "data/testeprod.h"
+#include "data/testeprodfailover.h"
 #include "filter/filtesteprodunit.h"
 #include "host/base/abort.h"
 #include "host/base/hostconfig.h"
@@ -19,6 +20,7 @@
 #include "host/widgets/dbnavigator.h"
 #include "host/widgets/dbtext.h"
 #include "host/widgets/pagecontrol.h"
+#include "maintenance/parterendimento.h"
 #include "maintenance/testeprodunit.h"
 
 #include <QAction>
@@ -67,6 +69,9 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     // The address is the host's, read just before each connection opens.
     for (host::TNetConnection *net : {netTesteProd, netQualidFornec})
         net->setBeforeConnect([](host::TNetConnection &n) { n.useConfiguredServer(); });
+    // With several servers configured, a server that goes away hands its calls to the next.
+    netTesteProd->setFailover(data::testeProdFailover());
+    netQualidFornec->setFailover(std::make_shared<host::ServerFailover>());
 
     pgcPadrao->setTabText(pgcPadrao->indexOf(tshFolhaDados), QStringLiteral("Teste"));
     pgcPadrao->setTabText(pgcPadrao->indexOf(tshFormulario), QStringLiteral("Dados do Teste"));
@@ -83,9 +88,11 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     criaPaginaObservacao();
     criaPaginaCriterio();
     criaMenus();
+    criaPaginaFotos();
     criaFiguras();
     criaListaTestes();
     criaAcompanhamento();
+    criaHistoricoBusca();
     ligaEventos();
     ligaEntrada();
     resize(1000, 600);

@@ -4,6 +4,7 @@
 #include "data/clientdataset.h"
 #include "data/rdmtesteprod.h"
 #include "data/remotecall.h"
+#include "fotos/paginafotos.h"
 #include "host/base/abort.h"
 #include "host/base/routines.h"
 #include "host/base/showavi.h"
@@ -17,11 +18,13 @@
 #include "host/widgets/numberedit.h"
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
+#include "maintenance/parterendimento.h"
 #include "maintenance/regrascomandos.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
 
@@ -73,10 +76,25 @@ void TfrmTesteProd::ligaEventos()
     cdsTesteProd->AfterScroll = [this](host::DataSet &) { cdsTesteProdAfterScroll(); };
     cdsTesteProd->BeforeEdit = [this](host::DataSet &) { cdsTesteProdBeforeEdit(); };
     cdsTesteProd->BeforeDelete = [this](host::DataSet &) { cdsTesteProdBeforeDelete(); };
-    connect(chbPerda, &QCheckBox::toggled, this,
-            [this] { host::guarded([this] { chbPerdaClick(); }); });
-    for (host::TNumberEdit *edit : {nedPorcen, nedDiluido})
-        connect(edit, &host::TNumberEdit::changed, this, [this] { habilitaRendimento(); });
+    m_rendimento = std::make_unique<ParteRendimento>(*this);
+    // Every path that brings another record (a scroll, Incluir, Cancelar, a post, a reload)
+    // reports the whole record changed: the entries that are not bound to a field follow it here.
+    connect(dtsPadrao, &host::DataSource::dataChanged, this, [this](host::Field *campo) {
+        if (!campo)
+            mostraRegistro();
+    });
+}
+
+void TfrmTesteProd::mostraRegistro()
+{
+    m_inscricaoRecusada = QString();
+    const QString tipo = cdsTesteProd->isActive()
+                             ? cdsTesteProd->fieldByName(u"IDTPIJURFORN").asString()
+                             : QString();
+    if (cdsTesteProd->isActive())
+        cdsTesteProd->fieldByName(u"NRINSJURFORN")
+            .setEditMask(host::PictPess(tipo.isEmpty() ? QStringLiteral("J") : tipo));
+    m_rendimento->mostra();
 }
 
 // ---- the test record
@@ -103,12 +121,11 @@ void TfrmTesteProd::dtsPadraoStateChange()
     pgcPadrao->setPageEnabled(tshProduto, linhas);
     pgcPadrao->setPageEnabled(tshObservacao, !editando && linhas);
     pgcPadrao->setPageEnabled(tshRendimento, !editando && linhas);
+    pgcPadrao->setPageEnabled(tshFotos, !editando && linhas);
     const std::pair<QAction *, QWidget *> itens[] = {
-        {mnuFolhaDados, tshFolhaDados},
-        {mnuFormulario, tshFormulario},
-        {mnuProduto, tshProduto},
-        {mnuObservacao, tshObservacao},
-        {mnuCriterio->menuAction(), tshRendimento},
+        {mnuFolhaDados, tshFolhaDados}, {mnuFormulario, tshFormulario},
+        {mnuProduto, tshProduto},       {mnuObservacao, tshObservacao},
+        {mnuFotos, tshFotos},           {mnuCriterio->menuAction(), tshRendimento},
     };
     for (const auto &[item, page] : itens) {
         item->setEnabled(pgcPadrao->isPageEnabled(page));
@@ -146,6 +163,9 @@ void TfrmTesteProd::Controla_Botoes(host::DataSource *ds)
     enableCommand(mnuDispolRend, sbtDispolRend, c.dispolRend);
     enableCommand(mnuAprovVenc, sbtAprovVenc, c.aprovVenc);
     enableCommand(mnuHistorico, nullptr, c.historico);
+    enableCommand(mnuPesqHistorico, sbtHistNumero, c.historicoNumero);
+    if (edtNrHistorico)
+        edtNrHistorico->setEnabled(c.historicoNumero);
     enableCommand(mnuExportar, sbtExportar, c.exportar);
     dbnPadrao->setEnabled(c.navegador);
 }
@@ -176,22 +196,19 @@ void TfrmTesteProd::pgcPadraoChange()
             desligaInclusaoCopiado();
     }
     const std::pair<QAction *, QWidget *> itens[] = {
-        {mnuFolhaDados, tshFolhaDados},
-        {mnuFormulario, tshFormulario},
-        {mnuProduto, tshProduto},
-        {mnuObservacao, tshObservacao},
-        {mnuCriterio->menuAction(), tshRendimento},
+        {mnuFolhaDados, tshFolhaDados}, {mnuFormulario, tshFormulario},
+        {mnuProduto, tshProduto},       {mnuObservacao, tshObservacao},
+        {mnuFotos, tshFotos},           {mnuCriterio->menuAction(), tshRendimento},
     };
     for (const auto &[item, page] : itens)
         item->setChecked(pgcPadrao->activePage() == page);
     if (pgcPadrao->activePage() == tshObservacao)
         carregaObservacao();
+    mostraFotos();
     if (paginaPrincipal()) {
         Controla_Botoes(dtsPadrao);
         if (cdsTesteProd->state() == DataSetState::Browse)
             habilitaAlteracao();
-        if (pgcPadrao->activePage() == tshFormulario)
-            marcaPerda();
     }
     if (paginaCriterio())
         Controla_Botoes(dtsCriterio());
@@ -246,14 +263,9 @@ void TfrmTesteProd::cdsTesteProdAfterScroll()
 {
     if (temLinhas(cdsTesteProd) && !cdsTesteProd->isEditing() && !paginaCriterio())
         habilitaAlteracao();
-    const QString tipo = cdsTesteProd->fieldByName(u"IDTPIJURFORN").asString();
-    cdsTesteProd->fieldByName(u"NRINSJURFORN")
-        .setEditMask(host::PictPess(tipo.isEmpty() ? QStringLiteral("J") : tipo));
-    mostraRendimento();
     if (pgcPadrao->activePage() == tshObservacao)
         carregaObservacao();
+    mostraFotos();
     if (paginaCriterio())
         pgcPadraoChange();
-    else if (pgcPadrao->activePage() == tshFormulario)
-        marcaPerda();
 }

@@ -82,6 +82,11 @@ bool MostraTesteProd(const QString &nrTeste)
     return telaAberta().mostraTeste(nrTeste);
 }
 
+void HistoricoTeste(const QString &nrTeste)
+{
+    telaAberta().abreHistorico(nrTeste);
+}
+
 void confirmaRecarga()
 {
     telaAberta().confirmaRecarga();

@@ -147,6 +147,8 @@ QByteArray encodeGreeting(const Greeting &greeting)
     map.insert(QStringLiteral("module"), greeting.module);
     map.insert(QStringLiteral("token"), greeting.token);
     map.insert(QStringLiteral("user"), greeting.user);
+    if (!greeting.password.isEmpty())
+        map.insert(QStringLiteral("password"), greeting.password);
     return toBytes(map);
 }
 
@@ -160,6 +162,7 @@ Greeting decodeGreeting(QByteArrayView frame)
         filledText(map, QStringLiteral("module"), QStringLiteral("módulo"), GreetingContext);
     greeting.token = optionalText(map, QStringLiteral("token"), GreetingContext);
     greeting.user = optionalText(map, QStringLiteral("user"), GreetingContext);
+    greeting.password = optionalText(map, QStringLiteral("password"), GreetingContext);
     return greeting;
 }
 
@@ -171,19 +174,27 @@ QByteArray encodeGreetingAnswer(const GreetingAnswer &answer)
         map.insert(QStringLiteral("ok"), true);
     } else {
         map.insert(QStringLiteral("ok"), false);
-        map.insert(QStringLiteral("error"), errorMap(answer.errorCode, answer.errorMessage));
+        QCborMap error = errorMap(answer.errorCode, answer.errorMessage);
+        if (!answer.login.isEmpty())
+            error.insert(QStringLiteral("login"), answer.login);
+        map.insert(QStringLiteral("error"), error);
     }
     return toBytes(map);
 }
 
 QByteArray encodeGreetingOk()
 {
-    return encodeGreetingAnswer({true, {}, {}});
+    return encodeGreetingAnswer({true, {}, {}, {}});
 }
 
 QByteArray encodeGreetingRefusal(const QString &code, const QString &message)
 {
-    return encodeGreetingAnswer({false, code, message});
+    return encodeGreetingAnswer({false, code, message, {}});
+}
+
+QByteArray encodeLoginRefusal(const QString &login, const QString &message)
+{
+    return encodeGreetingAnswer({false, errc::Auth, message, login});
 }
 
 GreetingAnswer decodeGreetingAnswer(QByteArrayView frame)
@@ -196,9 +207,13 @@ GreetingAnswer decodeGreetingAnswer(QByteArrayView frame)
     answer.ok = ok.toBool();
     if (answer.ok)
         checkVersion(requiredText(map, QStringLiteral("hello"), AnswerContext), AnswerContext);
-    else
-        readErrorMap(map.value(QStringLiteral("error")), answer.errorCode, answer.errorMessage,
-                     AnswerContext);
+    else {
+        const QCborValue error = map.value(QStringLiteral("error"));
+        readErrorMap(error, answer.errorCode, answer.errorMessage, AnswerContext);
+        const QCborValue login = error.toMap().value(QStringLiteral("login"));
+        if (login.isString() && answer.errorCode == errc::Auth)
+            answer.login = login.toString();
+    }
     return answer;
 }
 

@@ -48,6 +48,7 @@ QCborValue good(const server::ArgSpec &argument)
     case server::ArgSpec::Kind::Boolean:
         return false;
     case server::ArgSpec::Kind::Days:
+    case server::ArgSpec::Kind::Integer:
         return 0;
     case server::ArgSpec::Kind::Changes:
         return QCborValue(nullptr);

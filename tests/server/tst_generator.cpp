@@ -73,12 +73,12 @@ void TstGenerator::generatesAConsistentSet()
     if (kind == Kind::Sqlite) {
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = "
                                           "'index' AND name LIKE 'IX_TESTEPROD_%'")),
-                 4);
+                 5);
         QCOMPARE(server::scalar(db, QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
     } else if (kind == Kind::PostgreSql) {
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname LIKE "
                                           "'ix_testeprod_%'")),
-                 4);
+                 5);
     }
 
     // A second run refuses: the database holds data now.

@@ -32,13 +32,13 @@ void DialogPrompter::information(const QString &text)
     showBox(QMessageBox::Information, text);
 }
 
-int DialogPrompter::confirmation(const QString &text)
+int DialogPrompter::confirmation(const QString &text, Preset preset)
 {
     QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), text,
                     QMessageBox::NoButton, dialogParent());
     QPushButton *yes = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
+    box.setDefaultButton(preset == Preset::No ? no : yes);
     box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes ? mrYes : mrNo;
@@ -57,6 +57,16 @@ QString DialogPrompter::saveFileName(const QString &caption, const QString &filt
 QString DialogPrompter::openFileName(const QString &caption, const QString &filter)
 {
     return QFileDialog::getOpenFileName(dialogParent(), caption, QString(), filter);
+}
+
+QStringList DialogPrompter::openFileNames(const QString &caption, const QString &filter)
+{
+    return QFileDialog::getOpenFileNames(dialogParent(), caption, QString(), filter);
+}
+
+QString DialogPrompter::folderName(const QString &caption)
+{
+    return QFileDialog::getExistingDirectory(dialogParent(), caption);
 }
 
 } // namespace host

@@ -18,6 +18,17 @@ Prompter &dialogPrompter()
 
 Prompter::~Prompter() = default;
 
+QStringList Prompter::openFileNames(const QString &caption, const QString &filter)
+{
+    const QString name = openFileName(caption, filter);
+    return name.isEmpty() ? QStringList() : QStringList{name};
+}
+
+QString Prompter::folderName(const QString &caption)
+{
+    return saveFileName(caption, QString());
+}
+
 Prompter &prompter()
 {
     return installed ? *installed : dialogPrompter();

@@ -61,10 +61,10 @@ void ScriptedPrompter::information(const QString &text)
     m_prompts.append({Kind::Information, text, true});
 }
 
-int ScriptedPrompter::confirmation(const QString &text)
+int ScriptedPrompter::confirmation(const QString &text, Preset preset)
 {
     const bool answered = !m_confirmations.isEmpty();
-    m_prompts.append({Kind::Confirmation, text, answered});
+    m_prompts.append({Kind::Confirmation, text, answered, preset == Preset::No});
     return answered ? m_confirmations.dequeue() : mrNo;
 }
 
@@ -109,6 +109,12 @@ QString ScriptedPrompter::saveFileName(const QString &caption, const QString &)
 QString ScriptedPrompter::openFileName(const QString &caption, const QString &)
 {
     return fileName(Kind::OpenFile, caption);
+}
+
+QStringList ScriptedPrompter::openFileNames(const QString &caption, const QString &)
+{
+    const QString names = fileName(Kind::OpenFile, caption);
+    return names.isEmpty() ? QStringList() : names.split(u'\n');
 }
 
 } // namespace host

@@ -29,6 +29,7 @@ public:
         Kind kind;
         QString text; // the message, the dialog's window title, or the file dialog's caption
         bool answered;
+        bool presetNo = false; // a question that Enter answers No
     };
     // Drives the dialog like a user (it is already shown and active) and gives the result of
     // runModal. Afterwards, as with exec(), the dialog is hidden and the window that was active
@@ -40,6 +41,8 @@ public:
     void queueNo() { queueConfirmation(mrNo); }
     void queueModal(ModalHandler handler);
     void queueFileName(const QString &fileName);
+    // The answer of one openFileNames.
+    void queueFileNames(const QStringList &fileNames) { queueFileName(fileNames.join(u'\n')); }
 
     const QList<Prompt> &prompts() const { return m_prompts; }
     // The texts of the prompts of one kind, in order.
@@ -52,10 +55,11 @@ public:
 
     void error(const QString &text) override;
     void information(const QString &text) override;
-    int confirmation(const QString &text) override;
+    int confirmation(const QString &text, Preset preset = Preset::Yes) override;
     int runModal(QDialog *dialog) override;
     QString saveFileName(const QString &caption, const QString &filter) override;
     QString openFileName(const QString &caption, const QString &filter) override;
+    QStringList openFileNames(const QString &caption, const QString &filter) override;
 
 private:
     QString fileName(Kind kind, const QString &caption);

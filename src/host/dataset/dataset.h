@@ -265,6 +265,8 @@ private:
     RowOrder m_order;
     DataSetState m_state = DataSetState::Inactive;
     quint32 m_current = 0; // record position; the buffer's place while inserting
+    // The record current before an insert or append, to which cancelling it comes back.
+    quint32 m_beforeInsert = 0;
     bool m_bof = true;
     bool m_eof = true;
     bool m_modified = false;

@@ -32,7 +32,7 @@ int period(const Arguments &args)
 
 int expiredPeriod(const Arguments &args)
 {
-    if (!args.given(1))
+    if (!args.present(1))
         return ApprovalExpiry::DefaultExpired;
     const double days = args.days(1);
     if (days == ApprovalExpiry::AllExpired)

@@ -102,16 +102,13 @@ Arguments::Arguments(const QString &method, const QList<ArgSpec> &definitions,
                      const QCborArray &values)
     : m_values(values)
 {
-    qsizetype required = 0;
-    while (required < definitions.size() && !definitions[required].optional)
-        ++required;
-    if (values.size() < required || values.size() > definitions.size())
-        refuse(method,
-               QStringLiteral("esperados %1, recebidos %2.")
-                   .arg(required == definitions.size()
-                            ? QString::number(required)
-                            : QStringLiteral("de %1 a %2").arg(required).arg(definitions.size()))
-                   .arg(values.size()));
+    qsizetype required = definitions.size();
+    while (required > 0 && definitions[required - 1].optional)
+        --required;
+    if (values.size() > definitions.size() || values.size() < required)
+        refuse(method, QStringLiteral("esperados %1, recebidos %2.")
+                           .arg(definitions.size())
+                           .arg(values.size()));
     m_packets.resize(definitions.size());
     for (int i = 0; i < values.size(); ++i) {
         const ArgSpec &definition = definitions[i];
@@ -127,6 +124,8 @@ Arguments::Arguments(const QString &method, const QList<ArgSpec> &definitions,
             if (hasNul(value.toString()))
                 refuse(method,
                        position(i, definition) + QStringLiteral(" contém um caractere nulo."));
+            if (definition.required && value.toString().isEmpty())
+                refuse(method, position(i, definition) + QStringLiteral(" não pode ser vazio."));
             break;
         case ArgSpec::Kind::Boolean:
             if (!value.isBool())
@@ -139,6 +138,13 @@ Arguments::Arguments(const QString &method, const QList<ArgSpec> &definitions,
                                    QStringLiteral(" deve ser uma data (número de dias)."));
             if (!DayRange::holds(value.isInteger() ? double(value.toInteger()) : value.toDouble()))
                 refuse(method, position(i, definition) + u' ' + DayRange::outside());
+            break;
+        case ArgSpec::Kind::Integer:
+            if (!value.isInteger() || value.toInteger() < 0 ||
+                value.toInteger() > definition.maxLength)
+                refuse(method, position(i, definition) +
+                                   QStringLiteral(" deve ser um número inteiro de 0 a %1.")
+                                       .arg(definition.maxLength));
             break;
         case ArgSpec::Kind::Changes:
             if (!value.isNull())
@@ -162,6 +168,11 @@ double Arguments::days(int index) const
 {
     const QCborValue value = m_values.at(index);
     return value.isInteger() ? double(value.toInteger()) : value.toDouble();
+}
+
+qint64 Arguments::integer(int index) const
+{
+    return m_values.at(index).toInteger();
 }
 
 const std::optional<wire::ChangePacket> &Arguments::changes(int index) const

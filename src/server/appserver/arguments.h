@@ -19,13 +19,15 @@ struct ArgSpec
         Boolean, // CBOR true or false
         Days,    // a finite number in DayRange: a date as a day count
         Changes, // a change packet of the given fields, or null for no changes
+        Integer, // a CBOR integer from 0 to maxLength
     };
 
     Kind kind = Kind::Text;
     const char *name = "";                 // for messages
-    int maxLength = 0;                     // Text
+    int maxLength = 0;                     // Text; the greatest value of an Integer
     wire::FieldList (*fields)() = nullptr; // Changes
-    bool optional = false;                 // may be left out, with every one after it
+    bool required = false;                 // Text: an empty text is refused
+    bool optional = false;                 // may be left out, with every argument after it
 };
 
 // The arguments of one call, checked against the method's definitions on construction: count,
@@ -36,11 +38,12 @@ class Arguments
 public:
     Arguments(const QString &method, const QList<ArgSpec> &definitions, const QCborArray &values);
 
-    // Whether the caller gave the argument (an optional one may be left out).
-    bool given(int index) const { return index < m_values.size(); }
     QString text(int index) const;
     bool boolean(int index) const;
     double days(int index) const;
+    qint64 integer(int index) const;
+    // Whether the client gave an optional argument.
+    bool present(int index) const { return index < m_values.size(); }
     // Null: the client had no changes to send.
     const std::optional<wire::ChangePacket> &changes(int index) const;
 

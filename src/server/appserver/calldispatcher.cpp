@@ -2,6 +2,8 @@
 
 #include "server/appserver/dbfailure.h"
 #include "server/appserver/logging.h"
+#include "server/appserver/retrypause.h"
+#include "server/appserver/runningcall.h"
 #include "wire/databaseerror.h"
 #include "wire/streamreply.h"
 #include "wire/wireerror.h"
@@ -10,15 +12,15 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QThread>
+#include <optional>
 
 namespace server {
 
 namespace {
 
 // A call that meets a concurrent change of the same rows runs again this many times at most,
-// after a short pause that grows.
-constexpr int Attempts = 5;
-constexpr int PauseMs = 20;
+// after a pause (RetryPause).
+constexpr int Attempts = 8;
 
 const QString DatabaseFailed =
     QStringLiteral("Erro no banco de dados; nada foi gravado. Tente de novo; se o erro continuar, "
@@ -45,15 +47,25 @@ QByteArray CallDispatcher::answer(const wire::Call &call, AnswerStream *stream)
         return fail(call, wire::errc::UnknownMethod,
                     QStringLiteral("O método %1 não existe no módulo %2.")
                         .arg(clipped(call.method), m_module.name()));
+    std::optional<RunningCall> running;
+    try {
+        running.emplace(m_db, QStringLiteral("%1 de %2").arg(clipped(call.method), m_session.user));
+    } catch (const wire::WireError &error) {
+        return fail(call, error.code(), error.message());
+    }
     // Parts already sent cannot be taken back: a list that met a change is not read again.
     const auto sent = [stream] { return stream && stream->partsSent() > 0; };
     for (int attempt = 1;; ++attempt) {
         try {
             return run(call, *method, stream);
         } catch (const ConcurrentChange &change) {
+            if (running->cancelled())
+                return fail(call, wire::errc::Db, RunningCall::CancelledText);
             if (attempt == Attempts || sent())
                 return fail(call, change.code(), change.message());
         } catch (const DbFailure &failure) {
+            if (running->cancelled())
+                return fail(call, wire::errc::Db, RunningCall::CancelledText);
             if (attempt == Attempts || sent() ||
                 m_db.dialect().classify(failure.error()) != Refusal::Concurrent)
                 return failed(call, failure);
@@ -62,7 +74,7 @@ QByteArray CallDispatcher::answer(const wire::Call &call, AnswerStream *stream)
             << QStringLiteral("%1: %2 encontrou uma alteração simultânea; tentativa %3")
                    .arg(m_session.user, call.method)
                    .arg(attempt + 1);
-        QThread::msleep(PauseMs * attempt);
+        QThread::msleep(RetryPause::ms(attempt));
     }
 }
 

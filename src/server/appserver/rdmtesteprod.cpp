@@ -4,18 +4,25 @@
 #include "server/appserver/autoregistration.h"
 #include "server/appserver/calltransaction.h"
 #include "server/appserver/criteriastore.h"
+#include "server/appserver/historysearch.h"
 #include "server/appserver/notesaver.h"
+#include "server/appserver/noteversions.h"
 #include "server/appserver/packetrows.h"
+#include "server/appserver/photostore.h"
+#include "server/appserver/productyield.h"
 #include "server/appserver/selectlist.h"
+#include "server/appserver/supplierperformance.h"
 #include "server/appserver/testdeletion.h"
 #include "server/appserver/testeprodsaver.h"
 #include "server/appserver/testhistory.h"
 #include "server/appserver/testlist.h"
 #include "server/appserver/yieldavailability.h"
 #include "wire/fieldlists.h"
+#include "wire/fotofields.h"
 #include "wire/modulenames.h"
 #include "wire/packetwriter.h"
 
+#include <QCborArray>
 #include <QCborValue>
 
 namespace server {
@@ -30,6 +37,8 @@ const ArgSpec Product{Kind::Text, "CDPRODUTO", 10};
 const ArgSpec Brand{Kind::Text, "CDMARCA", 5};
 const ArgSpec DishType{Kind::Text, "CDTIPOPRAT", 2};
 const ArgSpec ProductCode{Kind::Text, "CDARVPROD", 20};
+// An empty first product would reach SQL as NULL and match no product.
+const ArgSpec FirstProductCode{Kind::Text, "CDARVPROD", 20, nullptr, true};
 
 ArgSpec changesOf(wire::FieldList (*fields)())
 {
@@ -257,7 +266,7 @@ RemoteModule RdmTesteProd::module()
                    return none();
                });
     module.add(QStringLiteral("CadAuto"),
-               {TestNumber, ProductCode, ProductCode, flag("rendimento disponível")},
+               {TestNumber, FirstProductCode, ProductCode, flag("rendimento disponível")},
                [](CallContext &context, const Arguments &args) {
                    const qint64 made = AutoRegistration::run(context, args.text(0), args.text(1),
                                                              args.text(2), args.boolean(3));
@@ -267,8 +276,38 @@ RemoteModule RdmTesteProd::module()
                [](CallContext &context, const Arguments &args) {
                    return TestHistory::read(context, args.text(0));
                });
+    module.add(QStringLiteral("GetHistNota"), {TestNumber},
+               [](CallContext &context, const Arguments &args) {
+                   return NoteVersions::read(context, args.text(0));
+               });
+    module.add(QStringLiteral("GetPesqHist"), HistorySearch::argumentSpecs(), HistorySearch::run);
     module.add(QStringLiteral("GetAprovVenc"), ApprovalExpiry::argumentSpecs(),
                ApprovalExpiry::run);
+    module.add(QStringLiteral("GetFotosTeste"), {TestNumber},
+               [](CallContext &context, const Arguments &args) {
+                   return PhotoStore(context).list(args.text(0));
+               });
+    module.add(QStringLiteral("GetFotoTeste"),
+               {TestNumber, {Kind::Integer, "sequência da foto", 1000000}},
+               [](CallContext &context, const Arguments &args) {
+                   return PhotoStore(context).read(args.text(0), args.integer(1));
+               });
+    module.add(QStringLiteral("GravaFotoTeste"), {changesOf(wire::fotoTesteFields)},
+               [](CallContext &context, const Arguments &args) {
+                   QCborArray given;
+                   if (const auto &changes = args.changes(0)) {
+                       CallTransaction transaction(context.db, CallTransaction::Mode::Write);
+                       given = PhotoStore(context).save(*changes);
+                       transaction.commit();
+                   }
+                   return QCborValue(given).toCbor();
+               });
+    module.add(QStringLiteral("GetRendProduto"), {Product},
+               [](CallContext &context, const Arguments &args) {
+                   return ProductYield::run(context, args.text(0));
+               });
+    module.add(QStringLiteral("GetDesempFornec"), SupplierPerformance::argumentSpecs(),
+               SupplierPerformance::run);
     return module;
 }
 

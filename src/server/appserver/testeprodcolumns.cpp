@@ -7,14 +7,14 @@ namespace server {
 
 const QHash<QString, QString> &TesteProdColumns::joined()
 {
-    static const QHash<QString, QString> aliases = {
-        {QStringLiteral("CDARVPROD"), QStringLiteral("P")},
-        {QStringLiteral("NMPRODUTO"), QStringLiteral("P")},
-        {QStringLiteral("NMMARCA"), QStringLiteral("M")},
-        {QStringLiteral("NMRAZSOCFORN"), QStringLiteral("F")},
-        {QStringLiteral("NRINSJURFORN"), QStringLiteral("F")},
-        {QStringLiteral("IDTPIJURFORN"), QStringLiteral("F")},
-    };
+    // The joins name each registry table by its first letter.
+    static const QHash<QString, QString> aliases = [] {
+        QHash<QString, QString> byField;
+        const QHash<QString, QString> &tables = wire::testeProdJoinedFields();
+        for (auto it = tables.cbegin(); it != tables.cend(); ++it)
+            byField.insert(it.key(), it.value().left(1));
+        return byField;
+    }();
     return aliases;
 }
 

@@ -187,7 +187,8 @@ private:
     void dropSecondaryIndexes()
     {
         for (const char *index : {"IX_TESTEPROD_DTTESTE", "IX_TESTEPROD_CDMARCA",
-                                  "IX_TESTEPROD_NRTESPRDORIG", "IX_TESTEPROD_VALIDADE"})
+                                  "IX_TESTEPROD_NRTESPRDORIG", "IX_TESTEPROD_VALIDADE",
+                                  "IX_TESTEPROD_DESEMPENHO"})
             exec(m_db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(index)));
     }
 

@@ -55,7 +55,9 @@ QStringList Schema::tables()
         QStringLiteral("TIPOPRAT"),    QStringLiteral("PZNMARPROD"),  QStringLiteral("MARCPROD"),
         QStringLiteral("PARAMPZN"),    QStringLiteral("PRODBLOQ"),    QStringLiteral("TESTEPROD"),
         QStringLiteral("OBSTESTPROD"), QStringLiteral("TPPRATTEST"),  QStringLiteral("MARCTESTPR"),
-        QStringLiteral("CUSBENTEST"),  QStringLiteral("HISTTESTPROD")};
+        QStringLiteral("CUSBENTEST"),  QStringLiteral("HISTTESTPROD"),
+        QStringLiteral("HISTNOTATESTE"), QStringLiteral("FOTOTESTEPROD"),
+        QStringLiteral("USUARIO")};
 }
 
 bool Schema::exists(const QSqlDatabase &db)

@@ -38,16 +38,17 @@ TestClient::~TestClient()
 }
 
 wire::GreetingAnswer TestClient::greet(const QString &module, const QString &token,
-                                       const QString &user)
+                                       const QString &user, const QString &password)
 {
     wire::Greeting greeting;
     greeting.module = module;
     greeting.token = token;
     greeting.user = user;
+    greeting.password = password;
     sendFrame(wire::encodeGreeting(greeting));
     const std::optional<QByteArray> frame = readFrame();
     if (!frame)
-        return {false, QStringLiteral("closed"), QStringLiteral("sem resposta")};
+        return {false, QStringLiteral("closed"), QStringLiteral("sem resposta"), {}};
     return wire::decodeGreetingAnswer(*frame);
 }
 

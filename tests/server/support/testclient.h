@@ -24,7 +24,8 @@ public:
 
     // Sends the greeting and reads its answer (ok false with code "closed" when none came).
     wire::GreetingAnswer greet(const QString &module, const QString &token = {},
-                               const QString &user = QStringLiteral("teste"));
+                               const QString &user = QStringLiteral("teste"),
+                               const QString &password = {});
 
     void sendFrame(const QByteArray &payload);
     void sendRaw(const QByteArray &bytes);
