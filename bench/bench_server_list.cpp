@@ -6,7 +6,8 @@
 // against the five; ten listed test numbers; N clients pulling the list at once against one after
 // another. Every ratio is per round, printed as min / median / max.
 //
-//   bench_server_list [--db URL] [--clients N] [--only list|brands|numbers|clients|memory]
+//   bench_server_list [--db URL] [--clients N]
+//                     [--only list|brands|numbers|brand|clients|memory]
 //   (default: the generated SQLite database, 32 clients, every part)
 
 #include "bench_rawlist.h"
@@ -177,6 +178,31 @@ void longBrandList(bench::Client &client)
     bench::printRatio("10,000 brands / 5 brands", bench::ratios(manyMs, fiveMs), "<= 2");
 }
 
+// One listed brand (a fifth of the rows) against the five, end to end: the list must cost what its
+// rows cost, not what the million tests cost.
+void oneBrand(bench::Client &client)
+{
+    QList<double> oneMs, fiveMs;
+    qint64 one = 0;
+    qint64 five = 0;
+    for (int round = 0; round < Rounds + 1; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        one = endToEnd(client, listArgs(Brands.left(5)));
+        const double oneTime = msSince(timer);
+        timer.restart();
+        five = endToEnd(client, listArgs(Brands));
+        if (round == 0)
+            continue;
+        fiveMs.append(msSince(timer));
+        oneMs.append(oneTime);
+    }
+    std::printf("one listed brand (%lld rows) against five (%lld rows)\n", one, five);
+    bench::printTimes("one brand, end to end:", oneMs);
+    bench::printTimes("five brands, end to end:", fiveMs);
+    bench::printRatio("one brand / five brands", bench::ratios(oneMs, fiveMs), "0.25");
+}
+
 void tenNumbers(bench::Client &client)
 {
     QStringList numbers;
@@ -296,6 +322,8 @@ int main(int argc, char *argv[])
         longBrandList(client);
     if (runs("numbers"))
         tenNumbers(client);
+    if (runs("brand"))
+        oneBrand(client);
     if (runs("clients"))
         manyClients(server.port(), option(app.arguments(), QStringLiteral("--clients"), 32));
 

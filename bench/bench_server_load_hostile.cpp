@@ -219,13 +219,15 @@ public:
 
     quint16 port() const { return m_port; }
 
-    double residentMiB() const
+    // VmRSS, or another field of the status such as RssAnon (the memory of the process's own,
+    // without the pages of the files it maps, which the system shares).
+    double residentMiB(const QString &field = QStringLiteral("VmRSS")) const
     {
         QFile status(QStringLiteral("/proc/%1/status").arg(m_process.processId()));
         if (!status.open(QIODevice::ReadOnly))
             return -1;
         const QRegularExpressionMatch match =
-            QRegularExpression(QStringLiteral("VmRSS:\\s+(\\d+) kB"))
+            QRegularExpression(field + QStringLiteral(":\\s+(\\d+) kB"))
                 .match(QString::fromLatin1(status.readAll()));
         return match.hasMatch() ? match.captured(1).toDouble() / 1024 : -1;
     }
@@ -342,7 +344,7 @@ void unreadList(const QString &url, int seconds)
 {
     Server server(url);
     const double base = server.residentMiB();
-    QStringList figures;
+    const double baseAnon = server.residentMiB(QStringLiteral("RssAnon"));
     double previous = 0;
     for (const int count : {10, 40}) {
         std::vector<std::unique_ptr<Client>> clients;
@@ -352,17 +354,21 @@ void unreadList(const QString &url, int seconds)
                 fail(QStringLiteral("saudação ou chamada recusada"));
         }
         double highest = base;
+        double highestAnon = baseAnon;
         for (int s = 0; s < seconds; ++s) {
             QThread::sleep(1);
             highest = qMax(highest, server.residentMiB());
+            highestAnon = qMax(highestAnon, server.residentMiB(QStringLiteral("RssAnon")));
         }
-        std::printf("RSS under %d clients not reading the list of %s in parts: highest %.1f MiB "
-                    "over %d s (server alone %.1f MiB; x%.2f)\n",
-                    count, qPrintable(url), highest, seconds, base, highest / base);
-        figures.append(QString::number(highest, 'f', 1));
+        std::printf("%d clients not reading the list of %s in parts, highest over %d s: "
+                    "RSS %.1f MiB (alone %.1f; x%.2f), of it the server's own (RssAnon) %.1f MiB "
+                    "(alone %.1f; x%.2f)\n",
+                    count, qPrintable(url), seconds, highest, base, highest / base, highestAnon,
+                    baseAnon, highestAnon / baseAnon);
         if (previous > 0)
-            std::printf("RSS 40 / 10 non-reading clients: x%.2f\n", highest / previous);
-        previous = highest;
+            std::printf("server's own memory, 40 / 10 non-reading clients: x%.2f (flat: 1)\n",
+                        highestAnon / previous);
+        previous = highestAnon;
         // Closed here; the server gives their lists up.
     }
 }

@@ -100,8 +100,7 @@ void ListStream::start(host::TNetConnection &net, ClientDataSet &dataSet, const 
     if (m_queue.isEmpty()) {
         const bool timedOut = loading();
         const QString reason = m_failure;
-        cancel();
-        m_state = State::Failed;
+        failFirst(reason);
         if (timedOut)
             throw host::Error(tr("O servidor de aplicação em %1 não respondeu à chamada de %2 "
                                  "em %3 segundos.")
@@ -125,7 +124,7 @@ void ListStream::loadFirst(wire::Reply &&frame)
 {
     const QString where = m_net ? m_net->address() : QString();
     if (!frame.ok) {
-        finish(State::Failed, frame.errorMessage);
+        failFirst(frame.errorMessage);
         host::CheckResultServ(
             host::CallResult::failure(m_method, where, frame.errorCode, frame.errorMessage), true,
             host::ResultPlain);
@@ -135,8 +134,7 @@ void ListStream::loadFirst(wire::Reply &&frame)
         if (frame.part >= 0)
             m_fields = wire::readPacketFields(frame.result);
     } catch (const wire::WireError &e) {
-        cancel();
-        m_state = State::Failed;
+        failFirst(e.message());
         throw host::Error(tr("O servidor de aplicação em %1 respondeu a %2 com dados que não "
                              "podem ser carregados (%3): %4")
                               .arg(where, m_method, m_dataSet->objectName(), e.message()));
@@ -146,6 +144,21 @@ void ListStream::loadFirst(wire::Reply &&frame)
         m_total = frame.total;
     if (frame.part < 0)
         finish(State::Complete);
+}
+
+// A list that brought no rows: the stream is given up and the status bar says nothing of it (the
+// caller's error does).
+void ListStream::failFirst(const QString &reason)
+{
+    if (loading() && m_net)
+        m_net->cancelStream(m_id);
+    m_state = State::Failed;
+    m_id = -1;
+    m_failure = reason;
+    m_firstIn = true;
+    if (QMainWindow *window = host::mainWindow())
+        window->statusBar()->clearMessage();
+    emit finished(false);
 }
 
 void ListStream::onFrame(wire::Reply &&frame)

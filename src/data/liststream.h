@@ -70,6 +70,7 @@ private:
     void onLost(const QString &reason);
     void loadFirst(wire::Reply &&frame);
     void handle(wire::Reply &&frame);
+    void failFirst(const QString &reason);
     void appendPart(const wire::Reply &frame);
     void finish(State state, const QString &failure = {});
     void showStatus();

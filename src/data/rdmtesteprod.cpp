@@ -141,9 +141,9 @@ host::CallResult CadAuto(host::TNetConnection &net, int busyKind, const QString 
                       {nrTeste, prodIni, prodFim, yieldAvailable});
 }
 
-host::CallResult GetAprovVenc(host::TNetConnection &net, int busyKind, int dias)
+host::CallResult GetAprovVenc(host::TNetConnection &net, int busyKind, int dias, int vencidas)
 {
-    return remoteCall(net, busyKind, QStringLiteral("GetAprovVenc"), {dias});
+    return remoteCall(net, busyKind, QStringLiteral("GetAprovVenc"), {dias, vencidas});
 }
 
 host::CallResult GetHistTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste)

@@ -84,9 +84,9 @@ host::CallResult GravaRendSup(host::TNetConnection &net, int busyKind, const QSt
 host::CallResult CadAuto(host::TNetConnection &net, int busyKind, const QString &nrTeste,
                          const QString &prodIni, const QString &prodFim, bool yieldAvailable);
 
-// The approved tests whose validity ends within dias days or has ended (packet of
-// wire::aprovVencFields, by supplier, brand and product).
-host::CallResult GetAprovVenc(host::TNetConnection &net, int busyKind, int dias);
+// The approved tests whose validity ends within dias days or ended at most vencidas days ago
+// (-1: every one that ended), packet of wire::aprovVencFields, by supplier, brand and product.
+host::CallResult GetAprovVenc(host::TNetConnection &net, int busyKind, int dias, int vencidas);
 
 // The history of a test, newest first (packet of wire::histTesteFields).
 host::CallResult GetHistTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste);

@@ -19,6 +19,7 @@
 #include "maintenance/testeprodunit.h"
 #include "wire/followupfields.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -42,6 +43,9 @@ TfrmAprovVenc::TfrmAprovVenc(QWidget *parent)
     msgPadrao = host::TMessages{
         {QStringLiteral("Dias_inv"),
          QStringLiteral("O prazo deve ser um número inteiro de dias entre 0 e %1.")
+             .arg(wire::MaxPrazoVencimento)},
+        {QStringLiteral("Vencidas_inv"),
+         QStringLiteral("O período das vencidas deve ser um número inteiro de dias entre 0 e %1.")
              .arg(wire::MaxPrazoVencimento)},
         {QStringLiteral("Teste_Lista"),
          QStringLiteral("O teste %1 não está na lista filtrada de Teste de Produto.")},
@@ -80,8 +84,21 @@ void TfrmAprovVenc::criaControles()
     nedDias->setMaximumWidth(70);
     nedDias->SetNumber(host::hostConfig().expiryWarningDays);
     lblDias->setBuddy(nedDias);
-    auto *lblDiasFim = new QLabel(QStringLiteral("dias, ou vencidas"), grbDadosRel);
+    auto *lblDiasFim = new QLabel(QStringLiteral("dias,"), grbDadosRel);
     lblDiasFim->setObjectName(QStringLiteral("lblDiasFim"));
+    auto *lblVencidas = new QLabel(QStringLiteral("ou vencidas há até"), grbDadosRel);
+    lblVencidas->setObjectName(QStringLiteral("lblVencidas"));
+    nedVencidas = new host::TNumberEdit(grbDadosRel);
+    nedVencidas->setObjectName(QStringLiteral("nedVencidas"));
+    nedVencidas->setDecimals(0);
+    nedVencidas->setMaximumWidth(70);
+    nedVencidas->SetNumber(host::hostConfig().expiredDays);
+    lblVencidas->setBuddy(nedVencidas);
+    auto *lblVencidasFim = new QLabel(QStringLiteral("dias"), grbDadosRel);
+    lblVencidasFim->setObjectName(QStringLiteral("lblVencidasFim"));
+    chkTodasVencidas = new QCheckBox(QStringLiteral("&Todas as vencidas"), grbDadosRel);
+    chkTodasVencidas->setObjectName(QStringLiteral("chkTodasVencidas"));
+    connect(chkTodasVencidas, &QCheckBox::toggled, nedVencidas, &QWidget::setDisabled);
 
     dbgAprovVenc = new host::TDBGrid(grbDadosRel);
     dbgAprovVenc->setObjectName(QStringLiteral("dbgAprovVenc"));
@@ -108,10 +125,20 @@ void TfrmAprovVenc::criaControles()
     linha->addWidget(nedDias);
     linha->addWidget(lblDiasFim);
     linha->addStretch();
+    // The ended ones on a line of their own, so that the dialog fits a 640-pixel display.
+    auto *vencidas = new QHBoxLayout;
+    vencidas->addWidget(lblVencidas);
+    vencidas->addWidget(nedVencidas);
+    vencidas->addWidget(lblVencidasFim);
+    vencidas->addWidget(chkTodasVencidas);
+    vencidas->addStretch();
     auto *layout = new QVBoxLayout(grbDadosRel);
     layout->addLayout(linha);
+    layout->addLayout(vencidas);
     layout->addWidget(dbgAprovVenc, 1);
-    setTabOrder(nedDias, dbgAprovVenc);
+    setTabOrder(nedDias, nedVencidas);
+    setTabOrder(nedVencidas, chkTodasVencidas);
+    setTabOrder(chkTodasVencidas, dbgAprovVenc);
     // Wide enough for every column of the list (the dialog opens at its size hint, within the
     // display; the grid scrolls in a small one).
     dbgAprovVenc->setWidthFromColumns(true);
@@ -132,8 +159,15 @@ void TfrmAprovVenc::sbtConfirmaClick()
         nedDias->setFocus();
         host::MensErro(msgPadrao.Msg(QStringLiteral("Dias_inv")));
     }
-    data::loadInto(*cdsAprovVenc,
-                   data::GetAprovVenc(Cli_krd00900::netTesteProd(), host::AviLoading, int(dias)));
+    const bool todas = chkTodasVencidas->isChecked();
+    const double vencidas = nedVencidas->GetNumber();
+    if (!todas && (nedVencidas->isBlank() || vencidas < 0 || vencidas > wire::MaxPrazoVencimento ||
+                   vencidas != qint64(vencidas))) {
+        nedVencidas->setFocus();
+        host::MensErro(msgPadrao.Msg(QStringLiteral("Vencidas_inv")));
+    }
+    data::loadInto(*cdsAprovVenc, data::GetAprovVenc(Cli_krd00900::netTesteProd(), host::AviLoading,
+                                                     int(dias), todas ? -1 : int(vencidas)));
     dbgAprovVenc->setFocus();
 }
 

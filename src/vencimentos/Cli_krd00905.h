@@ -3,6 +3,7 @@
 #include "host/report/reportdocument.h"
 #include "host/screens/tfrmrotigeral.h"
 
+class QCheckBox;
 class QKeyEvent;
 
 namespace data {
@@ -43,6 +44,9 @@ public:
     host::ReportDocument documento() const;
 
     host::TNumberEdit *nedDias;
+    // How long an ended approval stays listed, or every one.
+    host::TNumberEdit *nedVencidas;
+    QCheckBox *chkTodasVencidas;
     host::TDBGrid *dbgAprovVenc;
     QToolButton *sbtImprimir;
     QToolButton *sbtExportar;

@@ -26,6 +26,8 @@ private slots:
     void listed_data();
     void listed();
     void daysLeft();
+    void expiredPeriod_data();
+    void expiredPeriod();
     void badPeriod_data();
     void badPeriod();
 
@@ -115,6 +117,33 @@ void TstAppServerAprovVenc::daysLeft()
              double(QDate(1899, 12, 30).daysTo(yesterday)));
 }
 
+// Test 1 ended 100 days ago: out of the default 90 days of ended approvals, in with more, and in
+// when every ended one is asked for.
+void TstAppServerAprovVenc::expiredPeriod_data()
+{
+    QTest::addColumn<QCborArray>("args");
+    QTest::addColumn<QStringList>("tests");
+    const QStringList without{"0000000007", "0000000003"};
+    const QStringList with{"0000000007", "0000000003", "0000000001"};
+    QTest::newRow("default 90") << QCborArray{30} << without;
+    QTest::newRow("99 days") << QCborArray{30, 99} << without;
+    QTest::newRow("100 days") << QCborArray{30, 100} << with;
+    QTest::newRow("every one") << QCborArray{30, -1} << with;
+    QTest::newRow("none ended") << QCborArray{30, 0} << without;
+}
+
+void TstAppServerAprovVenc::expiredPeriod()
+{
+    QFETCH(QCborArray, args);
+    QFETCH(QStringList, tests);
+    setValidity(QStringLiteral("0000000001"), -100);
+    auto client = m_harness.connect();
+    QVERIFY(client);
+    const wire::Reply reply = client->call(QStringLiteral("GetAprovVenc"), args);
+    QVERIFY2(reply.ok, qPrintable(reply.errorMessage));
+    QCOMPARE(packets::column(packets::of(reply), QStringLiteral("NRTESTEPROD")), tests);
+}
+
 void TstAppServerAprovVenc::badPeriod_data()
 {
     QTest::addColumn<QCborValue>("period");
@@ -134,8 +163,16 @@ void TstAppServerAprovVenc::badPeriod()
     QVERIFY(!reply.ok);
     QCOMPARE(reply.errorCode, QStringLiteral("bad-args"));
     QVERIFY(reply.errorMessage.contains(u"GetAprovVenc"));
-    // No argument at all is refused the same way.
+    // No argument at all is refused the same way, and the same values as the period of the
+    // ended ones (where -1 means every one), and a third argument.
     QCOMPARE(client->call(QStringLiteral("GetAprovVenc"), {}).errorCode,
+             QStringLiteral("bad-args"));
+    if (period != QCborValue(-1))
+        QCOMPARE(client->call(QStringLiteral("GetAprovVenc"), {30, period}).errorCode,
+                 QStringLiteral("bad-args"));
+    QCOMPARE(client->call(QStringLiteral("GetAprovVenc"), {30, -2}).errorCode,
+             QStringLiteral("bad-args"));
+    QCOMPARE(client->call(QStringLiteral("GetAprovVenc"), {30, 90, 1}).errorCode,
              QStringLiteral("bad-args"));
 }
 

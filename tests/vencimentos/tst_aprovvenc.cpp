@@ -14,6 +14,7 @@
 #include "vencimentos/Cli_krd00905.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QRadioButton>
@@ -40,6 +41,7 @@ private slots:
     void legenda();
     void comandoHabilitado();
     void telaPorPrazo();
+    void vencidasPorPeriodo();
     void todasAsColunas();
     void escolheTeste();
     void testeForaDaLista();
@@ -221,6 +223,47 @@ void TestAprovVenc::telaPorPrazo()
         QCOMPARE(a.cdsAprovVenc->recordCount(), 3);
         QVERIFY(a.nedDias->hasFocus());
     });
+}
+
+// An approval that ended 200 days ago: out of the host's 90 days, in with "Todas as vencidas"
+// or a longer period typed.
+void TestAprovVenc::vencidasPorPeriodo()
+{
+    validade(m_vencido, -200);
+    abreTela([this](TfrmAprovVenc &a) {
+        QCOMPARE(a.nedVencidas->GetNumber(), 90.0);
+        QVERIFY(a.nedVencidas->isEnabled());
+        QCOMPARE(numeros(*a.cdsAprovVenc), QStringList{m_dez});
+        QTest::mouseClick(a.chkTodasVencidas, Qt::LeftButton, {},
+                          QPoint(4, a.chkTodasVencidas->height() / 2));
+        QVERIFY(a.chkTodasVencidas->isChecked());
+        QVERIFY(!a.nedVencidas->isEnabled());
+        a.sbtConfirma->click();
+        QStringList lista = numeros(*a.cdsAprovVenc);
+        std::sort(lista.begin(), lista.end());
+        QStringList esperado{m_vencido, m_dez};
+        std::sort(esperado.begin(), esperado.end());
+        QCOMPARE(lista, esperado);
+        a.chkTodasVencidas->setChecked(false);
+        a.nedVencidas->setFocus();
+        a.nedVencidas->selectAll();
+        QTest::keyClicks(a.nedVencidas, QStringLiteral("199"));
+        QTest::keyClick(a.nedVencidas, Qt::Key_Return);
+        QCOMPARE(numeros(*a.cdsAprovVenc), QStringList{m_dez});
+        a.nedVencidas->setFocus();
+        a.nedVencidas->selectAll();
+        QTest::keyClicks(a.nedVencidas, QStringLiteral("200"));
+        QTest::keyClick(a.nedVencidas, Qt::Key_Return);
+        QCOMPARE(a.cdsAprovVenc->recordCount(), 2);
+        a.nedVencidas->SetNumber(4000);
+        a.sbtConfirma->click();
+        QCOMPARE(m_env.prompter().errors(),
+                 QStringList{"O período das vencidas deve ser um número inteiro de dias entre 0 "
+                             "e 3650."});
+        QCOMPARE(a.cdsAprovVenc->recordCount(), 2);
+        QVERIFY(a.nedVencidas->hasFocus());
+    });
+    validade(m_vencido, -1);
 }
 
 void TestAprovVenc::todasAsColunas()

@@ -127,6 +127,16 @@ bool HostConfig::load(const QString &path, QString *error)
                                            "3650; usados %2 dias.")
                                 .arg(value)
                                 .arg(expiryWarningDays);
+        } else if (key == u"host/periodovencidas") {
+            bool ok = false;
+            const int days = value.toInt(&ok);
+            if (ok && days >= 0 && days <= 3650)
+                expiredDays = days;
+            else
+                problems << QStringLiteral("PeriodoVencidas '%1' não é um número de dias de 0 a "
+                                           "3650; usados %2 dias.")
+                                .arg(value)
+                                .arg(expiredDays);
         } else if (key.startsWith(u"dbpict/")) {
             bool ok = false;
             const int kind = key.mid(7).toInt(&ok);

@@ -15,7 +15,8 @@ namespace host {
 //   [Database]   URL (sqlite:PATH, postgresql://USER@HOST:PORT/DB, firebird://USER@HOST:PORT/PATH),
 //                PasswordFile
 //   [Host]       FiliProc (current branch), User, ReportFolder, AvisoVencimento (days before
-//                an approval's validity ends from which the test list warns; 30)
+//                an approval's validity ends from which the test list warns; 30),
+//                PeriodoVencidas (days an ended approval stays in "Aprovações a Vencer"; 90)
 //   [DBPict]     one code picture per picture kind: 0=9.99.999;1;_ (kind 0: product code)
 //   [PictPess]   registration mask per type, overriding the built-in ones: F=, J=, I=, O=
 //
@@ -51,6 +52,7 @@ public:
     QString reportFolder;
     QString userName;
     int expiryWarningDays = 30;
+    int expiredDays = 90;
     // What load found wrong and replaced by a default, in Portuguese, one sentence each.
     QStringList problems;
 

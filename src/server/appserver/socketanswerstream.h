@@ -17,7 +17,7 @@ class SocketAnswerStream : public AnswerStream
 {
 public:
     // Bytes of parts waiting to go out past which the call waits.
-    static constexpr qint64 Backlog = 512 * 1024;
+    static constexpr qint64 Backlog = 256 * 1024;
 
     SocketAnswerStream(QTcpSocket &socket, qint64 callId, qint64 patienceMs,
                        const std::atomic<bool> &stopping);
