@@ -475,6 +475,9 @@ void TestHistTeste::deAprovacoesAVencer()
 {
     QString escolhido, aberto;
     m_env.prompter().queueModal(testsupport::drives<TfrmAprovVenc>([&](TfrmAprovVenc &a) {
+        // Every ended approval: the demo's may have ended before the default period.
+        a.chkTodasVencidas->setChecked(true);
+        a.sbtConfirma->click();
         a.cdsAprovVenc->first();
         escolhido = a.cdsAprovVenc->fieldByName(u"NRTESTEPROD").asString();
         a.sbtHistorico->click();
