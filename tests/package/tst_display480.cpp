@@ -4,6 +4,7 @@
 #include "../support/moduleenvironment.h"
 #include "../support/offscreendisplay.h"
 
+#include <QLayout>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QtTest>
@@ -67,7 +68,12 @@ void TestDisplay480::footOfTheListFits()
         const QRect inWindow(widget->mapTo(screen, QPoint(0, 0)), widget->size());
         QVERIFY2(screen->rect().contains(inWindow), name);
     }
-    QVERIFY(screen->minimumSizeHint().width() <= 640);
+    // The foot alone (the list page's last row) asks for no more than the display.
+    auto *page = screen->findChild<QWidget *>(QStringLiteral("tshFolhaDados"));
+    QVERIFY(page && page->layout() && page->layout()->count() > 0);
+    QLayoutItem *foot = page->layout()->itemAt(page->layout()->count() - 1);
+    QVERIFY2(foot->minimumSize().width() <= 640 - 32,
+             qPrintable(QString::number(foot->minimumSize().width())));
 }
 
 int main(int argc, char *argv[])

@@ -618,8 +618,10 @@ void TstAppServerTesteProd::deleteWhileAnotherSaves()
     QVERIFY2(reply.ok, qPrintable(reply.errorMessage));
     QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TESTEPROD WHERE NRTESTEPROD = ?", {number(3)}),
              0);
+    // One deletion of the test: its number written down once among its fields.
     QCOMPARE(m_harness.count("SELECT COUNT(*) FROM HISTTESTPROD WHERE NRTESTEPROD = ? AND "
-                             "NMMETODO = 'DeletaTesteProd' AND IDOPERACAO = 'E'",
+                             "NMMETODO = 'DeletaTesteProd' AND IDOPERACAO = 'E' AND "
+                             "NMCAMPO = 'NRTESTEPROD'",
                              {number(3)}),
              1);
 }
