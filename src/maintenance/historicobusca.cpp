@@ -20,7 +20,7 @@ void TfrmTesteProd::criaHistoricoBusca()
 {
     mnuPesqHistorico =
         addMenuItem(mnuManutencao, QStringLiteral("mnuPesqHistorico"),
-                    QStringLiteral("&Pesquisar no Histórico"), [this] { mnuPesqHistoricoClick(); });
+                    QStringLiteral("Pes&quisar no Histórico"), [this] { mnuPesqHistoricoClick(); });
     // Beside the item of the current test's history.
     mnuManutencao->removeAction(mnuPesqHistorico);
     mnuManutencao->insertAction(mnuExportar, mnuPesqHistorico);

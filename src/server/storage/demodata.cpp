@@ -185,7 +185,7 @@ private:
     // The observation of the first test as it was before its last change, and that change.
     void noteVersion()
     {
-        const QString when = QStringLiteral("2025-04-01T16:30:05.000Z");
+        const QString when = timestamp("2025-04-01T16:30:05.000Z");
         const QByteArray now =
             scalar(m_db, QStringLiteral("SELECT DSOBSTEST FROM OBSTESTPROD WHERE NRTESTEPROD = ?"),
                    {QStringLiteral("0000000001")})
