@@ -38,7 +38,7 @@ void declareAprovVenc(ClientDataSet &dataSet)
                     {u"DTVALAPRTEST", "Validade"},
                     {u"NRDIASVENC", "Dias"}});
     widen(dataSet,
-          {{u"NMRAZSOCFORN", 28}, {u"NMMARCA", 14}, {u"NMPRODUTO", 34}, {u"NRDIASVENC", 5}});
+          {{u"NMRAZSOCFORN", 24}, {u"NMMARCA", 14}, {u"NMPRODUTO", 26}, {u"NRDIASVENC", 5}});
 }
 
 namespace {
