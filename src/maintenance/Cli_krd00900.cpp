@@ -85,6 +85,7 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     criaFiguras();
     criaListaTestes();
     criaAcompanhamento();
+    criaAnalises();
     ligaEventos();
     ligaEntrada();
     resize(1000, 600);

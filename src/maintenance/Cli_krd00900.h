@@ -188,6 +188,10 @@ public:
     // ---- photos of the test (fotosteste)
     void mnuFotosClick();
 
+    // ---- analyses over many tests (analises): the yield chart, the suppliers' performance
+    void mnuGrafRendClick();
+    void mnuDesempFornecClick();
+
     // Test data, reached by the module's dialogs through frmTesteProd.
     data::ClientDataSet *cdsTesteProd;
     data::ClientDataSet *cdsParamPzn;
@@ -309,6 +313,9 @@ public:
     QAction *mnuExportar;
     QToolButton *sbtExportar;
     QToolButton *sbtAprovVenc;
+    QAction *mnuGrafRend;
+    QToolButton *sbtGrafRend;
+    QAction *mnuDesempFornec;
     QLabel *lblLegenda;
     QMenu *pmnRendimento;
     QAction *mnuDisp;
@@ -333,6 +340,7 @@ private:
     void criaFiguras();
     void criaListaTestes();
     void criaAcompanhamento();
+    void criaAnalises();
     // Colours the row being drawn by its approval's validity (not a selected row).
     void pintaVencimento(QPainter *painter, const QRect &rect, QStyle::State state);
     // The option group of the test record bound to the field, or none.
