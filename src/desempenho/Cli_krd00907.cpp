@@ -100,9 +100,9 @@ void TfrmDesempFornec::criaControles()
     dbgDesempFornec->setRowSelect(true);
     dbgDesempFornec->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgDesempFornec->setDataSource(dtsDesempFornec);
-    for (const char *field : {"NMRAZSOCFORN", "NRTESTES", "NRAPROVADOS", "NRREPROVADOS",
-                              "NRREPSENSOR", "NRREPPRATIC", "NRREPLABOR", "VRTAXAAPROV",
-                              "NRAVENCER", "DTULTTESTE"})
+    for (const char *field :
+         {"NMRAZSOCFORN", "NRTESTES", "NRAPROVADOS", "NRREPROVADOS", "NRREPSENSOR", "NRREPPRATIC",
+          "NRREPLABOR", "VRTAXAAPROV", "NRAVENCER", "DTULTTESTE"})
         dbgDesempFornec->addColumn(QString::fromLatin1(field));
     dbgDesempFornec->horizontalHeader()->setSectionsClickable(true);
     dbgDesempFornec->horizontalHeader()->setToolTip(
@@ -154,11 +154,10 @@ void TfrmDesempFornec::sbtConfirmaClick()
         nedAviso->setFocus();
         host::MensErro(msgPadrao.Msg(QStringLiteral("Aviso_inv")));
     }
-    const host::CallResult result =
-        host::CheckResultServ(data::GetDesempFornec(Cli_krd00900::netTesteProd(), host::AviLoading,
-                                                    depInicio->GetDate(), depFim->GetDate(),
-                                                    int(aviso)),
-                              true, host::ResultPlain);
+    const host::CallResult result = host::CheckResultServ(
+        data::GetDesempFornec(Cli_krd00900::netTesteProd(), host::AviLoading, depInicio->GetDate(),
+                              depFim->GetDate(), int(aviso)),
+        true, host::ResultPlain);
     m_pacote = wire::decodePacket(result.packet());
     m_ordem.clear();
     m_decrescente = false;
@@ -240,10 +239,10 @@ void TfrmDesempFornec::desenhaGrafico()
 host::ReportDocument TfrmDesempFornec::documento() const
 {
     host::ReportDefinition definicao;
-    definicao.title = QStringLiteral("%1 de %2 a %3")
-                          .arg(windowTitle(),
-                               wire::dateFromDays(depInicio->GetDate()).toString(u"dd/MM/yyyy"),
-                               wire::dateFromDays(depFim->GetDate()).toString(u"dd/MM/yyyy"));
+    definicao.title =
+        QStringLiteral("%1 de %2 a %3")
+            .arg(windowTitle(), wire::dateFromDays(depInicio->GetDate()).toString(u"dd/MM/yyyy"),
+                 wire::dateFromDays(depFim->GetDate()).toString(u"dd/MM/yyyy"));
     definicao.landscape = true;
     using Format = host::ReportColumn::Format;
     definicao.columns = {
@@ -255,14 +254,11 @@ host::ReportDocument TfrmDesempFornec::documento() const
          Format::Text},
         {QStringLiteral("NRREPSENSOR"), QStringLiteral("Sensorial"), 9, Qt::AlignRight,
          Format::Text},
-        {QStringLiteral("NRREPPRATIC"), QStringLiteral("Pratic."), 8, Qt::AlignRight,
-         Format::Text},
-        {QStringLiteral("NRREPLABOR"), QStringLiteral("Laborat."), 8, Qt::AlignRight,
-         Format::Text},
+        {QStringLiteral("NRREPPRATIC"), QStringLiteral("Pratic."), 8, Qt::AlignRight, Format::Text},
+        {QStringLiteral("NRREPLABOR"), QStringLiteral("Laborat."), 8, Qt::AlignRight, Format::Text},
         {QStringLiteral("VRTAXAAPROV"), QStringLiteral("Aprov. %"), 9, Qt::AlignRight,
          Format::Number},
-        {QStringLiteral("NRAVENCER"), QStringLiteral("A vencer"), 8, Qt::AlignRight,
-         Format::Text},
+        {QStringLiteral("NRAVENCER"), QStringLiteral("A vencer"), 8, Qt::AlignRight, Format::Text},
         {QStringLiteral("DTULTTESTE"), QStringLiteral("Último teste"), 12, Qt::AlignLeft,
          Format::Date},
     };

@@ -21,8 +21,8 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QToolTip>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <limits>
 
 namespace {
@@ -60,8 +60,8 @@ TfrmGrafRend::TfrmGrafRend(QWidget *parent, const QString &cdProduto, const QStr
     lblRendimento = new QLabel(this);
     lblRendimento->setObjectName(QStringLiteral("lblRendimento"));
     lblRendimento->setWordWrap(true);
-    sbtFechar = host::makeCommandButton(this, QStringLiteral("sbtFechar"), QStringLiteral("&Fechar"),
-                                        host::HostIcon::Fechar);
+    sbtFechar = host::makeCommandButton(this, QStringLiteral("sbtFechar"),
+                                        QStringLiteral("&Fechar"), host::HostIcon::Fechar);
     connect(sbtFechar, &QToolButton::clicked, this, &QDialog::accept);
     auto *rodape = new QHBoxLayout;
     rodape->addWidget(lblRendimento, 1);
@@ -240,8 +240,10 @@ void TfrmGrafRend::pontoClicado(const QXYSeries *serie, const QPointF &ponto)
     if (teste.isEmpty())
         return;
     if (!Cli_krd00900::MostraTesteProd(teste))
-        host::MensErro(
-            QStringLiteral("O teste %1 não está na lista filtrada de Teste de Produto.").arg(teste));
+        host::MensErro(QStringLiteral("O teste %1 não está na lista filtrada de Teste de Produto.")
+                           .arg(teste));
     m_atual = teste;
-    desenha();
+    // Drawn again once the clicked series is done with its signal: drawing replaces the series.
+    QMetaObject::invokeMethod(
+        this, [this] { desenha(); }, Qt::QueuedConnection);
 }

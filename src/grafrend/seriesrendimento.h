@@ -25,7 +25,7 @@ struct Ponto
 
 struct Serie
 {
-    QString marca; // the brand's name (its code when it has none)
+    QString marca;       // the brand's name (its code when it has none)
     QList<Ponto> pontos; // by date
 };
 

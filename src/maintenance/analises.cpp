@@ -41,11 +41,11 @@ void TfrmTesteProd::criaAnalises()
     mnuGrafRend = addMenuItem(
         mnuManutencao, QStringLiteral("mnuGrafRend"), QStringLiteral("&Gráfico de Rendimento"),
         [this] { mnuGrafRendClick(); }, QKeySequence(Qt::CTRL | Qt::Key_G));
-    mnuDesempFornec =
-        addMenuItem(mnuManutencao, QStringLiteral("mnuDesempFornec"),
-                    QStringLiteral("Desempenho dos F&ornecedores"), [this] { mnuDesempFornecClick(); });
-    sbtGrafRend = addToolButton(QStringLiteral("sbtGrafRend"), QStringLiteral("Gráfico de Rendimento"),
-                                iconeGrafRend());
+    mnuDesempFornec = addMenuItem(mnuManutencao, QStringLiteral("mnuDesempFornec"),
+                                  QStringLiteral("Desempenho dos F&ornecedores"),
+                                  [this] { mnuDesempFornecClick(); });
+    sbtGrafRend = addToolButton(QStringLiteral("sbtGrafRend"),
+                                QStringLiteral("Gráfico de Rendimento"), iconeGrafRend());
     connect(sbtGrafRend, &QToolButton::clicked, this,
             [this] { host::guarded([this] { mnuGrafRendClick(); }); });
 }
