@@ -117,7 +117,7 @@ void TfrmDesempFornec::criaControles()
     chvDesempFornec = new QChartView(chtDesempFornec, grbDadosRel);
     chvDesempFornec->setObjectName(QStringLiteral("chvDesempFornec"));
     chvDesempFornec->setRenderHint(QPainter::Antialiasing);
-    chvDesempFornec->setMinimumHeight(160);
+    chvDesempFornec->setMinimumHeight(200);
 
     auto *linha = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{lblPeriodo, depInicio, lblAte, depFim,
@@ -126,8 +126,8 @@ void TfrmDesempFornec::criaControles()
     linha->addStretch();
     auto *layout = new QVBoxLayout(grbDadosRel);
     layout->addLayout(linha);
-    layout->addWidget(dbgDesempFornec, 3);
-    layout->addWidget(chvDesempFornec, 2);
+    layout->addWidget(dbgDesempFornec, 1);
+    layout->addWidget(chvDesempFornec, 1);
     setTabOrder(depInicio, depFim);
     setTabOrder(depFim, nedAviso);
     setTabOrder(nedAviso, dbgDesempFornec);
@@ -204,9 +204,15 @@ void TfrmDesempFornec::mostra()
 
 void TfrmDesempFornec::desenhaGrafico()
 {
-    chtDesempFornec->removeAllSeries();
-    for (QAbstractAxis *eixo : chtDesempFornec->axes())
-        chtDesempFornec->removeAxis(eixo);
+    // A chart of its own for each answer: its axes are made for its bars.
+    QChart *anterior = chtDesempFornec;
+    chtDesempFornec = new QChart;
+    chtDesempFornec->setObjectName(QStringLiteral("chtDesempFornec"));
+    chtDesempFornec->setTitle(anterior->title());
+    chtDesempFornec->legend()->hide();
+    chtDesempFornec->setMargins(QMargins(4, 4, 4, 4));
+    chvDesempFornec->setChart(chtDesempFornec);
+    delete anterior;
     auto *taxas = new QBarSet(QStringLiteral("Aprovação (%)"));
     taxas->setColor(QColor(60, 140, 200));
     QStringList nomes;
@@ -216,7 +222,7 @@ void TfrmDesempFornec::desenhaGrafico()
         QString nome = row.at(wire::fieldIndex(m_pacote.fields, u"NMRAZSOCFORN")).toString();
         if (row.at(wire::fieldIndex(m_pacote.fields, u"CDFORNECED")).toString().isEmpty())
             nome = QStringLiteral("(sem fornecedor)");
-        nomes << nome.left(28);
+        nomes << nome.left(24);
         taxas->append(row.at(wire::fieldIndex(m_pacote.fields, u"VRTAXAAPROV")).toDouble());
     }
     auto *serie = new QHorizontalBarSeries;
