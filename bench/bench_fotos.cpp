@@ -122,14 +122,18 @@ int main(int argc, char *argv[])
     const wire::DatabaseUrl url =
         bench::scratchCopy(bench::databaseFromArguments(app.arguments()), "fotos.db");
     server::Database db(url, QStringLiteral("direct"));
-    QString test;
+    QString test, other;
     {
         server::CallTransaction transaction(db, server::CallTransaction::Mode::Write);
         {
+            // Two tests of their own: fifty photos on one, the big one on the other.
             QSqlQuery first = db.run(QStringLiteral(
-                "SELECT MIN(NRTESTEPROD) FROM TESTEPROD WHERE NRTESPRDORIG IS NULL"));
-            first.next();
-            test = first.value(0).toString();
+                "SELECT NRTESTEPROD FROM TESTEPROD WHERE NRTESPRDORIG IS NULL AND NRTESTEPROD <= "
+                "'0000000100' ORDER BY NRTESTEPROD"));
+            if (first.next())
+                test = first.value(0).toString();
+            if (first.next())
+                other = first.value(0).toString();
         }
         db.run(QStringLiteral("DELETE FROM FOTOTESTEPROD"));
         transaction.commit();
@@ -199,11 +203,11 @@ int main(int argc, char *argv[])
         QElapsedTimer timer;
         timer.start();
         const wire::Reply saved =
-            client.call(QStringLiteral("GravaFotoTeste"), {inserts(test, {big})});
+            client.call(QStringLiteral("GravaFotoTeste"), {inserts(other, {big})});
         if (!saved.ok)
             bench::fail(saved.errorMessage);
         const qint64 sequence = saved.value().toArray().at(0).toInteger();
-        const wire::Reply read = client.call(QStringLiteral("GetFotoTeste"), {test, sequence});
+        const wire::Reply read = client.call(QStringLiteral("GetFotoTeste"), {other, sequence});
         if (!read.ok)
             bench::fail(read.errorMessage);
         const wire::Packet one = wire::decodePacket(read.result);
@@ -214,7 +218,7 @@ int main(int argc, char *argv[])
         wire::ChangePacket remove{wire::fotoTesteFields(), {}};
         remove.changes.append(
             {wire::Change::Op::Delete,
-             {test, sequence, QCborValue(nullptr), QCborValue(nullptr), QCborValue(nullptr)},
+             {other, sequence, QCborValue(nullptr), QCborValue(nullptr), QCborValue(nullptr)},
              {}});
         if (!client.call(QStringLiteral("GravaFotoTeste"), {wire::toCbor(remove)}).ok)
             bench::fail(QStringLiteral("the photo was not deleted"));

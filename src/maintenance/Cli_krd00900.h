@@ -187,6 +187,8 @@ public:
 
     // ---- photos of the test (fotosteste)
     void mnuFotosClick();
+    // Writes the photos of the listed tests (not the copies) to a folder the user chooses.
+    void mnuExportarFotosClick();
 
     // ---- analyses over many tests (analises): the yield chart, the suppliers' performance
     void mnuGrafRendClick();
@@ -316,6 +318,7 @@ public:
     QAction *mnuGrafRend;
     QToolButton *sbtGrafRend;
     QAction *mnuDesempFornec;
+    QAction *mnuExportarFotos;
     QLabel *lblLegenda;
     QMenu *pmnRendimento;
     QAction *mnuDisp;

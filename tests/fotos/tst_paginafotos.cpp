@@ -46,6 +46,7 @@ private slots:
     void visualizador();
     void testeCopiadoSoLeitura();
     void testeNovoSemFotos();
+    void exportaPasta();
 
 private:
     PaginaFotos &pagina() { return *tela().tshFotos; }
@@ -321,6 +322,27 @@ void TestPaginaFotos::testeNovoSemFotos()
     m_env.prompter().queueYes();
     t.sbtCancelar->click();
     QVERIFY(t.pgcPadrao->isPageEnabled(&pagina()));
+}
+
+void TestPaginaFotos::exportaPasta()
+{
+    abre(TesteManual);
+    const QByteArray png = testimages::encoded("png", 20, 20);
+    inclui({arquivo("i.jpg", testimages::encoded("jpeg", 20, 20)), arquivo("j.png", png)});
+    tela().mnuFolhaDados->trigger();
+    QTemporaryDir pasta;
+    m_env.prompter().queueFileName(pasta.path());
+    tela().mnuExportarFotos->trigger();
+    QCOMPARE(m_env.prompter().errors(), QStringList());
+    // The copies of the test are not written again under their own numbers.
+    QCOMPARE(QDir(pasta.path()).entryList(QDir::Files),
+             (QStringList{"0000000001-01.jpg", "0000000001-02.png"}));
+    QFile escrito(QDir(pasta.path()).filePath(QStringLiteral("0000000001-02.png")));
+    QVERIFY(escrito.open(QIODevice::ReadOnly));
+    QCOMPARE(escrito.readAll(), png);
+    QCOMPARE(m_env.prompter().texts(host::ScriptedPrompter::Kind::Information).value(0),
+             QStringLiteral("2 fotos gravadas em %1.").arg(QDir::toNativeSeparators(pasta.path())));
+    QCOMPARE(tela().cdsTesteProd->fieldByName(u"NRTESTEPROD").asString(), TesteManual);
 }
 
 int main(int argc, char **argv)
