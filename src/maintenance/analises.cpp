@@ -37,6 +37,10 @@ QIcon iconeGrafRend()
 
 void TfrmTesteProd::criaAnalises()
 {
+    // Beside the list's export, its photos'.
+    mnuExportarFotos =
+        addMenuItem(mnuManutencao, QStringLiteral("mnuExportarFotos"),
+                    QStringLiteral("Exportar Fo&tos"), [this] { mnuExportarFotosClick(); });
     mnuManutencao->addSeparator();
     mnuGrafRend = addMenuItem(
         mnuManutencao, QStringLiteral("mnuGrafRend"), QStringLiteral("&Gráfico de Rendimento"),

@@ -24,9 +24,6 @@ void TfrmTesteProd::criaPaginaFotos()
     mnuOperacao->insertAction(mnuCriterio->menuAction(), mnuFotos);
     connect(mnuFotos, &QAction::triggered, this,
             [this] { host::guarded([this] { mnuFotosClick(); }); });
-    mnuExportarFotos =
-        addMenuItem(mnuManutencao, QStringLiteral("mnuExportarFotos"),
-                    QStringLiteral("Exportar Fo&tos"), [this] { mnuExportarFotosClick(); });
 }
 
 void TfrmTesteProd::mnuExportarFotosClick()

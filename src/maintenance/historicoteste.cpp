@@ -60,6 +60,8 @@ QString TfrmTesteProd::rotuloHistorico(const QString &tabela, const QString &cam
         return semAtalho(mnuTipoPrato->text());
     if (tabela == u"MARCTESTPR")
         return semAtalho(mnuMarcaRef->text());
+    if (tabela == u"FOTOTESTEPROD")
+        return campo == u"DSLEGENDA" ? QStringLiteral("Legenda da Foto") : QStringLiteral("Foto");
     if (campo.isEmpty())
         return QStringLiteral("Teste");
     for (const auto &[nome, rotulo] : kRotulosInternos) {

@@ -8,6 +8,7 @@
 #include "../support/testimages.h"
 #include "fotos/paginafotos.h"
 #include "fotos/visualizafoto.h"
+#include "historico/Cli_krd00906.h"
 #include "host/dataset/dbgeral.h"
 #include "host/widgets/pagecontrol.h"
 #include "wire/databaseurl.h"
@@ -47,6 +48,7 @@ private slots:
     void testeCopiadoSoLeitura();
     void testeNovoSemFotos();
     void exportaPasta();
+    void historicoDasFotos();
 
 private:
     PaginaFotos &pagina() { return *tela().tshFotos; }
@@ -343,6 +345,29 @@ void TestPaginaFotos::exportaPasta()
     QCOMPARE(m_env.prompter().texts(host::ScriptedPrompter::Kind::Information).value(0),
              QStringLiteral("2 fotos gravadas em %1.").arg(QDir::toNativeSeparators(pasta.path())));
     QCOMPARE(tela().cdsTesteProd->fieldByName(u"NRTESTEPROD").asString(), TesteManual);
+}
+
+void TestPaginaFotos::historicoDasFotos()
+{
+    abre(TesteManual);
+    const QByteArray jpeg = testimages::encoded("jpeg", 24, 16);
+    inclui({arquivo("k.jpg", jpeg)});
+    QStringList linhas;
+    m_env.prompter().queueModal(testsupport::drives<TfrmHistTeste>([&](TfrmHistTeste &h) {
+        data::ClientDataSet &d = *h.cdsHistTeste;
+        for (d.first(); !d.eof(); d.next()) {
+            QStringList celulas;
+            for (const char16_t *campo : {u"IDOPERACAO", u"NMCAMPO", u"DSVALORNOV"})
+                celulas << d.fieldByName(campo).displayText();
+            linhas << celulas.join(QStringLiteral(" | "));
+        }
+    }));
+    tela().mnuHistorico->trigger();
+    testsupport::ModuleEnvironment::settle();
+    QCOMPARE(
+        linhas.value(0),
+        QStringLiteral("Inclusão | Foto | foto 1: 24 x 16, image/jpeg, %1 bytes")
+            .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(qsizetype(jpeg.size()))));
 }
 
 int main(int argc, char **argv)
