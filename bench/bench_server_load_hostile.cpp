@@ -94,6 +94,14 @@ public:
         return !frame.isEmpty() && wire::decodeGreetingAnswer(frame).ok;
     }
 
+    // Sends a call of the whole test list in parts, and reads nothing of the answer.
+    bool askListInParts()
+    {
+        const QCborArray filter{"0", "ZZZZZZZZZZ", "", "", 0, 99999, ""};
+        wire::Call call{1, QStringLiteral("GetTesteProd"), filter, true};
+        return send(wire::encodeFrame(wire::encodeCall(call)));
+    }
+
     bool call(const QString &method)
     {
         if (!send(wire::encodeFrame(wire::encodeCall({1, method, {}}))))
@@ -309,6 +317,37 @@ void notReading(const QString &url, int seconds)
         thread.join();
 }
 
+// Clients that ask for the whole list of a large database in parts and read none of it: what
+// the server holds must not grow with their number.
+void unreadList(const QString &url, int seconds)
+{
+    Server server(url);
+    const double base = server.residentMiB();
+    QStringList figures;
+    double previous = 0;
+    for (const int count : {10, 40}) {
+        std::vector<std::unique_ptr<Client>> clients;
+        for (int i = 0; i < count; ++i) {
+            clients.push_back(std::make_unique<Client>(server.port()));
+            if (!clients.back()->greet() || !clients.back()->askListInParts())
+                fail(QStringLiteral("saudação ou chamada recusada"));
+        }
+        double highest = base;
+        for (int s = 0; s < seconds; ++s) {
+            QThread::sleep(1);
+            highest = qMax(highest, server.residentMiB());
+        }
+        std::printf("RSS under %d clients not reading the list of %s in parts: highest %.1f MiB "
+                    "over %d s (server alone %.1f MiB; x%.2f)\n",
+                    count, qPrintable(url), highest, seconds, base, highest / base);
+        figures.append(QString::number(highest, 'f', 1));
+        if (previous > 0)
+            std::printf("RSS 40 / 10 non-reading clients: x%.2f\n", highest / previous);
+        previous = highest;
+        // Closed here; the server gives their lists up.
+    }
+}
+
 void stopping(const QString &url)
 {
     double idle = 0;
@@ -354,5 +393,11 @@ int main(int argc, char *argv[])
     connections(url, option(arguments, QStringLiteral("--most"), 2000));
     notReading(url, option(arguments, QStringLiteral("--seconds"), 60));
     stopping(url);
+    // --list-db PATH: an SQLite file of a large data set (krd-dbtool generate) for the
+    // clients that ask for the whole list and never read it.
+    const int listAt = arguments.indexOf(QStringLiteral("--list-db"));
+    if (listAt > 0 && listAt + 1 < arguments.size())
+        unreadList(QStringLiteral("sqlite:") + arguments.at(listAt + 1),
+                   option(arguments, QStringLiteral("--list-seconds"), 20));
     return 0;
 }

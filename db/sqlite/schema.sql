@@ -172,6 +172,25 @@ CREATE TABLE IF NOT EXISTS HISTTESTPROD (
     CONSTRAINT PK_HISTTESTPROD PRIMARY KEY (NRHISTTESTE)
 );
 CREATE INDEX IF NOT EXISTS IX_HISTTESTPROD_TESTE ON HISTTESTPROD (NRTESTEPROD, NRHISTTESTE);
+-- A month of one user's changes, for the search across tests.
+CREATE INDEX IF NOT EXISTS IX_HISTTESTPROD_USUARIO ON HISTTESTPROD (NMUSUARIO, DTHISTORICO);
+
+-- Versions of the notes: for each change of a test's observation or cost-benefit note the text
+-- before and after it, in full, beside the history line that names the change. Never changed or
+-- deleted; no foreign key, so that a deleted test keeps its notes.
+CREATE TABLE IF NOT EXISTS HISTNOTATESTE (
+    NRHISTNOTA   INTEGER NOT NULL,
+    DTHISTORICO  VARCHAR(24) NOT NULL,
+    NMUSUARIO    VARCHAR(60),
+    NMMETODO     VARCHAR(30) NOT NULL,
+    NRTESTEPROD  VARCHAR(10) NOT NULL,
+    IDOPERACAO   VARCHAR(1) NOT NULL,
+    NMTABELA     VARCHAR(20) NOT NULL,
+    DSNOTAANT    BLOB,
+    DSNOTANOV    BLOB,
+    CONSTRAINT PK_HISTNOTATESTE PRIMARY KEY (NRHISTNOTA)
+);
+CREATE INDEX IF NOT EXISTS IX_HISTNOTATESTE_TESTE ON HISTNOTATESTE (NRTESTEPROD, NRHISTNOTA);
 
 -- Photos of a test: the image as the client sent it (checked to be of its media type), its size
 -- and a thumbnail the server made once. The thumbnail comes before the image so that a list of
@@ -193,3 +212,18 @@ CREATE TABLE IF NOT EXISTS FOTOTESTEPROD (
 CREATE INDEX IF NOT EXISTS IX_TESTEPROD_DESEMPENHO ON TESTEPROD (DTTESTE, CDFORNECED, IDMARCAPRTES,
     DTVALAPRTEST, IDASPVISUAL, IDASPODOR, IDASPCOR, IDASPSABOR, IDASPTEXT, IDPRATEMB, IDPRATMANIP,
     IDTESTBROM);
+
+-- Accounts -----------------------------------------------------------------------------------
+
+-- Who may greet the application server. Once one account is active, every greeting must prove
+-- its login with the password, whose argon2id hash (libsodium's encoded form, salt and limits
+-- included) is all that is kept of it. The times are UTC, as ISO text.
+CREATE TABLE IF NOT EXISTS USUARIO (
+    NMLOGIN      VARCHAR(60) NOT NULL,
+    NMUSUARIO    VARCHAR(100),
+    DSHASHSENHA  VARCHAR(255) NOT NULL,
+    IDATIVO      VARCHAR(1) NOT NULL,
+    DTCRIACAO    VARCHAR(24) NOT NULL,
+    DTALTERACAO  VARCHAR(24) NOT NULL,
+    CONSTRAINT PK_USUARIO PRIMARY KEY (NMLOGIN)
+);

@@ -20,6 +20,14 @@ void ClientDataSet::loadPacket(QByteArrayView cbor)
     });
 }
 
+void ClientDataSet::appendPart(QByteArrayView cbor, const wire::FieldList &partFields)
+{
+    appendRows([&](host::ColumnStore &rows) {
+        PacketLoader loader(dataFieldSpecs(), displayName(), rows);
+        wire::readPacketRows(cbor, partFields, loader);
+    });
+}
+
 void ClientDataSet::createDataSet()
 {
     openWith([this] { return emptyContent(); });

@@ -25,6 +25,11 @@ public:
     // packet's fields.
     void loadPacket(QByteArrayView cbor);
     void setData(QByteArrayView cbor) { loadPacket(cbor); }
+    // Adds the rows of a later part of a list answered in parts ({"rows": [...]} of the fields
+    // the first part named, which loadPacket loaded) after the last row; the current record, a
+    // pending edit and the change log stay. A malformed part throws wire::WireError and adds
+    // nothing.
+    void appendPart(QByteArrayView cbor, const wire::FieldList &partFields);
     // Opens (or empties) the dataset with no rows, from its declared fields.
     void createDataSet();
 

@@ -9,8 +9,9 @@
 
 namespace data {
 
-QString exportaLista(QWidget *janela, host::DataSet &linhas, const QList<ColunaExportacao> &colunas,
-                     const QString &titulo)
+QString exportaLista(QWidget *janela, const host::DataSet &linhas,
+                     const QList<ColunaExportacao> &colunas, const QString &titulo,
+                     const QString &folha)
 {
     if (!linhas.isActive() || linhas.recordCount() == 0)
         host::MensErro(QStringLiteral("Não há linhas para exportar."));
@@ -25,10 +26,13 @@ QString exportaLista(QWidget *janela, host::DataSet &linhas, const QList<ColunaE
     progresso.setWindowTitle(titulo);
     progresso.setWindowModality(Qt::WindowModal);
     progresso.setMinimumDuration(500);
-    exporta(linhas, colunas, arquivo, formato, [&progresso](qint64 feitas, qint64) {
-        progresso.setValue(int(feitas));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
+    exporta(
+        linhas, colunas, arquivo, formato,
+        [&progresso](qint64 feitas, qint64) {
+            progresso.setValue(int(feitas));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        },
+        folha);
     return arquivo;
 }
 

@@ -41,11 +41,12 @@ void declareAprovVenc(ClientDataSet &dataSet)
           {{u"NMRAZSOCFORN", 24}, {u"NMMARCA", 14}, {u"NMPRODUTO", 26}, {u"NRDIASVENC", 5}});
 }
 
-void declareHistTeste(ClientDataSet &dataSet)
+namespace {
+
+// The fields of a history line, as both history grids show them.
+void labelHistory(ClientDataSet &dataSet)
 {
-    dataSet.setObjectName(QStringLiteral("cdsHistTeste"));
-    dataSet.addFields(wire::histTesteFields());
-    label(dataSet, {{u"DTHISTORICO", "Data/Hora (UTC)"},
+    label(dataSet, {{u"DTHISTORICO", "Data/Hora"},
                     {u"NMUSUARIO", "Usuário"},
                     {u"NMMETODO", "Chamada"},
                     {u"IDOPERACAO", "Operação"},
@@ -53,14 +54,46 @@ void declareHistTeste(ClientDataSet &dataSet)
                     {u"NMCAMPO", "Campo"},
                     {u"DSVALORANT", "Valor Anterior"},
                     {u"DSVALORNOV", "Valor Novo"}});
-    // In digits, which are wider than most letters: "dd/mm/aaaa hh:mm:ss" takes 16 of them, and
-    // the seven columns fit a display 1024 pixels wide.
-    widen(dataSet, {{u"DTHISTORICO", 16},
-                    {u"NMUSUARIO", 10},
-                    {u"NMMETODO", 14},
-                    {u"NMCAMPO", 17},
-                    {u"DSVALORANT", 13},
-                    {u"DSVALORNOV", 13}});
+    // In digits, which are wider than most letters: "dd/mm/aaaa hh:mm:ss -03" takes 20 of them,
+    // and the seven columns fit a display 1024 pixels wide.
+    widen(dataSet, {{u"DTHISTORICO", 20},
+                    {u"NMUSUARIO", 8},
+                    {u"NMMETODO", 19},
+                    {u"NMCAMPO", 15},
+                    {u"DSVALORANT", 10},
+                    {u"DSVALORNOV", 10}});
+}
+
+} // namespace
+
+void declareHistTeste(ClientDataSet &dataSet)
+{
+    dataSet.setObjectName(QStringLiteral("cdsHistTeste"));
+    dataSet.addFields(wire::histTesteFields());
+    labelHistory(dataSet);
+}
+
+void declareHistNota(ClientDataSet &dataSet)
+{
+    dataSet.setObjectName(QStringLiteral("cdsHistNota"));
+    dataSet.addFields(wire::histNotaFields());
+    label(dataSet, {{u"DTHISTORICO", "Data/Hora"},
+                    {u"NMUSUARIO", "Usuário"},
+                    {u"NMMETODO", "Chamada"},
+                    {u"IDOPERACAO", "Operação"},
+                    {u"NMTABELA", "Nota"},
+                    {u"DSNOTAANT", "Texto Anterior"},
+                    {u"DSNOTANOV", "Texto Novo"}});
+    widen(dataSet,
+          {{u"DTHISTORICO", 20}, {u"NMUSUARIO", 10}, {u"NMMETODO", 22}, {u"NMTABELA", 16}});
+}
+
+void declarePesqHist(ClientDataSet &dataSet)
+{
+    dataSet.setObjectName(QStringLiteral("cdsPesqHist"));
+    dataSet.addFields(wire::pesqHistFields());
+    labelHistory(dataSet);
+    dataSet.fieldByName(u"NRTESTEPROD").setDisplayLabel(QStringLiteral("Teste"));
 }
 
 } // namespace data

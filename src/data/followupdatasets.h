@@ -8,6 +8,7 @@ class ClientDataSet;
 // wire/followupfields.h, with the labels and widths their grids show.
 void declareAprovVenc(ClientDataSet &dataSet); // cdsAprovVenc
 void declareHistTeste(ClientDataSet &dataSet); // cdsHistTeste
-void declareHistTeste(ClientDataSet &dataSet); // cdsHistTeste
+void declareHistNota(ClientDataSet &dataSet);  // cdsHistNota
+void declarePesqHist(ClientDataSet &dataSet);  // cdsPesqHist
 
 } // namespace data

@@ -19,7 +19,12 @@ bool fits(wire::FieldType packet, wire::FieldType field)
 } // namespace
 
 PacketLoader::PacketLoader(const wire::FieldList &declared, const QString &dataSetName)
-    : m_declared(!declared.isEmpty()), m_dataSetName(dataSetName), m_fields(declared)
+    : m_declared(!declared.isEmpty()), m_dataSetName(dataSetName), m_fields(declared), m_rows(m_own)
+{}
+
+PacketLoader::PacketLoader(const wire::FieldList &declared, const QString &dataSetName,
+                           host::ColumnStore &into)
+    : m_declared(true), m_dataSetName(dataSetName), m_fields(declared), m_rows(into), m_fresh(false)
 {}
 
 void PacketLoader::begin(const wire::FieldList &fields)
@@ -54,7 +59,8 @@ void PacketLoader::begin(const wire::FieldList &fields)
         if (!carried[i])
             m_missing.append(int(i));
     }
-    m_rows = host::ColumnStore(types);
+    if (m_fresh)
+        m_rows = host::ColumnStore(types);
 }
 
 void PacketLoader::null(int column)

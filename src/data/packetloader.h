@@ -18,10 +18,13 @@ class PacketLoader : public wire::PacketSink
 {
 public:
     PacketLoader(const wire::FieldList &declared, const QString &dataSetName);
+    // Appends to rows of the declared fields' types instead of fresh columns.
+    PacketLoader(const wire::FieldList &declared, const QString &dataSetName,
+                 host::ColumnStore &into);
 
     // The fields of the rows: the declared ones, or the packet's.
     const wire::FieldList &fields() const { return m_fields; }
-    host::ColumnStore takeRows() { return std::move(m_rows); }
+    host::ColumnStore takeRows() { return std::move(m_own); }
 
     void begin(const wire::FieldList &fields) override;
     void beginRow() override {}
@@ -39,7 +42,9 @@ private:
     wire::FieldList m_fields;
     std::vector<int> m_target; // per packet column: column of the rows, or -1
     QList<int> m_missing;      // columns of the rows the packet does not carry
-    host::ColumnStore m_rows;
+    host::ColumnStore m_own;
+    host::ColumnStore &m_rows; // m_own, or the rows given
+    bool m_fresh = true;       // begin() makes the columns anew
 };
 
 } // namespace data

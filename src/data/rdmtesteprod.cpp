@@ -1,5 +1,6 @@
 #include "data/rdmtesteprod.h"
 
+#include "data/liststream.h"
 #include "data/remotecall.h"
 
 namespace data {
@@ -10,6 +11,14 @@ host::CallResult GetTesteProd(host::TNetConnection &net, int busyKind, const QSt
 {
     return remoteCall(net, busyKind, QStringLiteral("GetTesteProd"),
                       {prodIni, prodFim, marcas, numeros, dtIni, dtFim, aprov});
+}
+
+void GetTesteProd(ListStream &stream, host::TNetConnection &net, ClientDataSet &cdsTesteProd,
+                  const QString &prodIni, const QString &prodFim, const QString &marcas,
+                  const QString &numeros, double dtIni, double dtFim, const QString &aprov)
+{
+    stream.start(net, cdsTesteProd, QStringLiteral("GetTesteProd"),
+                 {prodIni, prodFim, marcas, numeros, dtIni, dtFim, aprov});
 }
 
 host::CallResult GetTeste(host::TNetConnection &net, int busyKind)
@@ -140,6 +149,18 @@ host::CallResult GetAprovVenc(host::TNetConnection &net, int busyKind, int dias)
 host::CallResult GetHistTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste)
 {
     return remoteCall(net, busyKind, QStringLiteral("GetHistTeste"), {nrTeste});
+}
+
+host::CallResult GetHistNota(host::TNetConnection &net, int busyKind, const QString &nrTeste)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetHistNota"), {nrTeste});
+}
+
+host::CallResult GetPesqHist(host::TNetConnection &net, int busyKind, const PesqHist &pesquisa)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetPesqHist"),
+                      {pesquisa.usuario, pesquisa.de, pesquisa.ate, pesquisa.tabela, pesquisa.campo,
+                       pesquisa.operacao});
 }
 
 host::CallResult GetFotosTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste)

@@ -9,6 +9,9 @@
 
 namespace data {
 
+class ClientDataSet;
+class ListStream;
+
 // The remote module of the product tests, the ServerName of netTesteProd.
 using wire::RdmTesteProd;
 
@@ -23,6 +26,11 @@ using wire::RdmTesteProd;
 host::CallResult GetTesteProd(host::TNetConnection &net, int busyKind, const QString &prodIni,
                               const QString &prodFim, const QString &marcas, const QString &numeros,
                               double dtIni, double dtFim, const QString &aprov);
+// The same list loaded into cdsTesteProd as it arrives in parts: returns with its first rows in
+// (data/liststream.h).
+void GetTesteProd(ListStream &stream, host::TNetConnection &net, ClientDataSet &cdsTesteProd,
+                  const QString &prodIni, const QString &prodFim, const QString &marcas,
+                  const QString &numeros, double dtIni, double dtFim, const QString &aprov);
 // Test numbers for the pickers: IDMARCADO and NRTESTEPROD (GetTeste, GetNumero); NRTESTEPROD of
 // the tests that may be the model of an automatic registration (GetNrTeste).
 host::CallResult GetTeste(host::TNetConnection &net, int busyKind);
@@ -82,6 +90,20 @@ host::CallResult GetAprovVenc(host::TNetConnection &net, int busyKind, int dias)
 
 // The history of a test, newest first (packet of wire::histTesteFields).
 host::CallResult GetHistTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste);
+// The versions of a test's two notes, newest first (packet of wire::histNotaFields).
+host::CallResult GetHistNota(host::TNetConnection &net, int busyKind, const QString &nrTeste);
+// History lines of every test by user, period (UTC ISO texts, de inclusive, ate exclusive),
+// table and field, and operation; empty texts do not restrict (packet of wire::pesqHistFields).
+struct PesqHist
+{
+    QString usuario;
+    QString de;
+    QString ate;
+    QString tabela;
+    QString campo;
+    QString operacao;
+};
+host::CallResult GetPesqHist(host::TNetConnection &net, int busyKind, const PesqHist &pesquisa);
 
 // The photos of a test (a copied test: its model's) with their thumbnails (packet of
 // wire::fotosTesteFields), one photo with its image (wire::fotoTesteFields), and the save of

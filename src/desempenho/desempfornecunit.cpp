@@ -1,12 +1,12 @@
 #include "desempenho/desempfornecunit.h"
 
-#include "desempenho/Cli_krd00907.h"
+#include "desempenho/Cli_krd00909.h"
 #include "host/base/prompter.h"
 #include "maintenance/testeprodunit.h"
 
 #include <memory>
 
-namespace Cli_krd00907 {
+namespace Cli_krd00909 {
 
 QPointer<TfrmDesempFornec> frmDesempFornec;
 
@@ -18,4 +18,4 @@ void CriaDesempFornec()
     host::prompter().runModal(frmDesempFornec);
 }
 
-} // namespace Cli_krd00907
+} // namespace Cli_krd00909

@@ -4,8 +4,8 @@
 
 class TfrmDesempFornec;
 
-// Module-level state and entry of the unit Cli_krd00907 (the performance of the suppliers).
-namespace Cli_krd00907 {
+// Module-level state and entry of the unit Cli_krd00909 (the performance of the suppliers).
+namespace Cli_krd00909 {
 
 extern QPointer<TfrmDesempFornec> frmDesempFornec;
 
@@ -13,4 +13,4 @@ extern QPointer<TfrmDesempFornec> frmDesempFornec;
 // months and shows it modally; returns when it closes.
 void CriaDesempFornec();
 
-} // namespace Cli_krd00907
+} // namespace Cli_krd00909

@@ -290,10 +290,9 @@ void TfrmFilTesteProd::sbtConfirmaClick()
         stMarca.clear();
     const QString numeros = rbtTNumeros->isChecked() ? QString() : stNumero;
 
-    data::loadInto(Cli_krd00900::cdsTesteProd(),
-                   data::GetTesteProd(Cli_krd00900::netTesteProd(), host::AviLoading,
-                                      produtos.prodIni, produtos.prodFim, stMarca, numeros, dtIni,
-                                      dtFim, aprov));
+    data::GetTesteProd(Cli_krd00900::listaTestes(), Cli_krd00900::netTesteProd(),
+                       Cli_krd00900::cdsTesteProd(), produtos.prodIni, produtos.prodFim, stMarca,
+                       numeros, dtIni, dtFim, aprov);
     accept();
 }
 

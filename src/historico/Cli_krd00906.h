@@ -1,6 +1,7 @@
 #pragma once
 
 #include "historico/histtesteunit.h"
+#include "historico/tiposrendimento.h"
 #include "host/screens/tfrmrotigeral.h"
 
 namespace data {
@@ -9,12 +10,16 @@ class ClientDataSet;
 namespace host {
 class DataSource;
 class TDBGrid;
+class TPageControl;
 } // namespace host
+class TVersoesNota;
 
 // "Histórico" (KRD00906): every change the server wrote down for one test, newest first
-// (GetHistTeste through the maintenance screen's connection): when (UTC), who, which call, what was
-// done, the field by its display label, and the values before and after as the maintenance screen
-// shows them. Read only. A new instance on every use, released by its base after closing.
+// (GetHistTeste through the maintenance screen's connection): when (local time, with its offset),
+// who, which call, what was done, the field by its display label, and the values before and after
+// as the maintenance screen shows them; and on a second page every version of its notes
+// (GetHistNota). Deleted tests have theirs too. A new instance on every use, released by its base
+// after closing.
 class TfrmHistTeste : public host::TfrmRotiGeral
 {
     Q_OBJECT
@@ -31,6 +36,9 @@ public:
     void sbtConfirmaClick() override;
 
     QLabel *lblTeste;
+    host::TPageControl *pgcHistorico;
+    QWidget *tshAlteracoes;
+    TVersoesNota *tshNotas;
     host::TDBGrid *dbgHistTeste;
     data::ClientDataSet *cdsHistTeste;
     host::DataSource *dtsHistTeste;
@@ -38,7 +46,13 @@ public:
 private:
     void criaControles();
     void ligaTextos();
+    void restaura(const QString &tabela, const QByteArray &texto);
+    // The history ends in the test's deletion.
+    bool excluido();
 
     QString m_nrTeste;
+    QString m_titulo;
     Cli_krd00906::Apresentacao m_apresentacao;
+    // The kind of yield of each line's values, by position.
+    QList<historico::TipoRendimento> m_tipos;
 };

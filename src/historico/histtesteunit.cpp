@@ -1,6 +1,7 @@
 #include "historico/histtesteunit.h"
 
 #include "historico/Cli_krd00906.h"
+#include "historico/Cli_krd00907.h"
 #include "host/base/prompter.h"
 #include "maintenance/testeprodunit.h"
 
@@ -18,6 +19,15 @@ void CriaHistTeste(const QString &nrTeste, const QString &titulo, const Apresent
     screen->initialize();
     frmHistTeste = screen.release();
     host::prompter().runModal(frmHistTeste);
+}
+
+void CriaPesqHist(const Apresentacao &apresentacao,
+                  const QList<std::pair<QString, QString>> &campos)
+{
+    auto screen = std::make_unique<TfrmPesqHist>(Cli_krd00900::telaTesteProd());
+    screen->mostra(apresentacao, campos);
+    screen->initialize();
+    host::prompter().runModal(screen.release());
 }
 
 } // namespace Cli_krd00906

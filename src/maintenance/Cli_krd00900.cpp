@@ -2,10 +2,12 @@
 
 #include "data/clientdataset.h"
 #include "data/detaildatasets.h"
+#include "data/liststream.h"
 #include "data/rdmqualidfornec.h"
 #include "data/rdmtesteprod.h"
 #include "data/remotecall.h"
 #include "data/testeprod.h"
+#include "data/testeprodfailover.h"
 #include "filter/filtesteprodunit.h"
 #include "host/base/abort.h"
 #include "host/base/hostconfig.h"
@@ -18,6 +20,7 @@
 #include "host/widgets/dbnavigator.h"
 #include "host/widgets/dbtext.h"
 #include "host/widgets/pagecontrol.h"
+#include "maintenance/parterendimento.h"
 #include "maintenance/testeprodunit.h"
 
 #include <QAction>
@@ -32,7 +35,7 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
       cdsCustoBen(new data::ClientDataSet(this)), dtsObservacao(new host::DataSource(this)),
       dtsTipoPrat(new host::DataSource(this)), dtsMarcRef(new host::DataSource(this)),
       dtsCustoBen(new host::DataSource(this)), netTesteProd(new host::TNetConnection(this)),
-      netQualidFornec(new host::TNetConnection(this))
+      netQualidFornec(new host::TNetConnection(this)), lstTesteProd(new data::ListStream(this))
 {
     setObjectName(QStringLiteral("frmTesteProd"));
     setWindowTitle(QStringLiteral("Teste de Produto"));
@@ -61,10 +64,14 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     netTesteProd->setObjectName(QStringLiteral("netTesteProd"));
     netTesteProd->setServerName(data::RdmTesteProd);
     netQualidFornec->setObjectName(QStringLiteral("netQualidFornec"));
+    lstTesteProd->setObjectName(QStringLiteral("lstTesteProd"));
     netQualidFornec->setServerName(data::RdmQualidFornec);
     // The address is the host's, read just before each connection opens.
     for (host::TNetConnection *net : {netTesteProd, netQualidFornec})
         net->setBeforeConnect([](host::TNetConnection &n) { n.useConfiguredServer(); });
+    // With several servers configured, a server that goes away hands its calls to the next.
+    netTesteProd->setFailover(data::testeProdFailover());
+    netQualidFornec->setFailover(std::make_shared<host::ServerFailover>());
 
     pgcPadrao->setTabText(pgcPadrao->indexOf(tshFolhaDados), QStringLiteral("Teste"));
     pgcPadrao->setTabText(pgcPadrao->indexOf(tshFormulario), QStringLiteral("Dados do Teste"));
@@ -85,6 +92,7 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     criaFiguras();
     criaListaTestes();
     criaAcompanhamento();
+    criaHistoricoBusca();
     criaAnalises();
     ligaEventos();
     ligaEntrada();

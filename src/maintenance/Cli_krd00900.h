@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <Qt>
 #include <functional>
+#include <memory>
 
 class PaginaFotos;
 class QCheckBox;
@@ -18,10 +19,12 @@ class QMenu;
 class QPainter;
 class QRect;
 class QScrollArea;
+class ParteRendimento;
 
 namespace data {
 class ClientDataSet;
-}
+class ListStream;
+} // namespace data
 namespace host {
 class DataSet;
 class DataSource;
@@ -183,7 +186,22 @@ public:
     void mnuHistoricoClick();
     // A field of the history by its label here, and a value written down as this screen shows it.
     QString rotuloHistorico(const QString &tabela, const QString &campo) const;
-    QString valorHistorico(const QString &tabela, const QString &campo, const QString &valor) const;
+    QString valorHistorico(const QString &tabela, const QString &campo, const QString &valor,
+                           const QString &tipoRendimento) const;
+    // Histórico of a test by its number: in the list or not, deleted too.
+    void abreHistorico(const QString &nrTeste);
+    // An earlier text of a note put back as a new save of the note (restaurarnota); refused on a
+    // copied test as typing is.
+    void restauraNota(const QString &nrTeste, const QString &tabela, const QByteArray &texto);
+    // The field under the list that opens the history of a test by its number, and the item of
+    // the search across tests (historicobusca).
+    void criaHistoricoBusca();
+    void sbtHistNumeroClick();
+    QLineEdit *edtNrHistorico = nullptr;
+    QToolButton *sbtHistNumero = nullptr;
+    // Pesquisar no Histórico: lines of every test by user, period, field and operation.
+    void mnuPesqHistoricoClick();
+    QAction *mnuPesqHistorico = nullptr;
 
     // ---- photos of the test (fotosteste)
     void mnuFotosClick();
@@ -207,6 +225,8 @@ public:
     host::DataSource *dtsCustoBen;
     host::TNetConnection *netTesteProd;
     host::TNetConnection *netQualidFornec;
+    // The test list as it arrives in parts, into cdsTesteProd through netTesteProd.
+    data::ListStream *lstTesteProd;
     // The brand's qualification for the product and the tests of the pair: a cache for the
     // current pair of codes, closed whenever either code changes.
     data::ClientDataSet *cdsPznMarProd;
@@ -358,9 +378,8 @@ private:
     bool paginaPrincipal() const;
     void carregaCriterios();
     void carregaObservacao();
-    void mostraRendimento();
-    void habilitaRendimento();
-    void marcaPerda();
+    // The entries that follow the current record without a field of their own.
+    void mostraRegistro();
     void habilitaAlteracao();
     void desligaInclusaoCopiado();
     void gravaPagina();
@@ -371,9 +390,6 @@ private:
     void numeraTestes(const QString &numero);
     void recarregaTestes();
     void confirmaDescarte(const QString &chave);
-    void rendimentoNoRegistro();
-    void teclaRendimento(host::TNumberEdit *edit, int digitos, int decimais, QChar &key);
-    void editaPorTecla();
     // Runs a check of the data page: on failure the page is shown, the focus put on campo, and
     // the failure goes on.
     void checaCampo(QWidget *campo, const std::function<void()> &check);
@@ -387,6 +403,11 @@ private:
     QString stTipoPratoDe;
     // While the number the server gave is written into a saved test: no check refuses it.
     bool m_gravandoNumero = false;
+    // The supplier number last refused on leaving its edit (null: none), told once.
+    QString m_inscricaoRecusada;
+
+    // The yield entry (parterendimento), made once its controls exist.
+    std::unique_ptr<ParteRendimento> m_rendimento;
 
     QPixmap m_sim;
     QPixmap m_nao;

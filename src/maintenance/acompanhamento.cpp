@@ -3,6 +3,7 @@
 
 #include "data/clientdataset.h"
 #include "data/exportacaolista.h"
+#include "data/liststream.h"
 #include "data/vencimento.h"
 #include "host/base/abort.h"
 #include "host/base/hostconfig.h"
@@ -11,6 +12,7 @@
 #include "host/widgets/dbgridcolumn.h"
 #include "host/widgets/hosticons.h"
 #include "maintenance/Cli_krd00900.h"
+#include "maintenance/exportacaoteste.h"
 #include "vencimentos/aprovvencunit.h"
 
 #include <QAction>
@@ -47,12 +49,12 @@ void TfrmTesteProd::criaAcompanhamento()
     mnuManutencao->addSeparator();
     mnuAprovVenc =
         addMenuItem(mnuManutencao, QStringLiteral("mnuAprovVenc"),
-                    QStringLiteral("Aprovações a &Vencer"), [this] { sbtAprovVencClick(); });
+                    QStringLiteral("Apr&ovações a Vencer"), [this] { sbtAprovVencClick(); });
     mnuHistorico = addMenuItem(
         mnuManutencao, QStringLiteral("mnuHistorico"), QStringLiteral("&Histórico"),
         [this] { mnuHistoricoClick(); }, QKeySequence(Qt::CTRL | Qt::Key_H));
     mnuExportar = addMenuItem(mnuManutencao, QStringLiteral("mnuExportar"),
-                              QStringLiteral("&Exportar"), [this] { sbtExportarClick(); });
+                              QStringLiteral("E&xportar"), [this] { sbtExportarClick(); });
     sbtAprovVenc = addToolButton(QStringLiteral("sbtAprovVenc"),
                                  QStringLiteral("Aprovações a Vencer"), iconeAprovVenc());
     connect(sbtAprovVenc, &QToolButton::clicked, this,
@@ -64,7 +66,7 @@ void TfrmTesteProd::criaAcompanhamento()
     lblLegenda->setText(data::legendaVencimento(host::hostConfig().expiryWarningDays));
     // Under the list: the legend, and the list's own command Exportar.
     sbtExportar = host::makeCommandButton(tshFolhaDados, QStringLiteral("sbtExportar"),
-                                          QStringLiteral("&Exportar"), host::HostIcon::Salvar);
+                                          QStringLiteral("E&xportar"), host::HostIcon::Salvar);
     sbtExportar->setToolTip(QStringLiteral("Exportar"));
     connect(sbtExportar, &QToolButton::clicked, this,
             [this] { host::guarded([this] { sbtExportarClick(); }); });
@@ -90,23 +92,9 @@ void TfrmTesteProd::pintaVencimento(QPainter *painter, const QRect &rect, QStyle
 
 void TfrmTesteProd::sbtExportarClick()
 {
-    // The list's columns as it shows them, and the validity of the approval.
-    using Tipo = data::ColunaExportacao::Tipo;
-    QList<data::ColunaExportacao> colunas;
-    QStringList campos;
-    for (int i = 0; i < dbgPadrao->columnCount(); ++i)
-        campos << dbgPadrao->column(i).fieldName();
-    campos << QStringLiteral("DTVALAPRTEST");
-    for (const QString &campo : campos) {
-        const host::Field &field = cdsTesteProd->fieldByName(campo);
-        const Tipo tipo = field.dataType() == wire::FieldType::Date            ? Tipo::Data
-                          : campo == u"IDMARCAPRTES" || campo == u"IDDISPREND" ? Tipo::Flag
-                                                                               : Tipo::Texto;
-        colunas.append(
-            {campo, field.displayLabel(), tipo,
-             std::max({10, int(field.displayLabel().size()) + 2, std::min(50, field.size() + 2)})});
-    }
-    data::exportaLista(this, *cdsTesteProd, colunas, QStringLiteral("Exportar Teste de Produto"));
+    lstTesteProd->waitForEnd();
+    data::exportaLista(this, *cdsTesteProd, exportacaoteste::colunas(*cdsTesteProd, *dbgPadrao),
+                       QStringLiteral("Exportar Teste de Produto"), QStringLiteral("Testes"));
 }
 
 void TfrmTesteProd::sbtAprovVencClick()
@@ -116,6 +104,7 @@ void TfrmTesteProd::sbtAprovVencClick()
 
 bool TfrmTesteProd::mostraTeste(const QString &nrTeste)
 {
+    lstTesteProd->waitForEnd();
     if (!cdsTesteProd->isActive() || !cdsTesteProd->locate(QStringLiteral("NRTESTEPROD"), nrTeste))
         return false;
     return true;

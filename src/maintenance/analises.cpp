@@ -65,5 +65,5 @@ void TfrmTesteProd::mnuGrafRendClick()
 
 void TfrmTesteProd::mnuDesempFornecClick()
 {
-    Cli_krd00907::CriaDesempFornec();
+    Cli_krd00909::CriaDesempFornec();
 }

@@ -23,6 +23,7 @@
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/criterios.h"
 #include "maintenance/notas.h"
+#include "maintenance/teclado.h"
 #include "report/reltesteprodunit.h"
 
 #include <QApplication>
@@ -80,14 +81,9 @@ void TfrmTesteProd::sbtProcurarClick()
 
 void TfrmTesteProd::sbtVerificarClick()
 {
-    if (paginaPrincipal()) {
-        recarregaTestes();
-        return;
-    }
     if (!paginaCriterio()) {
-        // The reloaded list makes a test current, which also reloads the observation while its
-        // page is shown.
-        Cli_krd00902::ConfirmaFilTesteProd();
+        // On the observation page the current test, made current again, reloads its note.
+        recarregaTestes();
         return;
     }
     const QString nrTeste = cdsTesteProd->fieldByName(u"NRTESTEPROD").asString();
@@ -114,16 +110,14 @@ void TfrmTesteProd::sbtCancelarClick()
 {
     if (paginaPrincipal()) {
         host::TfrmPadrao::sbtCancelarClick();
-        // The yield entries and the loss box come back from the stored record.
-        cdsTesteProdAfterScroll();
         return;
     }
     data::ClientDataSet *d = pgcPadrao->activePage() == tshObservacao ? cdsObservacao
                              : dreCustoBen->hasFocus()                ? cdsCustoBen
                                                                       : cdsCriterio();
     if (d->isEditing() &&
-        msgMensagensPadroes.ShowMsg(QStringLiteral("Canc"), host::MessageKind::Confirmation) ==
-            host::mrYes)
+        msgMensagensPadroes.ShowMsg(QStringLiteral("Canc"),
+                                    host::MessageKind::DestructiveConfirmation) == host::mrYes)
         d->cancel();
 }
 
@@ -158,7 +152,8 @@ void TfrmTesteProd::sbtImprimirClick()
 void TfrmTesteProd::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 {
     host::TfrmPadrao::FormKeyDown(key, shift);
-    if (!paginaCriterio())
+    teclado::trata(*this, key, shift);
+    if (key == 0 || !paginaCriterio())
         return;
     QWidget *foco = QApplication::focusWidget();
     host::TDBGrid *grade = nullptr;

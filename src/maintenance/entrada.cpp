@@ -103,7 +103,19 @@ void TfrmTesteProd::ligaEntrada()
             guardado(&TfrmTesteProd::dbeNrInscChange));
     host::onExit(dbeCdProd, [this] { Vd_Produto(false); });
     host::onExit(dbeCdMarca, [this] { Vd_Marca(false); });
-    host::onExit(dbeNrInsc, [this] { Vd_Fornecedor(); });
+    // A number refused once keeps the focus on later attempts to leave without the message
+    // again: the user was told, and the next key changes it.
+    host::onExit(dbeNrInsc, [this] {
+        if (!m_inscricaoRecusada.isNull() && dbeNrInsc->text() == m_inscricaoRecusada)
+            host::SilentAbort();
+        try {
+            Vd_Fornecedor();
+        } catch (...) {
+            m_inscricaoRecusada = dbeNrInsc->text();
+            throw;
+        }
+        m_inscricaoRecusada = QString();
+    });
     host::onEnter(dbeNrInsc, [this] { dbeNrInscEnter(); });
     host::onExit(grbProduto, [this] { grbProdutoExit(); });
 
@@ -282,7 +294,7 @@ void TfrmTesteProd::grbProdutoExit()
         data::loadInto(*cdsPesqTesteProd,
                        data::GetPesqTesteProd(*netTesteProd, host::AviWorking, produto, marca));
     if (!cdsPesqTesteProd->isEmpty()) {
-        dbeCdProd->setFocus(Qt::OtherFocusReason);
+        host::focusRefused(dbeCdProd);
         host::MensErro(msgPadrao.Msg(QStringLiteral("PROD_CAD")));
     }
 }

@@ -18,11 +18,13 @@
 #include "host/widgets/numberedit.h"
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
+#include "maintenance/parterendimento.h"
 #include "maintenance/regrascomandos.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
 
@@ -74,10 +76,25 @@ void TfrmTesteProd::ligaEventos()
     cdsTesteProd->AfterScroll = [this](host::DataSet &) { cdsTesteProdAfterScroll(); };
     cdsTesteProd->BeforeEdit = [this](host::DataSet &) { cdsTesteProdBeforeEdit(); };
     cdsTesteProd->BeforeDelete = [this](host::DataSet &) { cdsTesteProdBeforeDelete(); };
-    connect(chbPerda, &QCheckBox::toggled, this,
-            [this] { host::guarded([this] { chbPerdaClick(); }); });
-    for (host::TNumberEdit *edit : {nedPorcen, nedDiluido})
-        connect(edit, &host::TNumberEdit::changed, this, [this] { habilitaRendimento(); });
+    m_rendimento = std::make_unique<ParteRendimento>(*this);
+    // Every path that brings another record (a scroll, Incluir, Cancelar, a post, a reload)
+    // reports the whole record changed: the entries that are not bound to a field follow it here.
+    connect(dtsPadrao, &host::DataSource::dataChanged, this, [this](host::Field *campo) {
+        if (!campo)
+            mostraRegistro();
+    });
+}
+
+void TfrmTesteProd::mostraRegistro()
+{
+    m_inscricaoRecusada = QString();
+    const QString tipo = cdsTesteProd->isActive()
+                             ? cdsTesteProd->fieldByName(u"IDTPIJURFORN").asString()
+                             : QString();
+    if (cdsTesteProd->isActive())
+        cdsTesteProd->fieldByName(u"NRINSJURFORN")
+            .setEditMask(host::PictPess(tipo.isEmpty() ? QStringLiteral("J") : tipo));
+    m_rendimento->mostra();
 }
 
 // ---- the test record
@@ -147,6 +164,9 @@ void TfrmTesteProd::Controla_Botoes(host::DataSource *ds)
     enableCommand(mnuDispolRend, sbtDispolRend, c.dispolRend);
     enableCommand(mnuAprovVenc, sbtAprovVenc, c.aprovVenc);
     enableCommand(mnuHistorico, nullptr, c.historico);
+    enableCommand(mnuPesqHistorico, sbtHistNumero, c.historicoNumero);
+    if (edtNrHistorico)
+        edtNrHistorico->setEnabled(c.historicoNumero);
     enableCommand(mnuExportar, sbtExportar, c.exportar);
     dbnPadrao->setEnabled(c.navegador);
 }
@@ -190,8 +210,6 @@ void TfrmTesteProd::pgcPadraoChange()
         Controla_Botoes(dtsPadrao);
         if (cdsTesteProd->state() == DataSetState::Browse)
             habilitaAlteracao();
-        if (pgcPadrao->activePage() == tshFormulario)
-            marcaPerda();
     }
     if (paginaCriterio())
         Controla_Botoes(dtsCriterio());
@@ -246,15 +264,9 @@ void TfrmTesteProd::cdsTesteProdAfterScroll()
 {
     if (temLinhas(cdsTesteProd) && !cdsTesteProd->isEditing() && !paginaCriterio())
         habilitaAlteracao();
-    const QString tipo = cdsTesteProd->fieldByName(u"IDTPIJURFORN").asString();
-    cdsTesteProd->fieldByName(u"NRINSJURFORN")
-        .setEditMask(host::PictPess(tipo.isEmpty() ? QStringLiteral("J") : tipo));
-    mostraRendimento();
     if (pgcPadrao->activePage() == tshObservacao)
         carregaObservacao();
     mostraFotos();
     if (paginaCriterio())
         pgcPadraoChange();
-    else if (pgcPadrao->activePage() == tshFormulario)
-        marcaPerda();
 }

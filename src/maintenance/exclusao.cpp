@@ -21,7 +21,7 @@ namespace {
 
 bool sim(const host::TMessages &tabela, const QString &chave)
 {
-    return tabela.ShowMsg(chave, host::MessageKind::Confirmation) == host::mrYes;
+    return tabela.ShowMsg(chave, host::MessageKind::DestructiveConfirmation) == host::mrYes;
 }
 
 } // namespace

@@ -70,10 +70,17 @@ void ligaGrade(TfrmTesteProd &t, bool marcas)
             verifica(t, l, l.obrigatorioNaSaida);
     };
     g.OnEditButtonClick = [&t, marcas] { busca(t, de(t, marcas)); };
-    // Rows go only through Excluir, which asks first.
-    g.OnKeyDown = [](int &key, Qt::KeyboardModifiers modifiers) {
+    // Rows go only through Excluir, which asks first; F9 in the code cell searches, as the
+    // cell's button does.
+    g.OnKeyDown = [&t, marcas](int &key, Qt::KeyboardModifiers modifiers) {
         if (key == Qt::Key_Delete && (modifiers & Qt::ControlModifier))
             key = 0;
+        const Lista l = de(t, marcas);
+        if (key == Qt::Key_F9 && l.cds->isEditing() &&
+            l.grade->selectedIndex() == l.colunaCodigo()) {
+            key = 0;
+            busca(t, l);
+        }
     };
     g.OnKeyPress = [&g, d = lista.cds](QChar &key) {
         const host::Field *f = g.selectedField();

@@ -149,6 +149,6 @@ void TfrmTesteProd::confirmaRecarga()
 void TfrmTesteProd::confirmaDescarte(const QString &chave)
 {
     if (pendente(*cdsTesteProd) &&
-        msgPadrao.ShowMsg(chave, host::MessageKind::Confirmation) != host::mrYes)
+        msgPadrao.ShowMsg(chave, host::MessageKind::DestructiveConfirmation) != host::mrYes)
         host::SilentAbort();
 }

@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QGroupBox>
 #include <QLocale>
+#include <cmath>
 
 namespace {
 
@@ -27,8 +28,41 @@ const std::pair<const char *, const char *> kRotulosInternos[] = {
     {"NRTESTEPROD", "Número"},
     {"CDPRODUTO", "Produto (código interno)"},
     {"CDFORNECED", "Fornecedor"},
-    {"IDTIPREN", "Tipo de Rendimento (P percentual, D diluição)"},
+    {"IDTIPREN", "Tipo de Rendimento"},
 };
+
+// A number with every decimal it has (to the millionth, past the noise of the factor's sums).
+QString numero(double valor)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil)
+        .toString(std::round(valor * 1e6) / 1e6, 'f', QLocale::FloatingPointShortest);
+}
+
+// The yield as the data page shows it: the percentage with the loss box, or the dilution.
+QString rendimento(double valor, const QString &tipo)
+{
+    if (valor == 0)
+        return QStringLiteral("Sem rendimento");
+    if (tipo == u"P")
+        return QStringLiteral("%1 % %2").arg(numero(qAbs((valor - 1) * 100)),
+                                             valor < 1 ? u"perda" : u"ganho");
+    if (tipo == u"D")
+        return QStringLiteral("diluição 1:%1").arg(numero(valor));
+    return numero(valor);
+}
+
+// A date as the history writes it (ISO) as the screen shows it.
+QString dataDoHistorico(const QString &valor)
+{
+    const QDate data = QDate::fromString(valor, Qt::ISODate);
+    return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : valor;
+}
+
+QString simNao(const QString &valor)
+{
+    const qsizetype i = formulario::SimNao.values.indexOf(valor);
+    return i >= 0 ? formulario::SimNao.captions.at(i) : valor;
+}
 
 const host::Field *campoDe(const data::ClientDataSet &d, const QString &nome)
 {
@@ -62,6 +96,14 @@ QString TfrmTesteProd::rotuloHistorico(const QString &tabela, const QString &cam
         return semAtalho(mnuMarcaRef->text());
     if (tabela == u"FOTOTESTEPROD")
         return campo == u"DSLEGENDA" ? QStringLiteral("Legenda da Foto") : QStringLiteral("Foto");
+    if (tabela == u"PZNMARPROD")
+        return campo == u"IDAPRMARPRO"   ? QStringLiteral("Qualificação: Aprovada")
+               : campo == u"DTVALAPROVA" ? QStringLiteral("Qualificação: Validade")
+               : campo == u"CDMARCA"     ? QStringLiteral("Qualificação: Marca")
+                                     : QStringLiteral("Qualificação: Produto (código interno)");
+    if (tabela == u"MARCPROD")
+        return campo == u"CDMARCA" ? QStringLiteral("Marca do Produto: Marca")
+                                   : QStringLiteral("Marca do Produto: Produto (código interno)");
     if (campo.isEmpty())
         return QStringLiteral("Teste");
     for (const auto &[nome, rotulo] : kRotulosInternos) {
@@ -75,18 +117,26 @@ QString TfrmTesteProd::rotuloHistorico(const QString &tabela, const QString &cam
 }
 
 QString TfrmTesteProd::valorHistorico(const QString &tabela, const QString &campo,
-                                      const QString &valor) const
+                                      const QString &valor, const QString &tipoRendimento) const
 {
+    if (tabela == u"TESTEPROD" && campo == u"VRRENDATUTES")
+        return rendimento(valor.toDouble(), tipoRendimento);
+    if (tabela == u"TESTEPROD" && campo == u"IDTIPREN")
+        return valor == u"P"   ? QStringLiteral("Percentual")
+               : valor == u"D" ? QStringLiteral("Diluição")
+                               : valor;
+    if (tabela == u"PZNMARPROD" && campo == u"DTVALAPROVA")
+        return dataDoHistorico(valor);
+    if (tabela == u"PZNMARPROD" && campo == u"IDAPRMARPRO")
+        return simNao(valor);
     const host::Field *field = tabela == u"TESTEPROD" ? campoDe(*cdsTesteProd, campo) : nullptr;
     if (!field)
         return valor;
     switch (field->dataType()) {
-    case wire::FieldType::Date: {
-        const QDate data = QDate::fromString(valor, Qt::ISODate);
-        return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : valor;
-    }
+    case wire::FieldType::Date:
+        return dataDoHistorico(valor);
     case wire::FieldType::Float:
-        return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor.toDouble(), 'f', 2);
+        return numero(valor.toDouble());
     default:
         break;
     }
@@ -95,10 +145,8 @@ QString TfrmTesteProd::valorHistorico(const QString &tabela, const QString &camp
         return i >= 0 ? grupo->items().at(i) : valor;
     }
     // The two flags without an option group: the label's check box, the list's yield text.
-    if (campo == drgRotulagem->dataField() || campo == u"IDDISPREND") {
-        const qsizetype i = formulario::SimNao.values.indexOf(valor);
-        return i >= 0 ? formulario::SimNao.captions.at(i) : valor;
-    }
+    if (campo == drgRotulagem->dataField() || campo == u"IDDISPREND")
+        return simNao(valor);
     if (!field->editMask().isEmpty())
         return host::EditMask(field->editMask()).formatText(valor);
     return valor;
@@ -108,13 +156,30 @@ void TfrmTesteProd::mnuHistoricoClick()
 {
     if (!cdsTesteProd->isActive() || cdsTesteProd->isEmpty())
         return;
+    abreHistorico(cdsTesteProd->fieldByName(u"NRTESTEPROD").asString());
+}
+
+void TfrmTesteProd::abreHistorico(const QString &nrTeste)
+{
+    // The current test is named as the list shows it; another (or a deleted one) by its number.
+    const bool atual = cdsTesteProd->isActive() && !cdsTesteProd->isEmpty() &&
+                       cdsTesteProd->fieldByName(u"NRTESTEPROD").asString() == nrTeste;
+    const QString titulo = atual ? cdsTesteProd->fieldByName(u"TESTERAZ").asString()
+                                 : QStringLiteral("Teste %1").arg(nrTeste);
     Cli_krd00906::CriaHistTeste(
-        cdsTesteProd->fieldByName(u"NRTESTEPROD").asString(),
-        cdsTesteProd->fieldByName(u"TESTERAZ").asString(),
+        nrTeste, titulo,
         {[this](const QString &tabela, const QString &campo) {
              return rotuloHistorico(tabela, campo);
          },
-         [this](const QString &tabela, const QString &campo, const QString &valor) {
-             return valorHistorico(tabela, campo, valor);
+         [this](const QString &tabela, const QString &campo, const QString &valor,
+                const QString &tipo) { return valorHistorico(tabela, campo, valor, tipo); },
+         [this](const QString &teste) {
+             return cdsTesteProd->isActive() && !cdsTesteProd->isEmpty() &&
+                            cdsTesteProd->fieldByName(u"NRTESTEPROD").asString() == teste
+                        ? cdsTesteProd->fieldByName(u"IDTIPREN").asString()
+                        : QString();
+         },
+         [this](const QString &teste, const QString &tabela, const QByteArray &texto) {
+             restauraNota(teste, tabela, texto);
          }});
 }

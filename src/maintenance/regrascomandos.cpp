@@ -24,6 +24,7 @@ Comandos comandos(const Situacao &s)
     c.dispolRend = s.paginaLista && !editando;
     c.aprovVenc = browse;
     c.historico = browse && s.temTeste;
+    c.historicoNumero = browse;
     c.exportar = s.paginaLista && browse && s.temTeste;
     // A copied test is read-only in its detail data.
     if (s.fonte != Fonte::Padrao && s.testeCopiado)

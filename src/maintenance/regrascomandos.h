@@ -30,6 +30,8 @@ struct Comandos
     bool incluir, alterar, excluir, procurar, verificar, confirmar, cancelar;
     bool cadAuto, filtrar, dispolRend;
     bool aprovVenc, historico, exportar;
+    // The history by number and the search across tests: any test, in the list or not.
+    bool historicoNumero;
     bool navegador; // the base's record navigator
 };
 

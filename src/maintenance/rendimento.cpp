@@ -2,6 +2,7 @@
 // text of the mark in the list.
 
 #include "data/clientdataset.h"
+#include "data/liststream.h"
 #include "data/rdmtesteprod.h"
 #include "filter/filtesteprodunit.h"
 #include "host/base/prompter.h"
@@ -34,6 +35,8 @@ void TfrmTesteProd::marcaRendimento(const QString &chave, const QString &marca)
 {
     if (msgPadrao.ShowMsg(chave, host::MessageKind::Confirmation) != host::mrYes)
         return;
+    // The server marks the tests of the last list it sent whole.
+    lstTesteProd->waitForEnd();
     const bool linhas = cdsTesteProd->isActive() && !cdsTesteProd->isEmpty();
     const QString nrTeste =
         linhas ? cdsTesteProd->fieldByName(u"NRTESTEPROD").asString() : QString();

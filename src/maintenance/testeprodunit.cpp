@@ -72,9 +72,19 @@ data::ClientDataSet &cdsTesteProd()
     return *telaAberta().cdsTesteProd;
 }
 
+data::ListStream &listaTestes()
+{
+    return *telaAberta().lstTesteProd;
+}
+
 bool MostraTesteProd(const QString &nrTeste)
 {
     return telaAberta().mostraTeste(nrTeste);
+}
+
+void HistoricoTeste(const QString &nrTeste)
+{
+    telaAberta().abreHistorico(nrTeste);
 }
 
 void confirmaRecarga()

@@ -8,7 +8,8 @@ class TfrmTesteProd;
 
 namespace data {
 class ClientDataSet;
-}
+class ListStream;
+} // namespace data
 namespace host {
 class TNetConnection;
 }
@@ -33,8 +34,13 @@ void CriaTesteProd();
 QWidget *telaTesteProd();
 host::TNetConnection &netTesteProd();
 data::ClientDataSet &cdsTesteProd();
+// The test list as it arrives (data/liststream.h): what reads the whole list waits for its end.
+data::ListStream &listaTestes();
 // Makes the test current in the maintenance screen's list; false when the list does not hold it.
 bool MostraTesteProd(const QString &nrTeste);
+// Opens Histórico of the test by its number, as the maintenance screen shows it: in the list or
+// not, deleted too.
+void HistoricoTeste(const QString &nrTeste);
 // Before the test list is replaced: with test changes the server has not taken, asks whether to
 // drop them; a No aborts (host::Abort), leaving the list and its changes as they are.
 void confirmaRecarga();

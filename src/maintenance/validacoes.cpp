@@ -14,8 +14,10 @@
 #include "host/pickers/validex.h"
 #include "host/widgets/dbdateeditplus.h"
 #include "host/widgets/dbedit.h"
+#include "host/widgets/focuscheck.h"
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
+#include "maintenance/parterendimento.h"
 
 #include <QApplication>
 #include <array>
@@ -56,7 +58,7 @@ void TfrmTesteProd::checaCampo(QWidget *campo, const std::function<void()> &chec
         check();
     } catch (...) {
         pgcPadrao->setActivePage(tshFormulario);
-        campo->setFocus(Qt::OtherFocusReason);
+        host::focusRefused(campo);
         throw;
     }
 }
@@ -149,7 +151,7 @@ void TfrmTesteProd::Vd_Fornecedor()
             copiaFornecedor(*qryFornecedorTodos);
         }
     } catch (...) {
-        dbeNrInsc->setFocus(Qt::OtherFocusReason);
+        host::focusRefused(dbeNrInsc);
         QString outraVez = dbeNrInsc->text();
         host::Ajusta_Inscricao(outraVez);
         poeNoCampo(outraVez);
@@ -223,5 +225,5 @@ void TfrmTesteProd::cdsTesteProdBeforePost()
     // looked up is looked up again, so that a typed code never slips past the refusal.
     if (novo && par() != conferido)
         duplicado(par());
-    rendimentoNoRegistro();
+    m_rendimento->noRegistro();
 }

@@ -12,6 +12,9 @@ using K = RtfKeyword;
 using G = RtfKeywordGroup;
 
 constexpr int kMaxDepth = 256; // deeper groups are counted, not kept
+// Deeper groups whose own character state is saved; beyond, a group ends in the state of the
+// nearest saved one around it.
+constexpr std::size_t kMaxDeepGroups = 4096;
 constexpr int kMaxUc = 16;
 
 bool isStarDestination(K kw)
@@ -106,8 +109,19 @@ void Parser::openGroup()
     m_starred = false;
     m_groupStart = true;
     if (m_stack.size() >= kMaxDepth) {
-        if (m_overflowDepth++ == 0)
+        if (m_overflowDepth == 0) {
             m_beforeOverflow = state();
+        } else if (const GroupState &s = state(); m_deepGroups.size() < kMaxDeepGroups) {
+            const DeepGroup outer =
+                m_deepGroups.empty()
+                    ? DeepGroup{0, m_beforeOverflow.dest, m_beforeOverflow.beforeUpr,
+                                m_beforeOverflow.uc, m_beforeOverflow.ch}
+                    : m_deepGroups.back();
+            if (s.dest != outer.dest || s.beforeUpr != outer.beforeUpr || s.uc != outer.uc ||
+                !(s.ch == outer.ch))
+                m_deepGroups.push_back({m_overflowDepth, s.dest, s.beforeUpr, s.uc, s.ch});
+        }
+        ++m_overflowDepth;
         return;
     }
     m_stack.push_back(m_stack.back());
@@ -118,8 +132,25 @@ void Parser::closeGroup()
     m_skipChars = 0;
     m_starred = false;
     if (m_overflowDepth > 0) {
-        if (--m_overflowDepth == 0)
+        if (--m_overflowDepth == 0) {
             state() = m_beforeOverflow;
+            return;
+        }
+        while (!m_deepGroups.empty() && m_deepGroups.back().depth > m_overflowDepth)
+            m_deepGroups.pop_back();
+        GroupState &s = state();
+        if (m_deepGroups.empty()) {
+            s.dest = m_beforeOverflow.dest;
+            s.beforeUpr = m_beforeOverflow.beforeUpr;
+            s.uc = m_beforeOverflow.uc;
+            s.ch = m_beforeOverflow.ch;
+        } else {
+            const DeepGroup &outer = m_deepGroups.back();
+            s.dest = outer.dest;
+            s.beforeUpr = outer.beforeUpr;
+            s.uc = outer.uc;
+            s.ch = outer.ch;
+        }
         return;
     }
     if (m_stack.size() <= 2) { // the document's own group (or a stray brace) ends the note

@@ -98,10 +98,21 @@ private:
     Tables m_tables;
     RtfDocumentBuilder m_builder;
     std::vector<GroupState> m_stack;
-    // Groups deeper than the stack holds are counted, not kept: their state is the group's at
-    // the limit, and it comes back as it was when the outermost of them closes.
+    // Groups deeper than the stack holds are counted, not kept whole: they share the group at
+    // the limit, whose state comes back as it was when the outermost of them closes. The
+    // character state and destination of a group there are saved only where they differ from
+    // the group's around it, so that what a deep group sets still ends with it.
+    struct DeepGroup
+    {
+        int depth; // overflow depth of the group whose state this is
+        Dest dest;
+        Dest beforeUpr;
+        quint8 uc;
+        CharState ch;
+    };
     int m_overflowDepth = 0;
     GroupState m_beforeOverflow;
+    std::vector<DeepGroup> m_deepGroups;
     int m_skipChars = 0;
     bool m_groupStart = false;
     bool m_starred = false;

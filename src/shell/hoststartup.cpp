@@ -1,6 +1,7 @@
 #include "hoststartup.h"
 
 #include "host/base/hostconfig.h"
+#include "host/base/installlayout.h"
 #include "host/dataset/dbgeral.h"
 #include "wire/databaseerror.h"
 #include "wire/databaseurl.h"
@@ -12,6 +13,12 @@ bool HostStartup::loadConfig(const QString &path)
 {
     const bool explicitPath = !path.isEmpty();
     m_configPath = explicitPath ? path : host::HostConfig::defaultPath();
+    // Installed, the system's sample stands in for a user who has no configuration of their own.
+    const QString systemWide =
+        host::InstallLayout::configFolder() + QStringLiteral("/krd-host.ini");
+    if (!explicitPath && !QFileInfo::exists(m_configPath) && host::InstallLayout::installed() &&
+        QFileInfo::exists(systemWide))
+        m_configPath = systemWide;
     if (!explicitPath && !QFileInfo::exists(m_configPath)) {
         // No configuration yet: the defaults serve the demo.
         qInfo("krd-host: %s not found, using the default configuration", qPrintable(m_configPath));

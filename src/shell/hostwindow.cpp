@@ -3,6 +3,8 @@
 #include "host/base/hostconfig.h"
 #include "host/base/mainwindow.h"
 #include "host/base/prompter.h"
+#include "host/net/loginsession.h"
+#include "host/net/serverlist.h"
 #include "wire/databaseerror.h"
 #include "wire/databaseurl.h"
 
@@ -43,7 +45,8 @@ HostWindow::HostWindow(const QString &moduleFile, QWidget *parent)
     : QMainWindow(parent), m_mdiArea(new QMdiArea(this)), m_module(moduleFile)
 {
     setObjectName(QStringLiteral("HostWindow"));
-    setWindowTitle(QStringLiteral("KRD - Gestão da Qualidade"));
+    // No title of its own: the system shows the application's name, after the screen's caption
+    // while a screen is maximized, so the name is never there twice.
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -121,13 +124,26 @@ void HostWindow::fillWindowMenu()
 void HostWindow::createStatusBar()
 {
     const host::HostConfig &config = host::hostConfig();
-    const QString user = config.userName.isEmpty() ? QStringLiteral("-") : config.userName;
-    statusBar()->addPermanentWidget(
-        statusField(QStringLiteral("Usuário: %1").arg(user), QStringLiteral("Usuário")));
+    // The login the server accepted, once there is one; before it (or with no account on the
+    // server) the configured name.
+    const auto userText = [] {
+        QString user = host::LoginSession::instance().user();
+        if (user.isEmpty())
+            user = host::hostConfig().userName;
+        return QStringLiteral("Usuário: %1").arg(user.isEmpty() ? QStringLiteral("-") : user);
+    };
+    m_userField = statusField(userText(), QStringLiteral("Usuário"));
+    m_userField->setObjectName(QStringLiteral("lblUsuario"));
+    statusBar()->addPermanentWidget(m_userField);
+    connect(&host::LoginSession::instance(), &host::LoginSession::userChanged, m_userField,
+            [this, userText] { m_userField->setText(userText()); });
     statusBar()->addPermanentWidget(statusField(QStringLiteral("Filial: %1").arg(config.filiProc),
                                                 QStringLiteral("Filial corrente")));
+    QStringList servers;
+    for (const host::ServerAddress &server : host::parseServerList(config.webUrl, config.webPort))
+        servers << QStringLiteral("%1:%2").arg(server.host).arg(server.port);
     statusBar()->addPermanentWidget(
-        statusField(QStringLiteral("Servidor: %1:%2").arg(config.webUrl).arg(config.webPort),
+        statusField(QStringLiteral("Servidor: %1").arg(servers.join(QStringLiteral(", "))),
                     QStringLiteral("Servidor de aplicação")));
     statusBar()->addPermanentWidget(
         statusField(QStringLiteral("Banco: %1").arg(databaseText(config.databaseUrl)),

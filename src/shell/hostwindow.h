@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 
+class QLabel;
 class QMdiArea;
 class QMenu;
 
@@ -38,4 +39,5 @@ private:
     QMdiArea *m_mdiArea;
     QMenu *m_windowMenu = nullptr;
     ModuleLoader m_module;
+    QLabel *m_userField = nullptr;
 };

@@ -1,7 +1,10 @@
+#include "configurationnotice.h"
 #include "host/base/abort.h"
+#include "host/base/hostconfig.h"
 #include "host/widgets/hosticons.h"
 #include "hoststartup.h"
 #include "hostwindow.h"
+#include "qttranslations.h"
 #include "screenshottour.h"
 #include "shell/busyoverlay.h"
 
@@ -31,11 +34,13 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("krd-host"));
     QApplication::setApplicationDisplayName(QStringLiteral("KRD - Gestão da Qualidade"));
     QApplication::setOrganizationName(QStringLiteral("krd"));
+    QApplication::setApplicationVersion(QStringLiteral(KRD_VERSION));
     QApplication::setWindowIcon(host::hostIcon(host::HostIcon::Confirmar));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("KRD - Gestão da Qualidade"));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption config(QStringLiteral("config"),
                                     QStringLiteral("Arquivo de configuração (INI)."),
                                     QStringLiteral("PATH"));
@@ -52,9 +57,15 @@ int main(int argc, char *argv[])
     if (headless && !QDir().mkpath(shots))
         return fail(QStringLiteral("a pasta '%1' não pôde ser criada.").arg(shots), true);
 
+    QStringList problems;
+    if (const QString missing = installQtTranslations(); !missing.isEmpty()) {
+        qWarning("krd-host: %s", qPrintable(missing));
+        problems << missing;
+    }
     HostStartup startup;
     if (!startup.loadConfig(parser.value(config)))
         return fail(startup.errorText(), headless);
+    problems << host::hostConfig().problems;
     if (!startup.openDatabase())
         return fail(startup.errorText(), headless);
 
@@ -66,7 +77,11 @@ int main(int argc, char *argv[])
         return ScreenshotTour(window, shots).run();
 
     window.show();
-    // The module opens once at start, as from the menu, after the window is on screen.
-    QTimer::singleShot(0, &window, &HostWindow::openModule);
+    // The module opens once at start, as from the menu, after the window is on screen and what
+    // the configuration had wrong was said.
+    QTimer::singleShot(0, &window, [&window, &startup, problems] {
+        showConfigurationProblems(startup.configPath(), problems);
+        window.openModule();
+    });
     return app.exec();
 }

@@ -1,8 +1,8 @@
 #include "moduleloader.h"
 
 #include "host/base/abort.h"
+#include "host/base/installlayout.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -21,7 +21,7 @@ ModuleLoader::ModuleLoader(const QString &fileName)
 
 QString ModuleLoader::defaultFileName()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/libPkg_krd00900.so");
+    return host::InstallLayout::pluginFolder() + QStringLiteral("/libPkg_krd00900.so");
 }
 
 bool ModuleLoader::load()

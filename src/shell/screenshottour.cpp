@@ -279,12 +279,28 @@ void ScreenshotTour::maintenanceCommands(QWidget *screen, QTabWidget *pages)
     if (auto *history = screen->findChild<QAction *>(QStringLiteral("mnuHistorico"))) {
         m_prompter.queueModal([this](QDialog *dialog) {
             save(dialog, QStringLiteral("teste-historico"));
+            if (auto *pages = dialog->findChild<QTabWidget *>(QStringLiteral("pgcHistorico"))) {
+                pages->setCurrentIndex(1);
+                save(dialog, QStringLiteral("teste-historico-notas"));
+            }
             return int(QDialog::Rejected);
         });
         history->trigger();
         settle();
     } else {
         m_failures << QStringLiteral("a tela de manutenção não tem mnuHistorico");
+    }
+    if (auto *search = screen->findChild<QAction *>(QStringLiteral("mnuPesqHistorico"))) {
+        m_prompter.queueModal([this](QDialog *dialog) {
+            if (auto *run = button(dialog, QStringLiteral("sbtConfirma")))
+                run->click();
+            save(dialog, QStringLiteral("teste-pesquisa-historico"));
+            return int(QDialog::Rejected);
+        });
+        search->trigger();
+        settle();
+    } else {
+        m_failures << QStringLiteral("a tela de manutenção não tem mnuPesqHistorico");
     }
 
     const QSize size = m_window.size();

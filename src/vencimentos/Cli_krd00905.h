@@ -33,6 +33,8 @@ public:
     void sbtImprimirClick();
     // Writes the list to a spreadsheet file.
     void sbtExportarClick();
+    // The chosen test's history (Histórico), whether or not the test list holds it.
+    void sbtHistoricoClick();
     // Makes the chosen test the maintenance screen's current one and closes; refuses when the
     // list there does not hold it.
     void dbgAprovVencEscolha();
@@ -44,6 +46,7 @@ public:
     host::TDBGrid *dbgAprovVenc;
     QToolButton *sbtImprimir;
     QToolButton *sbtExportar;
+    QToolButton *sbtHistorico;
     data::ClientDataSet *cdsAprovVenc;
     host::DataSource *dtsAprovVenc;
 

@@ -23,6 +23,19 @@ FieldSpec blob(const char *name)
 
 } // namespace
 
+const QHash<QString, QString> &testeProdJoinedFields()
+{
+    static const QHash<QString, QString> tables = {
+        {QStringLiteral("CDARVPROD"), QStringLiteral("PRODUTO")},
+        {QStringLiteral("NMPRODUTO"), QStringLiteral("PRODUTO")},
+        {QStringLiteral("NMMARCA"), QStringLiteral("MARCA")},
+        {QStringLiteral("NMRAZSOCFORN"), QStringLiteral("FORNECEDOR")},
+        {QStringLiteral("NRINSJURFORN"), QStringLiteral("FORNECEDOR")},
+        {QStringLiteral("IDTPIJURFORN"), QStringLiteral("FORNECEDOR")},
+    };
+    return tables;
+}
+
 FieldList testeProdFields()
 {
     return {

@@ -28,4 +28,24 @@ FieldList histTesteFields()
     };
 }
 
+FieldList histNotaFields()
+{
+    return {
+        {QStringLiteral("DTHISTORICO"), FieldType::String, 24},
+        {QStringLiteral("NMUSUARIO"), FieldType::String, 60},
+        {QStringLiteral("NMMETODO"), FieldType::String, 30},
+        {QStringLiteral("IDOPERACAO"), FieldType::String, 1},
+        {QStringLiteral("NMTABELA"), FieldType::String, 20},
+        {QStringLiteral("DSNOTAANT"), FieldType::Blob, 0},
+        {QStringLiteral("DSNOTANOV"), FieldType::Blob, 0},
+    };
+}
+
+FieldList pesqHistFields()
+{
+    FieldList fields{{QStringLiteral("NRTESTEPROD"), FieldType::String, 10}};
+    fields.append(histTesteFields());
+    return fields;
+}
+
 } // namespace wire

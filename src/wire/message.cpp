@@ -147,6 +147,8 @@ QByteArray encodeGreeting(const Greeting &greeting)
     map.insert(QStringLiteral("module"), greeting.module);
     map.insert(QStringLiteral("token"), greeting.token);
     map.insert(QStringLiteral("user"), greeting.user);
+    if (!greeting.password.isEmpty())
+        map.insert(QStringLiteral("password"), greeting.password);
     return toBytes(map);
 }
 
@@ -160,6 +162,7 @@ Greeting decodeGreeting(QByteArrayView frame)
         filledText(map, QStringLiteral("module"), QStringLiteral("módulo"), GreetingContext);
     greeting.token = optionalText(map, QStringLiteral("token"), GreetingContext);
     greeting.user = optionalText(map, QStringLiteral("user"), GreetingContext);
+    greeting.password = optionalText(map, QStringLiteral("password"), GreetingContext);
     return greeting;
 }
 
@@ -171,19 +174,27 @@ QByteArray encodeGreetingAnswer(const GreetingAnswer &answer)
         map.insert(QStringLiteral("ok"), true);
     } else {
         map.insert(QStringLiteral("ok"), false);
-        map.insert(QStringLiteral("error"), errorMap(answer.errorCode, answer.errorMessage));
+        QCborMap error = errorMap(answer.errorCode, answer.errorMessage);
+        if (!answer.login.isEmpty())
+            error.insert(QStringLiteral("login"), answer.login);
+        map.insert(QStringLiteral("error"), error);
     }
     return toBytes(map);
 }
 
 QByteArray encodeGreetingOk()
 {
-    return encodeGreetingAnswer({true, {}, {}});
+    return encodeGreetingAnswer({true, {}, {}, {}});
 }
 
 QByteArray encodeGreetingRefusal(const QString &code, const QString &message)
 {
-    return encodeGreetingAnswer({false, code, message});
+    return encodeGreetingAnswer({false, code, message, {}});
+}
+
+QByteArray encodeLoginRefusal(const QString &login, const QString &message)
+{
+    return encodeGreetingAnswer({false, errc::Auth, message, login});
 }
 
 GreetingAnswer decodeGreetingAnswer(QByteArrayView frame)
@@ -196,9 +207,13 @@ GreetingAnswer decodeGreetingAnswer(QByteArrayView frame)
     answer.ok = ok.toBool();
     if (answer.ok)
         checkVersion(requiredText(map, QStringLiteral("hello"), AnswerContext), AnswerContext);
-    else
-        readErrorMap(map.value(QStringLiteral("error")), answer.errorCode, answer.errorMessage,
-                     AnswerContext);
+    else {
+        const QCborValue error = map.value(QStringLiteral("error"));
+        readErrorMap(error, answer.errorCode, answer.errorMessage, AnswerContext);
+        const QCborValue login = error.toMap().value(QStringLiteral("login"));
+        if (login.isString() && answer.errorCode == errc::Auth)
+            answer.login = login.toString();
+    }
     return answer;
 }
 
@@ -208,6 +223,8 @@ QByteArray encodeCall(const Call &call)
     map.insert(QStringLiteral("id"), call.id);
     map.insert(QStringLiteral("method"), call.method);
     map.insert(QStringLiteral("args"), call.args);
+    if (call.stream)
+        map.insert(QStringLiteral("stream"), true);
     return toBytes(map);
 }
 
@@ -223,6 +240,10 @@ Call decodeCall(QByteArrayView frame)
     if (!args.isArray())
         fail(CallContext, QStringLiteral("a chave \"args\" deve ser uma lista."));
     call.args = args.toArray();
+    const QCborValue stream = map.value(QStringLiteral("stream"));
+    if (!stream.isUndefined() && !stream.isBool())
+        fail(CallContext, QStringLiteral("a chave \"stream\" deve ser verdadeiro ou falso."));
+    call.stream = stream.toBool();
     return call;
 }
 
@@ -262,6 +283,27 @@ QCborValue Reply::value() const
 // rest of the decoding. Everything around it is checked in full.
 namespace {
 
+// The keys of an answer in parts ("part", "total", "complete"), read into the reply; any other
+// key is ignored.
+void readStreamKey(const QString &key, QByteArrayView item, Reply &reply)
+{
+    const bool part = key == QLatin1StringView("part");
+    if (part || key == QLatin1StringView("total")) {
+        const QCborValue value = decodeCbor(item, errc::Protocol, ReplyContext);
+        if (!value.isInteger() || value.toInteger() < 0)
+            fail(
+                ReplyContext,
+                QStringLiteral("a chave \"%1\" deve ser um número inteiro não negativo.").arg(key));
+        (part ? reply.part : reply.total) = value.toInteger();
+    } else if (key == QLatin1StringView("complete")) {
+        const QCborValue value = decodeCbor(item, errc::Protocol, ReplyContext);
+        if (!value.isBool())
+            fail(ReplyContext,
+                 QStringLiteral("a chave \"complete\" deve ser verdadeiro ou falso."));
+        reply.complete = value.toBool();
+    }
+}
+
 // decodeReply but for the result, whose item it points at.
 Reply decodeReplyAround(QByteArrayView frame, QByteArrayView &resultItem)
 {
@@ -288,8 +330,10 @@ Reply decodeReplyAround(QByteArrayView frame, QByteArrayView &resultItem)
             seen = &hasError;
         if (seen != &hasResult)
             checkItem(item);
-        if (!seen)
+        if (!seen) {
+            readStreamKey(key, item, reply);
             continue;
+        }
         if (*seen)
             input.fail(QStringLiteral("chave \"%1\" repetida.").arg(key));
         *seen = true;
@@ -310,6 +354,10 @@ Reply decodeReplyAround(QByteArrayView frame, QByteArrayView &resultItem)
         input.fail(hasResult ? QStringLiteral("traz resultado e erro ao mesmo tempo.")
                              : QStringLiteral("falta a chave \"result\" ou \"error\"."));
     reply.ok = hasResult;
+    if ((reply.part >= 0 || reply.complete) && !hasResult)
+        input.fail(QStringLiteral("parte de resposta sem resultado."));
+    if (reply.part >= 0 && reply.complete)
+        input.fail(QStringLiteral("parte de resposta que se diz completa."));
     if (hasError)
         readErrorMap(decodeCbor(errorBytes, errc::Protocol, ReplyContext), reply.errorCode,
                      reply.errorMessage, ReplyContext);

@@ -14,36 +14,47 @@ namespace wire {
 
 inline const QString ProtocolVersion = QStringLiteral("krd/1");
 
-// {"hello": "krd/1", "module": M, "token": T, "user": U}; token and user may be absent or null.
+// {"hello": "krd/1", "module": M, "token": T, "user": U, "password": P}; token, user and password
+// may be absent or null. The password goes out only when there is one.
 struct Greeting
 {
     QString hello = ProtocolVersion;
     QString module;
     QString token;
     QString user;
+    QString password;
 };
 QByteArray encodeGreeting(const Greeting &greeting);
 // Also refuses a hello other than "krd/1" and an empty module.
 Greeting decodeGreeting(QByteArrayView frame);
 
-// {"hello": "krd/1", "ok": true} or {"ok": false, "error": {"code": C, "message": M}}.
+// {"hello": "krd/1", "ok": true} or {"ok": false, "error": {"code": C, "message": M}}. A refusal of
+// the login ("auth") also says why, so that a client knows to ask its user:
+// {"code": "auth", "message": M, "login": "required" | "invalid" | "locked"}.
 struct GreetingAnswer
 {
     bool ok = false;
     QString errorCode;
     QString errorMessage;
+    QString login; // empty unless the refusal is about the login
 };
+inline const QString LoginRequired = QStringLiteral("required");
+inline const QString LoginInvalid = QStringLiteral("invalid");
+inline const QString LoginLocked = QStringLiteral("locked");
 QByteArray encodeGreetingAnswer(const GreetingAnswer &answer);
 QByteArray encodeGreetingOk();
 QByteArray encodeGreetingRefusal(const QString &code, const QString &message);
+QByteArray encodeLoginRefusal(const QString &login, const QString &message);
 GreetingAnswer decodeGreetingAnswer(QByteArrayView frame);
 
-// {"id": N, "method": "GetTesteProd", "args": [...]}.
+// {"id": N, "method": "GetTesteProd", "args": [...]}, with "stream": true when the caller takes
+// a list answer in parts (wire/streamreply.h).
 struct Call
 {
     qint64 id = 0;
     QString method;
     QCborArray args;
+    bool stream = false;
 };
 QByteArray encodeCall(const Call &call);
 Call decodeCall(QByteArrayView frame);
@@ -65,6 +76,12 @@ struct Reply
     QByteArray result; // raw CBOR bytes of the "result" item, sliced out of the frame
     QString errorCode;
     QString errorMessage;
+    // A part of an answer in parts: its place from 0 ("part"), and the rows the whole answer
+    // will have when the part says so ("total"); -1 otherwise. The last frame of such an
+    // answer is a plain result with "complete": true, or an error.
+    qint64 part = -1;
+    qint64 total = -1;
+    bool complete = false;
 
     // The result as a value tree (decoded safely); throws WireError("protocol").
     QCborValue value() const;

@@ -35,6 +35,8 @@ public:
 
     // The top-level map; with a sink the rows are read, otherwise only checked.
     FieldList walk();
+    // The same for a map of rows only, of fields known beforehand.
+    void walkRows(const FieldList &fields);
 
 private:
     enum class Key
@@ -63,6 +65,7 @@ private:
     PacketSink *m_sink;
     FieldList m_fields;
     std::vector<FieldType> m_types;
+    bool m_known = false; // the fields were given, not read
 };
 
 FieldList PacketWalker::walk()
@@ -80,6 +83,8 @@ FieldList PacketWalker::walk()
     while (indefinite ? m_input.peek() != CborBreak : pairs-- > 0) {
         switch (readKey()) {
         case Key::Fields: {
+            if (m_known)
+                m_input.fail(QStringLiteral("parte de resposta com lista de campos."));
             if (hasFields)
                 m_input.fail(QStringLiteral("chave \"fields\" repetida."));
             hasFields = true;
@@ -92,7 +97,7 @@ FieldList PacketWalker::walk()
             if (hasRows)
                 m_input.fail(QStringLiteral("chave \"rows\" repetida."));
             hasRows = true;
-            if (hasFields && m_sink) {
+            if ((hasFields || m_known) && m_sink) {
                 readRows();
             } else {
                 // The fields come later (or are all that is wanted): read the rows afterwards.
@@ -110,7 +115,7 @@ FieldList PacketWalker::walk()
         m_input.advance(1);
     if (m_input.left() != 0)
         m_input.fail(QStringLiteral("bytes a mais após o fim dos dados."));
-    if (!hasFields)
+    if (!hasFields && !m_known)
         m_input.fail(QStringLiteral("falta a lista de campos."));
     if (!hasRows)
         m_input.fail(QStringLiteral("falta a lista de linhas."));
@@ -123,6 +128,17 @@ FieldList PacketWalker::walk()
     if (m_sink)
         m_sink->end();
     return m_fields;
+}
+
+void PacketWalker::walkRows(const FieldList &fields)
+{
+    m_known = true;
+    m_fields = fields;
+    m_types.clear();
+    for (const auto &field : m_fields)
+        m_types.push_back(field.type);
+    m_sink->begin(m_fields);
+    walk();
 }
 
 PacketWalker::Key PacketWalker::readKey()
@@ -373,6 +389,11 @@ void PacketWalker::misfit(int column, qsizetype row)
 void readPacket(QByteArrayView cbor, PacketSink &sink)
 {
     PacketWalker(cbor, &sink).walk();
+}
+
+void readPacketRows(QByteArrayView cbor, const FieldList &fields, PacketSink &sink)
+{
+    PacketWalker(cbor, &sink).walkRows(fields);
 }
 
 FieldList readPacketFields(QByteArrayView cbor)

@@ -16,6 +16,11 @@ namespace wire {
 // extra walk).
 void readPacket(QByteArrayView cbor, PacketSink &sink);
 
+// A later part of an answer in parts (wire/streamreply.h): {"rows": [...]} of the fields the
+// first part named, handed to the sink as a packet of those fields (begin, rows, end). A part
+// that names fields of its own is refused like any malformed packet.
+void readPacketRows(QByteArrayView cbor, const FieldList &fields, PacketSink &sink);
+
 // Only the field list of a packet (the rows are checked for well-formedness, not read).
 FieldList readPacketFields(QByteArrayView cbor);
 

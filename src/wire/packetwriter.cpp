@@ -17,8 +17,14 @@ namespace {
 
 } // namespace
 
-PacketWriter::PacketWriter(const FieldList &fields) : m_fields(fields)
+PacketWriter::PacketWriter(const FieldList &fields, Heading heading) : m_fields(fields)
 {
+    if (heading == Heading::RowsOnly) {
+        head(5, 1);
+        utf8Text("rows");
+        simple(0x9f);
+        return;
+    }
     head(5, 2);
     utf8Text("fields");
     head(4, quint64(m_fields.size()));

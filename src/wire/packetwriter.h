@@ -19,12 +19,22 @@ namespace wire {
 class PacketWriter
 {
 public:
-    explicit PacketWriter(const FieldList &fields);
+    // Fields: a whole packet. RowsOnly: {"rows": [...]}, a later part of an answer in parts
+    // (wire/streamreply.h), whose fields the first part named.
+    enum class Heading
+    {
+        Fields,
+        RowsOnly
+    };
+
+    explicit PacketWriter(const FieldList &fields, Heading heading = Heading::Fields);
     PacketWriter(const PacketWriter &) = delete;
     PacketWriter &operator=(const PacketWriter &) = delete;
 
     const FieldList &fields() const { return m_fields; }
     qsizetype rowCount() const { return m_rows; }
+    // Bytes written so far.
+    qsizetype size() const { return m_used - Headroom; }
 
     void addNull();
     void addString(QStringView text);   // String

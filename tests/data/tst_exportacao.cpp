@@ -7,6 +7,7 @@
 #include "wire/datetime.h"
 #include "wire/packetwriter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -45,7 +46,7 @@ import json, sys, openpyxl
 ws = openpyxl.load_workbook(sys.argv[1]).active
 cells = [[[type(c.value).__name__, c.value.date().isoformat() if hasattr(c.value, 'date') else c.value]
           for c in row] for row in ws.iter_rows()]
-print(json.dumps({"bold": [c.font.bold for c in ws[1]], "freeze": ws.freeze_panes,
+print(json.dumps({"sheet": ws.title, "bold": [c.font.bold for c in ws[1]], "freeze": ws.freeze_panes,
                   "widths": [ws.column_dimensions[l].width for l in "ABCDEF"],
                   "formats": [c.number_format for c in ws[2]], "cells": cells}))
 )";
@@ -63,6 +64,10 @@ private slots:
     void formatoPelaExtensao_data();
     void formatoPelaExtensao();
     void arquivoQueNaoPodeSerGravado();
+    void arquivoProtegidoFicaIntacto();
+    void substituiOArquivoComSuasPermissoes();
+    void formulasNeutralizadasNoCsv_data();
+    void formulasNeutralizadasNoCsv();
 
 private:
     std::unique_ptr<data::ClientDataSet> m_dataSet;
@@ -113,6 +118,7 @@ void TestExportacao::xlsxLidoDeVolta()
         QSKIP("python3-openpyxl não está instalado");
     QCOMPARE(leitor.exitCode(), 0);
     const QJsonObject lido = QJsonDocument::fromJson(leitor.readAllStandardOutput()).object();
+    QCOMPARE(lido["sheet"].toString(), QStringLiteral("Testes"));
     QCOMPARE(lido["bold"].toArray(), QJsonArray({true, true, true, true, true, true}));
     QCOMPARE(lido["freeze"].toString(), QStringLiteral("A2"));
     QCOMPARE(lido["widths"].toArray().at(1).toDouble() > lido["widths"].toArray().at(0).toDouble(),
@@ -148,8 +154,50 @@ void TestExportacao::csvComoNoBrasil()
              QStringLiteral("Número;Produto;Data;Rendimento;Dias;Aprovado\r\n"
                             "0000000001;\"Açúcar; \"\"Cristal\"\"\";10/03/2025;1,15;-1;Sim\r\n"
                             "0000000002;Feijão;;0,80;10;Não\r\n"));
-    // The list is left on its first row.
-    QCOMPARE(lista().fieldByName(u"NRTESTEPROD").asString(), QStringLiteral("0000000001"));
+}
+
+void TestExportacao::formulasNeutralizadasNoCsv_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("celula");
+    QTest::newRow("igual") << "=HYPERLINK(\"http://x\")"
+                           << "\"'=HYPERLINK(\"\"http://x\"\")\"";
+    QTest::newRow("mais") << "+1+2"
+                          << "'+1+2";
+    QTest::newRow("menos") << "-3"
+                           << "'-3";
+    QTest::newRow("arroba") << "@SUM(A1)"
+                            << "'@SUM(A1)";
+    QTest::newRow("tabulação") << "\t=1"
+                               << "'\t=1";
+    QTest::newRow("retorno") << "\r=1"
+                             << "\"'\r=1\"";
+    QTest::newRow("sinal no meio") << "Arroz=Feijão"
+                                   << "Arroz=Feijão";
+    QTest::newRow("vazio") << ""
+                           << "";
+}
+
+void TestExportacao::formulasNeutralizadasNoCsv()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, celula);
+    lista().setRecNo(2);
+    lista().edit();
+    lista().fieldByName(u"NMPRODUTO").setAsString(texto);
+    lista().post();
+    const QString arquivo = m_dir.filePath(QStringLiteral("formulas.csv"));
+    QVERIFY(host::guarded(
+        [&] { data::exporta(lista(), Colunas, arquivo, data::FormatoExportacao::Csv); }));
+    QFile file(arquivo);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList linhas =
+        QString::fromUtf8(file.readAll().mid(3)).split(QStringLiteral("\r\n"));
+    // The number of the row and its negative count stay numbers.
+    QCOMPARE(linhas.at(2), QStringLiteral("0000000002;%1;;0,80;10;Não").arg(celula));
+    QVERIFY2(linhas.at(1).endsWith(u";1,15;-1;Sim"), qPrintable(linhas.at(1)));
+    // The current record stays where it was.
+    QCOMPARE(lista().recNo(), 2);
 }
 
 void TestExportacao::formatoPelaExtensao_data()
@@ -188,6 +236,61 @@ void TestExportacao::arquivoQueNaoPodeSerGravado()
         }
         QVERIFY(!QFile::exists(arquivo));
     }
+}
+
+void TestExportacao::arquivoProtegidoFicaIntacto()
+{
+    const QTemporaryDir dir;
+    for (const auto formato : {data::FormatoExportacao::Csv, data::FormatoExportacao::Xlsx}) {
+        const QString arquivo = dir.filePath(QStringLiteral("protegido"));
+        const QByteArray antes("planilha do usuário\n\x01\x02", 23);
+        {
+            QFile file(arquivo);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(antes);
+        }
+        QVERIFY(QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::ReadGroup));
+        try {
+            data::exporta(lista(), Colunas, arquivo, formato);
+            QFAIL("gravou sobre um arquivo protegido");
+        } catch (const host::Error &e) {
+            QCOMPARE(e.message(), QStringLiteral("Não foi possível exportar para \"%1\": o arquivo "
+                                                 "está protegido contra gravação.")
+                                      .arg(arquivo));
+        }
+        QFile file(arquivo);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), antes);
+        QCOMPARE(QFile::permissions(arquivo) & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::ReadGroup);
+        // Nothing of the attempt stays in the folder.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("protegido")});
+        QVERIFY(QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(QFile::remove(arquivo));
+    }
+}
+
+void TestExportacao::substituiOArquivoComSuasPermissoes()
+{
+    const QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("existente.csv"));
+    {
+        QFile file(arquivo);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("antigo");
+    }
+    const auto modo = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(arquivo, modo));
+    QVERIFY(host::guarded(
+        [&] { data::exporta(lista(), Colunas, arquivo, data::FormatoExportacao::Csv); }));
+    QFile file(arquivo);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("0000000002;Feijão"));
+    QCOMPARE(QFile::permissions(arquivo) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+             modo);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("existente.csv")});
 }
 
 QTEST_GUILESS_MAIN(TestExportacao)

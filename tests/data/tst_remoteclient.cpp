@@ -142,7 +142,8 @@ void TestRemoteClient::initTestCase()
     const QString url = QStringLiteral("sqlite:") + pristine;
     QString failed = runTool(binary(DbTool), {QStringLiteral("init"), QStringLiteral("--db"), url});
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
-    failed = runTool(binary(DbTool), {QStringLiteral("demo"), QStringLiteral("--db"), url});
+    failed = runTool(binary(DbTool), {QStringLiteral("demo"), QStringLiteral("--db"), url,
+                                      QStringLiteral("--fixed-dates")});
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 

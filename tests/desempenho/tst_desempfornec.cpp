@@ -5,7 +5,7 @@
 
 #include "../maintenance/telamanutencao.h"
 #include "../support/offscreendisplay.h"
-#include "desempenho/Cli_krd00907.h"
+#include "desempenho/Cli_krd00909.h"
 #include "host/widgets/dateeditplus.h"
 #include "wire/datetime.h"
 

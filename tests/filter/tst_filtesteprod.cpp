@@ -271,6 +271,7 @@ void TestFilTesteProd::checksInOrder()
     QStringList errors;
     QString focused;
     QString focusBefore;
+    int cursor = 0;
     bool stayedOpen = false;
     runFilter([&](TfrmFilTesteProd &d) {
         before = d.Filtro;
@@ -290,6 +291,9 @@ void TestFilTesteProd::checksInOrder()
         stayedOpen = d.isVisible();
         focused =
             QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        // A refused masked edit takes typing at once: the cursor on its first place.
+        if (auto *edit = qobject_cast<host::MaskEdit *>(QApplication::focusWidget()))
+            cursor = edit->cursorPosition();
         // Nothing was kept: the saved filter is the one from before.
         QCOMPARE(d.Filtro.dtIni, before.dtIni);
         QCOMPARE(d.Filtro.Produto.stProdFim, before.Produto.stProdFim);
@@ -298,6 +302,7 @@ void TestFilTesteProd::checksInOrder()
     QCOMPARE(errors, QStringList{message});
     QVERIFY(stayedOpen);
     QCOMPARE(focused, focus.isEmpty() ? focusBefore : focus);
+    QCOMPARE(cursor, 0);
     QVERIFY(m_env.proxy().calls(QStringLiteral("GetTesteProd")).isEmpty());
 }
 

@@ -141,7 +141,8 @@ void TestDataSet::stateMachine_data()
     QTest::newRow("append goes last") << "append set post" << B << 4 << "Ana,Bruno,Carla,X";
     QTest::newRow("insert shows the new row") << "next insert" << I << 2 << "Ana,,Bruno,Carla";
     QTest::newRow("insert cancel") << "next insert set cancel" << B << 2 << "Ana,Bruno,Carla";
-    QTest::newRow("append cancel") << "append cancel" << B << 3 << "Ana,Bruno,Carla";
+    // Cancelling comes back to the record that was current before the new one.
+    QTest::newRow("append cancel") << "next append cancel" << B << 2 << "Ana,Bruno,Carla";
     QTest::newRow("moving posts an insert") << "insert set next" << B << 2 << "X,Ana,Bruno,Carla";
     QTest::newRow("moving posts an edit") << "edit set last" << B << 3 << "X,Bruno,Carla";
     QTest::newRow("insert posts an edit first") << "edit set insert" << I << 1 << ",X,Bruno,Carla";

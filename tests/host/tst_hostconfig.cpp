@@ -111,11 +111,14 @@ void TestHostConfig::badPortKeepsDefault()
 {
     const QString path = write("[Server]\nWebPort=porta\n[Outro]\nChave=1\n");
     HostConfig config;
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression("WebPort 'porta' is not a port; using 7090"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unknown key outro/chave ignored"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("WebPort 'porta' não é uma porta"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Chave desconhecida outro/chave"));
     QVERIFY(config.load(path));
     QCOMPARE(config.webPort, 7090);
+    // Said in Portuguese, for the window to show.
+    QCOMPARE(config.problems,
+             (QStringList{"WebPort 'porta' não é uma porta (de 1 a 65535); usada a porta 7090.",
+                          "Chave desconhecida outro/chave ignorada."}));
 }
 
 void TestHostConfig::secretsOnlyFromFiles()
@@ -129,13 +132,14 @@ void TestHostConfig::secretsOnlyFromFiles()
                                "\n[Database]\nURL=sqlite:/tmp/x.db\nPassword=em-claro\n");
     HostConfig config;
     // The warnings name the keys, never the values.
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("server/token ignored"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("database/password ignored"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("server/token ignorada"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("database/password ignorada"));
     QVERIFY(config.load(path));
     QCOMPARE(config.token(), QStringLiteral("s3gr3d0"));
 
     config.tokenFile = dir.filePath(QStringLiteral("absent"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot read the token file .*absent"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("arquivo da chave do servidor .*absent não pode"));
     QCOMPARE(config.token(), QString());
 }
 
@@ -146,6 +150,7 @@ void TestHostConfig::missingFile()
     QString error;
     QVERIFY(!config.load(dir.filePath(QStringLiteral("none.ini")), &error));
     QVERIFY(error.startsWith(QStringLiteral("Não foi possível ler o arquivo de configuração")));
+    QVERIFY2(error.endsWith(QStringLiteral(": o arquivo não existe.")), qPrintable(error));
     QCOMPARE(config.webPort, 7090);
 }
 

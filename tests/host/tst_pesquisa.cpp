@@ -38,6 +38,9 @@ private slots:
     void buttonWithoutAfterHandlerFillsEdit();
     void buttonEmptyListAndBeforeHandler();
     void procura();
+    void pesquisarKeysInTheSearchBox();
+    void procuraFocusAndNumbers_data();
+    void procuraFocusAndNumbers();
     void pesquisaLista_data();
     void pesquisaLista();
     void pesquisaListaWritesMarkColumn();
@@ -293,6 +296,59 @@ void TestPesquisa::procura()
     QCOMPARE(products->recNo(), 3);
 }
 
+// The search box keeps the focus while Up and Down move the list's row.
+void TestPesquisa::pesquisarKeysInTheSearchBox()
+{
+    products->open();
+    bool focusInBox = false;
+    prompts->queueModal([&](QDialog *dialog) {
+        auto *search = qobject_cast<SearchDialog *>(dialog);
+        focusInBox = QApplication::focusWidget() == search->searchEdit();
+        QTest::keyClicks(search->searchEdit(), QStringLiteral("arroz"));
+        QTest::keyClick(search->searchEdit(), Qt::Key_Down);
+        QTest::keyClick(search->searchEdit(), Qt::Key_Down);
+        QTest::keyClick(search->searchEdit(), Qt::Key_Up);
+        focusInBox = focusInBox && QApplication::focusWidget() == search->searchEdit();
+        QTest::keyClick(search->searchEdit(), Qt::Key_Return);
+        return search->result();
+    });
+    QVERIFY(Pesquisar(productSource, QStringLiteral("Produto"), false, true));
+    QVERIFY(focusInBox);
+    QCOMPARE(products->fieldByName(u"NMPRODUTO").asString(), QStringLiteral("Arroz branco"));
+}
+
+void TestPesquisa::procuraFocusAndNumbers_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("recNo");
+    QTest::newRow("without the zeros") << "5" << 2;
+    QTest::newRow("the same number first") << "1" << 1;
+    QTest::newRow("two digits") << "17" << 3;
+    QTest::newRow("with the zeros") << "00017" << 3;
+    QTest::newRow("a prefix with zeros") << "0001" << 1;
+}
+
+// Procurar opens with the focus in its text; a number is found without its leading zeros.
+void TestPesquisa::procuraFocusAndNumbers()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, recNo);
+    numbers->last();
+    bool focusInText = false;
+    prompts->queueModal([&](QDialog *dialog) {
+        auto *locate = qobject_cast<LocateDialog *>(dialog);
+        focusInText = QApplication::focusWidget() == locate->textEdit();
+        locate->columnBox()->setCurrentIndex(locate->columnBox()->findData(u"NRTESTEPROD"_qs));
+        QTest::keyClicks(locate->textEdit(), typed);
+        QTest::keyClick(locate->textEdit(), Qt::Key_Return);
+        return locate->result();
+    });
+    QVERIFY(Procura(numbers));
+    QVERIFY(focusInText);
+    QCOMPARE(numbers->recNo(), recNo);
+    QCOMPARE(prompts->texts(ScriptedPrompter::Kind::Information), QStringList());
+}
+
 void TestPesquisa::pesquisaLista_data()
 {
     QTest::addColumn<QString>("listIn");
@@ -458,6 +514,7 @@ void TestPesquisa::pesquisaListaKeyboard()
                    {QStringLiteral("00010"), QStringLiteral("Sabor")}};
     DataSource source(&brands);
     bool openAfterEnter = false;
+    bool clearedAfterEnter = false;
     QString tabTo;
     prompts->queueModal([&](QDialog *dialog) {
         auto *picker = qobject_cast<MarkedListDialog *>(dialog);
@@ -465,6 +522,7 @@ void TestPesquisa::pesquisaListaKeyboard()
         QTest::keyClicks(picker->searchEdit(), typed);
         QTest::keyClick(picker->searchEdit(), Qt::Key_Return);
         openAfterEnter = picker->isVisible();
+        clearedAfterEnter = picker->searchEdit()->text().isEmpty();
         QTest::keyClick(picker->searchEdit(), Qt::Key_Tab);
         tabTo = QApplication::focusWidget() == picker->view() ? QStringLiteral("list")
                                                               : QStringLiteral("other");
@@ -475,6 +533,8 @@ void TestPesquisa::pesquisaListaKeyboard()
     QVERIFY(
         PesquisaLista(&source, QStringLiteral("CDMARCA"), QStringLiteral("Marca"), false, answer));
     QVERIFY(openAfterEnter);
+    // A text that marked its item is cleared for the next; one that found nothing stays.
+    QCOMPARE(clearedAfterEnter, !list.isEmpty());
     QCOMPARE(tabTo, QStringLiteral("list"));
     QCOMPARE(answer, list);
 }

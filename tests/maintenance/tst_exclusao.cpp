@@ -85,6 +85,9 @@ void TestExclusao::copiadoComUmaPergunta()
         (QStringList{host::msgMensagensPadroes().Msg(QStringLiteral("Excl")),
                      QStringLiteral("Deseja excluir a qualificação para este produto?"),
                      QStringLiteral("Deseja excluir a marca cadastrada para este produto'?")}));
+    // Each question of a deletion answers No to Enter.
+    for (const host::ScriptedPrompter::Prompt &p : m_env.prompter().prompts())
+        QVERIFY2(p.presetNo, qPrintable(p.text));
     // Answering No to both still deletes the test.
     const auto calls = m_env.proxy().calls("DeletaTesteProd");
     QCOMPARE(calls.size(), 1);

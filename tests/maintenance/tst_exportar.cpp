@@ -53,7 +53,7 @@ void TestExportar::init()
 void TestExportar::habilitado()
 {
     TfrmTesteProd &t = tela();
-    QCOMPARE(t.mnuExportar->text(), QStringLiteral("&Exportar"));
+    QCOMPARE(t.mnuExportar->text(), QStringLiteral("E&xportar"));
     QCOMPARE(t.sbtExportar->toolTip(), QStringLiteral("Exportar"));
     QVERIFY(t.mnuExportar->isEnabled() && t.sbtExportar->isEnabled());
     // Only on the list page.
@@ -67,30 +67,53 @@ void TestExportar::csvDaLista()
 {
     TfrmTesteProd &t = tela();
     const QString arquivo = m_dir.filePath(QStringLiteral("testes.csv"));
+    QVERIFY(vaiPara(TesteManual));
     m_env.prompter().queueFileName(arquivo);
     t.sbtExportar->click();
     QCOMPARE(m_env.prompter().errors(), QStringList());
+    // The export reads the data in place: the current test stays.
+    data::ClientDataSet &d = *t.cdsTesteProd;
+    QCOMPARE(d.fieldByName(u"NRTESTEPROD").asString(), TesteManual);
     QFile file(arquivo);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QStringList linhas =
         QString::fromUtf8(file.readAll().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    QCOMPARE(linhas.size(), t.cdsTesteProd->recordCount() + 1);
-    QCOMPARE(linhas.first(), QStringLiteral("Número;Data;Nome da Marca;Nome do Produto;Apr.;Nº "
-                                            "Origem;Rend. Disponível;Validade"));
-    // The row of a test as the list shows it.
-    QVERIFY(vaiPara(TesteManual));
-    data::ClientDataSet &d = *t.cdsTesteProd;
-    const QString esperado =
-        QStringList{TesteManual,
-                    d.fieldByName(u"DTTESTE").displayText(),
-                    d.fieldByName(u"NMMARCA").asString(),
-                    d.fieldByName(u"NMPRODUTO").asString(),
-                    d.fieldByName(u"IDMARCAPRTES").asString() == u"S" ? "Sim" : "Não",
-                    "",
-                    d.fieldByName(u"IDDISPREND").displayText(),
-                    d.fieldByName(u"DTVALAPRTEST").displayText()}
-            .join(u';');
-    QVERIFY2(linhas.contains(esperado), qPrintable(esperado));
+    QCOMPARE(linhas.size(), d.recordCount() + 1);
+    // The list's columns first, then the fields of the pages.
+    const QStringList titulos = linhas.first().split(u';');
+    QCOMPARE(titulos.mid(0, 7), (QStringList{"Número", "Data", "Nome da Marca", "Nome do Produto",
+                                             "Apr.", "Nº Origem", "Rend. Disponível"}));
+    for (const char *titulo : {"Responsável", "Validade", "Rendimento/Perdas", "Fornecedor",
+                               "Aspecto Visual", "Textura", "Teste Bromatológico"})
+        QVERIFY2(titulos.contains(QString::fromUtf8(titulo)), titulo);
+    QCOMPARE(titulos.count(QStringLiteral("Validade")), 1);
+    QStringList celulas;
+    for (const QString &linha : linhas) {
+        if (linha.startsWith(TesteManual + u';'))
+            celulas = linha.split(u';');
+    }
+    QCOMPARE(celulas.size(), titulos.size());
+    const auto celula = [&](const char *titulo) {
+        return celulas.value(titulos.indexOf(QString::fromUtf8(titulo)));
+    };
+    QCOMPARE(celula("Nome do Produto"), d.fieldByName(u"NMPRODUTO").asString());
+    QCOMPARE(celula("Apr."), d.fieldByName(u"IDMARCAPRTES").asString() == u"S" ? "Sim" : "Não");
+    QCOMPARE(celula("Nº Origem"), QString());
+    QCOMPARE(celula("Validade"), d.fieldByName(u"DTVALAPRTEST").displayText());
+    QCOMPARE(celula("Fornecedor"), d.fieldByName(u"NMRAZSOCFORN").asString());
+    // The answers as the pages caption them.
+    t.mnuProduto->trigger();
+    const auto marcado = [&](const char *grupo) {
+        for (QRadioButton *b :
+             t.findChild<QWidget *>(QLatin1String(grupo))->findChildren<QRadioButton *>()) {
+            if (b->isChecked())
+                return b->text();
+        }
+        return QString();
+    };
+    QCOMPARE(celula("Aspecto Visual"), marcado("drgAspecto"));
+    QCOMPARE(celula("Teste Bromatológico"), marcado("drgTeste"));
+    QVERIFY(!celula("Aspecto Visual").isEmpty());
 }
 
 void TestExportar::xlsxSemExtensao()

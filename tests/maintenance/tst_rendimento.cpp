@@ -28,6 +28,8 @@ private slots:
     void figurasDaLista_data();
     void figurasDaLista();
     void figurasSemOliva();
+    void polegares_data();
+    void polegares();
     void popupNoBotao();
     void marcar_data();
     void marcar();
@@ -188,6 +190,69 @@ void TestRendimento::figurasSemOliva()
     QCOMPARE(sim.pixelColor(7, 2), QColor(Qt::yellow));
     QCOMPARE(nao.pixelColor(7, 13), QColor(Qt::yellow));
     QCOMPARE(sim.pixelColor(2, 9), QColor(Qt::cyan));
+}
+
+namespace {
+
+// The cell of the test's row and the field's column as the grid drew it; null when not shown.
+QImage imagemDaCelula(const QString &nrTeste, const QString &field)
+{
+    host::TDBGrid &grade = *tela().dbgPadrao;
+    data::ClientDataSet &d = *tela().cdsTesteProd;
+    const int coluna = host::IndiceCol(&grade, field);
+    for (int i = 0; coluna >= 0 && i < d.displayCount(); ++i) {
+        if (d.atDisplayRow(i, [&d] { return d.fieldByName(u"NRTESTEPROD").asString(); }) ==
+            nrTeste) {
+            const QModelIndex index = grade.model()->index(i, coluna);
+            return grade.viewport()->grab(grade.visualRect(index)).toImage();
+        }
+    }
+    return {};
+}
+
+// Whether the picture's motif (its pixels other than the olive ground) is drawn somewhere in the
+// cell, pixel for pixel.
+bool desenhada(const QImage &celula, const QImage &figura)
+{
+    const QRgb oliva = figuras::Oliva.rgb() & 0xffffff;
+    for (int oy = 0; oy + figura.height() <= celula.height(); ++oy) {
+        for (int ox = 0; ox + figura.width() <= celula.width(); ++ox) {
+            bool igual = true;
+            for (int y = 0; igual && y < figura.height(); ++y) {
+                for (int x = 0; igual && x < figura.width(); ++x) {
+                    const QRgb cor = figura.pixel(x, y) & 0xffffff;
+                    igual = cor == oliva || (celula.pixel(ox + x, oy + y) & 0xffffff) == cor;
+                }
+            }
+            if (igual)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void TestRendimento::polegares_data()
+{
+    QTest::addColumn<QString>("nrTeste");
+    QTest::addColumn<bool>("aprovado");
+    QTest::newRow("aprovado: polegar para cima") << "0000000003" << true;
+    QTest::newRow("reprovado: polegar para baixo") << "0000000002" << false;
+}
+
+// The approval column shows the thumb up for an approved test and the thumb down for a reproved
+// one, and never the other.
+void TestRendimento::polegares()
+{
+    QFETCH(QString, nrTeste);
+    QFETCH(bool, aprovado);
+    QVERIFY(vaiPara(TesteManual));
+    QApplication::processEvents();
+    const QImage celula = imagemDaCelula(nrTeste, QStringLiteral("IDMARCAPRTES"));
+    QVERIFY(!celula.isNull());
+    QVERIFY(desenhada(celula, figuras::polegar(aprovado).toImage()));
+    QVERIFY(!desenhada(celula, figuras::polegar(!aprovado).toImage()));
 }
 
 int main(int argc, char **argv)

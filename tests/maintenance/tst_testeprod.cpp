@@ -144,9 +144,10 @@ void TestTesteProd::menusAndToolbar()
     QStringList manutencao;
     for (QAction *item : itens.mid(itens.indexOf(screen().mnuImprimir) + 1))
         manutencao << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
-    QCOMPARE(manutencao, (QStringList{"-", "mnuFiltrar", "-", "mnuDispolRend", "mnuCadAutomatico",
-                                      "-", "mnuAprovVenc", "mnuHistorico", "mnuExportar",
-                                      "mnuExportarFotos", "-", "mnuGrafRend", "mnuDesempFornec"}));
+    QCOMPARE(manutencao,
+             (QStringList{"-", "mnuFiltrar", "-", "mnuDispolRend", "mnuCadAutomatico", "-",
+                          "mnuAprovVenc", "mnuHistorico", "mnuPesqHistorico", "mnuExportar",
+                          "mnuExportarFotos", "-", "mnuGrafRend", "mnuDesempFornec"}));
     QCOMPARE(screen().mnuFiltrar->text(), QStringLiteral("Fi&ltrar"));
     QCOMPARE(screen().mnuFiltrar->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
     QCOMPARE(screen().mnuDispolRend->text(), QStringLiteral("Disponibilizar &Rendimento"));

@@ -275,6 +275,18 @@ void TestRtfReader::malformed_data()
         << QByteArray("{\\rtf1 a") + QByteArray(300, '{') + "\\b x{\\i y}" + QByteArray(300, '}') +
                "z}"
         << QString("a<b>x<b,i>y<>z");
+    QTest::newRow("bold beyond the depth limit ends with its group")
+        << QByteArray("{\\rtf1 ") + QByteArray(500, '{') + "{\\b negrito} profundo" +
+               QByteArray(500, '}') + "}"
+        << QString("<b>negrito<> profundo");
+    QTest::newRow("a deep group keeps its own formatting after a nested one")
+        << QByteArray("{\\rtf1 ") + QByteArray(300, '{') + "\\i x{\\b y}z" + QByteArray(300, '}') +
+               "w}"
+        << QString("<i>x<b,i>y<i>z<>w");
+    QTest::newRow("a skipped destination beyond the depth limit stays skipped")
+        << QByteArray("{\\rtf1 ") + QByteArray(300, '{') + "{\\*\\foo{a}b}c" +
+               QByteArray(300, '}') + "}"
+        << QString("c");
     QTest::newRow("star not at group start")
         << QByteArray("{\\rtf1 \\*\\*\\*ok{\\*}b}") << QString("okb");
     QTest::newRow("nul and control bytes") << QByteArray("{\\rtf1 a\0b\x01\x1f"

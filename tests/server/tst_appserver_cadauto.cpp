@@ -1,7 +1,7 @@
 // krd-appserver's automatic registration (CadAuto): what is copied onto which products, the
 // count answered, the numbers given; and the server stopped in the middle of a large run, by
-// SIGKILL (all or nothing stays) and by SIGTERM (the run finishes first). Runs on SQLite, and on
-// PostgreSQL and Firebird when their servers are configured.
+// SIGKILL (all or nothing stays) and by SIGTERM (the run is interrupted and nothing stays). Runs on
+// SQLite, and on PostgreSQL and Firebird when their servers are configured.
 
 #include "support/fixture.h"
 #include "support/harness.h"
@@ -237,18 +237,22 @@ void TstAppServerCadAuto::terminatedInTheMiddle()
     client->sendCall("CadAuto", {Plain, "8", "8ZZZZZZZZZ", false});
     QVERIFY(m_harness.server().waitForLog(QStringLiteral("CadAuto começou"), 30000, logged));
     m_harness.server().terminate();
-    // The call in progress finishes and answers; then the server ends, and well.
+    // The call in progress is interrupted and rolled back, the client told so; then the server
+    // ends, and well, saying which call it cancelled.
     const wire::Reply reply = client->readReply();
-    QVERIFY2(reply.ok, qPrintable(reply.errorCode + u' ' + reply.errorMessage));
-    QCOMPARE(reply.value().toInteger(), Large);
+    QVERIFY2(!reply.ok, "o cadastramento terminou antes do SIGTERM");
+    QCOMPARE(reply.errorCode, QStringLiteral("db"));
+    QVERIFY2(reply.errorMessage.contains(QStringLiteral("cancelada e nada foi gravado")),
+             qPrintable(reply.errorMessage));
     QVERIFY(m_harness.server().waitForExit());
     QCOMPARE(m_harness.server().exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_harness.server().exitCode(), 0);
     QVERIFY(idle->waitForClose());
-    QCOMPARE(
-        m_harness.count(
-            "SELECT COUNT(*) FROM TESTEPROD WHERE NRTESPRDORIG = ? AND IDDISPREND = 'N'", {Plain}),
-        Large);
+    QVERIFY2(m_harness.server().log().indexOf(QStringLiteral("chamada cancelada: CadAuto de teste"),
+                                              logged) >= 0,
+             qPrintable(m_harness.server().log().mid(logged)));
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TESTEPROD WHERE NRTESPRDORIG = ?", {Plain}), 0);
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TESTEPROD"), 7);
     QString failure;
     QVERIFY2(m_harness.restart(&failure), qPrintable(failure));
 }

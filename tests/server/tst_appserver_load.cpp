@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 #include <memory>
@@ -69,6 +70,9 @@ private slots:
     void cleanup() { m_harness.showLogOnFailure(); }
 
     void connectionCap();
+    void silentMakeRoomAtTheCap();
+    void capPerAddress();
+    void failedGreetingsSlowedDown();
     void clientNotReading();
     void greetingLimits_data();
     void greetingLimits();
@@ -94,8 +98,8 @@ void TstAppServerLoad::connectionCap()
     // Far fewer open files than usual: the cap the server takes from the limit keeps it alive,
     // and connections beyond it are refused at once.
     ServerProcess server;
-    QVERIFY2(server.start(m_harness.database().url().toString(), {}, "127.0.0.1:0",
-                          {"sh", "-c", "ulimit -n 128; exec \"$0\" \"$@\""}),
+    QVERIFY2(server.start(m_harness.database().url().toString(), {"--max-per-address", "1000"},
+                          "127.0.0.1:0", {"sh", "-c", "ulimit -n 128; exec \"$0\" \"$@\""}),
              qPrintable(server.error()));
     const QRegularExpressionMatch match =
         QRegularExpression(QStringLiteral("até (\\d+) conexões")).match(server.log());
@@ -136,6 +140,112 @@ void TstAppServerLoad::connectionCap()
     }
     QVERIFY(again);
     QVERIFY(server.isRunning());
+}
+
+void TstAppServerLoad::silentMakeRoomAtTheCap()
+{
+    // The cap full of sockets that never greet and of greeted clients: a new client is served,
+    // in place of the silent socket connected first; greeted clients stay while recently active.
+    ServerProcess server;
+    QVERIFY2(server.start(m_harness.database().url(),
+                          {"--max-connections", "6", "--max-per-address", "6"}),
+             qPrintable(server.error()));
+    std::vector<std::unique_ptr<TestClient>> greeted;
+    for (int i = 0; i < 3; ++i) {
+        greeted.push_back(std::make_unique<TestClient>(server.port()));
+        QVERIFY(greeted.back()->greet(Harness::TesteProd).ok);
+    }
+    std::vector<std::unique_ptr<TestClient>> silent;
+    for (int i = 0; i < 3; ++i) {
+        silent.push_back(std::make_unique<TestClient>(server.port()));
+    }
+    QVERIFY(server.waitForLog(QStringLiteral("conexão de 127.0.0.1"), 30000));
+    std::vector<std::unique_ptr<TestClient>> newcomers;
+    for (int round = 0; round < 3; ++round) {
+        newcomers.push_back(std::make_unique<TestClient>(server.port()));
+        QVERIFY(newcomers.back()->greet(Harness::TesteProd).ok);
+        QVERIFY(newcomers.back()->call(QStringLiteral("GetNrTeste")).ok);
+    }
+    // The silent ones went; the greeted ones are still served.
+    for (const auto &socket : silent)
+        QVERIFY(socket->waitForClose(5000));
+    for (const auto &client : greeted)
+        QVERIFY(client->call(QStringLiteral("GetNrTeste")).ok);
+    // With only greeted clients, active a moment ago, a new one is refused.
+    TestClient refused(server.port());
+    const wire::GreetingAnswer answer = refused.greet(Harness::TesteProd);
+    QVERIFY(!answer.ok);
+    QVERIFY2(answer.errorMessage.contains(QStringLiteral("máximo de 6 conexões")),
+             qPrintable(answer.errorMessage));
+}
+
+void TstAppServerLoad::capPerAddress()
+{
+    // A fair share by default: a quarter of the cap, never fewer than four.
+    ServerProcess server;
+    QVERIFY2(server.start(m_harness.database().url(), {"--max-connections", "20"}),
+             qPrintable(server.error()));
+    QVERIFY2(server.log().contains(QStringLiteral("até 20 conexões, 5 por endereço")),
+             qPrintable(server.log()));
+    std::vector<std::unique_ptr<TestClient>> held;
+    for (int i = 0; i < 5; ++i) {
+        held.push_back(std::make_unique<TestClient>(server.port()));
+        QVERIFY(held.back()->greet(Harness::TesteProd).ok);
+    }
+    TestClient refused(server.port());
+    const wire::GreetingAnswer answer = refused.greet(Harness::TesteProd);
+    QVERIFY(!answer.ok);
+    QCOMPARE(answer.errorCode, QStringLiteral("protocol"));
+    QVERIFY2(answer.errorMessage.contains(QStringLiteral("5 conexões deste endereço")),
+             qPrintable(answer.errorMessage));
+    held.pop_back();
+    bool again = false;
+    for (int i = 0; i < 100 && !again; ++i) {
+        TestClient client(server.port());
+        again = client.greet(Harness::TesteProd).ok;
+        if (!again)
+            QTest::qWait(50);
+    }
+    QVERIFY(again);
+    // Given on the command line.
+    ServerProcess wide;
+    QVERIFY2(wide.start(m_harness.database().url(),
+                        {"--max-connections", "20", "--max-per-address", "30"}),
+             qPrintable(wide.error()));
+    QVERIFY2(wide.log().contains(QStringLiteral("até 20 conexões, 20 por endereço")),
+             qPrintable(wide.log()));
+}
+
+void TstAppServerLoad::failedGreetingsSlowedDown()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("token"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("certo\n");
+    file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    ServerProcess server;
+    QVERIFY2(server.start(m_harness.database().url(), {"--token-file", path}),
+             qPrintable(server.error()));
+    // The first few wrong tokens are answered at once, the next ones later and later; the log
+    // names the first only.
+    QList<qint64> waits;
+    for (int i = 0; i < 6; ++i) {
+        TestClient client(server.port());
+        QElapsedTimer timer;
+        timer.start();
+        const wire::GreetingAnswer answer = client.greet(Harness::TesteProd, "errado");
+        waits.append(timer.elapsed());
+        QCOMPARE(answer.errorCode, QStringLiteral("auth"));
+    }
+    QVERIFY2(waits[3] >= 200 && waits[4] >= 400 && waits[5] >= 900,
+             qPrintable(QStringLiteral("%1 %2 %3").arg(waits[3]).arg(waits[4]).arg(waits[5])));
+    QCOMPARE(server.log().count(QStringLiteral("token recusado")), 1);
+    // The right token is not held up.
+    TestClient good(server.port());
+    QVERIFY(good.greet(Harness::TesteProd, "certo").ok);
+    QVERIFY(good.call(QStringLiteral("GetNrTeste")).ok);
 }
 
 void TstAppServerLoad::clientNotReading()

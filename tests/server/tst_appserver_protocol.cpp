@@ -1,6 +1,7 @@
 // The protocol side of krd-appserver: command line, greeting, token, frames and argument checks.
 // It does not depend on the database kind, so it runs on SQLite only.
 
+#include "../support/testcertificates.h"
 #include "support/fixture.h"
 #include "support/harness.h"
 #include "support/packets.h"
@@ -209,18 +210,29 @@ void TstAppServerProtocol::token()
     // A token file others may read is taken on the loopback with a warning, as written by a
     // shell's umask; beyond the loopback it is refused.
     QVERIFY(guarded.log().contains(u"chmod 600"));
+    // Beyond the loopback (where TLS is a must too) such a file is refused.
+    testsupport::TestCertificates certificates;
+    QVERIFY2(certificates.make(), qPrintable(certificates.error()));
+    const QStringList tls = {"--tls-cert", certificates.certificateFile(), "--tls-key",
+                             certificates.keyFile()};
     ServerProcess exposed;
-    QCOMPARE(exposed.runToExit({"--db", m_harness.database().url().toString(), "--listen",
-                                "0.0.0.0:0", "--token-file", path}),
+    QCOMPARE(exposed.runToExit(QStringList{"--db", m_harness.database().url().toString(),
+                                           "--listen", "0.0.0.0:0", "--token-file", path} +
+                               tls),
              2);
     QVERIFY2(exposed.log().contains(u"outros usuários"), qPrintable(exposed.log()));
-    // Beyond the loopback the token is what lets it start.
+    ServerProcess untokened;
+    QCOMPARE(untokened.runToExit(QStringList{"--db", m_harness.database().url().toString(),
+                                             "--listen", "0.0.0.0:0"} +
+                                 tls),
+             2);
+    QVERIFY2(untokened.log().contains(u"é preciso um token"), qPrintable(untokened.log()));
+    // Beyond the loopback the token (and TLS) is what lets it start.
     QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
     ServerProcess open;
-    QVERIFY2(open.start(m_harness.database().url(), {"--token-file", path}, "0.0.0.0:0"),
+    QVERIFY2(open.start(m_harness.database().url(), QStringList{"--token-file", path} + tls,
+                        "0.0.0.0:0"),
              qPrintable(open.error()));
-    TestClient client(open.port());
-    QVERIFY(client.greet(Harness::TesteProd, "s3cr3t-t0ken").ok);
     QVERIFY(!open.log().contains(u"chmod 600"));
 }
 
@@ -363,6 +375,9 @@ void TstAppServerProtocol::badCalls_data()
     QTest::newRow("packet unknown operation")
         << "GravaTipoPrat" << QCborArray{unknownOp} << "bad-args";
     QTest::newRow("mark") << "GravaRendSup" << QCborArray{"0000000001", "X"} << "bad-args";
+    // Empty, it would reach SQL as NULL and copy onto no product at all.
+    QTest::newRow("automatic registration without a first product")
+        << "CadAuto" << QCborArray{"0000000002", "", "ZZZZZZZZZZ", true} << "bad-args";
 }
 
 void TstAppServerProtocol::badCalls()

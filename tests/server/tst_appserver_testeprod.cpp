@@ -8,9 +8,11 @@
 #include "support/packets.h"
 #include "wire/fieldlists.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -95,10 +97,14 @@ private slots:
     void saveWithoutChanges();
     void duplicatePair();
     void raceForOnePair();
+    void writersOfOtherColumns();
     void conflictBetweenConnections_data();
     void conflictBetweenConnections();
     void failedSaveChangesNothing();
     void deleteInSavePacket();
+    void valuesOnlyTheServerSets_data();
+    void valuesOnlyTheServerSets();
+    void deleteWhileAnotherSaves();
     void numbersNeverReused();
 
     void deleteCascade_data();
@@ -383,6 +389,50 @@ void TstAppServerTesteProd::raceForOnePair()
     }
 }
 
+void TstAppServerTesteProd::writersOfOtherColumns()
+{
+    // Six users change one test at once, each a column of their own, again and again: changes
+    // that do not overlap queue up and are all saved, whatever the engine's locking.
+    const QStringList columns{"NMRESPTESTE", "NMFABROPCTES", "DSREGISTTEST",
+                              "NMTIPOEMBAL", "DSRENDATUAL",  "IDASPVISUAL"};
+    constexpr int Saves = 30;
+    std::vector<std::unique_ptr<TestClient>> clients;
+    for (int i = 0; i < int(columns.size()); ++i) {
+        clients.push_back(m_harness.connect());
+        QVERIFY(clients.back());
+    }
+    std::vector<QStringList> failures(columns.size());
+    std::vector<std::thread> writers;
+    for (int i = 0; i < int(columns.size()); ++i) {
+        writers.emplace_back([&, i] {
+            TestClient &client = *clients[size_t(i)];
+            for (int save = 0; save < Saves; ++save) {
+                const QCborArray seen =
+                    packets::rowOf(packets::of(client.call(GetTesteProd, openFilter())), number(2));
+                const QString value = columns[i] == u"IDASPVISUAL"
+                                          ? QString(save % 2 ? u'S' : u'N')
+                                          : QStringLiteral("v%1").arg(save);
+                const wire::Reply reply = client.call(
+                    GravaTesteProd,
+                    {savePacket({packets::update(seen, packets::with(wire::testeProdFields(), seen,
+                                                                     {{columns[i], value}}))}),
+                     "N"});
+                if (!reply.ok)
+                    failures[size_t(i)].append(reply.errorCode + u' ' + reply.errorMessage);
+            }
+        });
+    }
+    for (std::thread &writer : writers)
+        writer.join();
+    for (const QStringList &failed : failures)
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.join(u'\n')));
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TESTEPROD WHERE NRTESTEPROD = ? AND NMRESPTESTE "
+                             "= ? AND NMTIPOEMBAL = ? AND IDASPVISUAL = 'S'",
+                             {number(2), QStringLiteral("v%1").arg(Saves - 1),
+                              QStringLiteral("v%1").arg(Saves - 1)}),
+             1);
+}
+
 void TstAppServerTesteProd::conflictBetweenConnections_data()
 {
     QTest::addColumn<QString>("otherField");
@@ -497,6 +547,81 @@ void TstAppServerTesteProd::deleteInSavePacket()
     QVERIFY(client->call(GravaTesteProd, {savePacket({packets::remove(model)}), "N"}).ok);
     QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TESTEPROD"), 4); // 1 and its copy 7 are gone
     QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TPPRATTEST"), 0);
+}
+
+void TstAppServerTesteProd::valuesOnlyTheServerSets_data()
+{
+    QTest::addColumn<bool>("insert");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QCborValue>("value");
+    QTest::addColumn<QString>("code");
+
+    // The origin links a copy to its model: a deletion of the model takes the copy along.
+    QTest::newRow("origin of a new test")
+        << true << "NRTESPRDORIG" << QCborValue("0000000002") << "bad-args";
+    QTest::newRow("origin changed")
+        << false << "NRTESPRDORIG" << QCborValue("0000000002") << "bad-args";
+    // Times as the host stores them: six digits, minutes and seconds up to 59.
+    QTest::newRow("time beyond the clock")
+        << false << "HRTEMPOELAB" << QCborValue("999999") << "bad-args";
+    QTest::newRow("time with colons")
+        << false << "HRTEMPOELAB" << QCborValue("99:99:99") << "bad-args";
+    QTest::newRow("time too short") << true << "HRTEMPOELAB" << QCborValue("0130") << "bad-args";
+    QTest::newRow("time of many hours") << false << "HRTEMPOELAB" << QCborValue("995959") << "ok";
+    QTest::newRow("time of a new test") << true << "HRTEMPOELAB" << QCborValue("013000") << "ok";
+    QTest::newRow("no time") << false << "HRTEMPOELAB" << QCborValue("") << "ok";
+}
+
+void TstAppServerTesteProd::valuesOnlyTheServerSets()
+{
+    QFETCH(bool, insert);
+    QFETCH(QString, field);
+    QFETCH(QCborValue, value);
+    QFETCH(QString, code);
+    auto client = m_harness.connect();
+    QVERIFY(client);
+    wire::Change change;
+    if (insert) {
+        change = packets::insert(
+            packets::with(wire::testeProdFields(), newTest("R01", "00004"), {{field, value}}));
+    } else {
+        const QCborArray seen =
+            packets::rowOf(packets::of(client->call(GetTesteProd, openFilter())), number(3));
+        change =
+            packets::update(seen, packets::with(wire::testeProdFields(), seen, {{field, value}}));
+    }
+    const wire::Reply reply = client->call(GravaTesteProd, {savePacket({change}), "N"});
+    QCOMPARE(reply.ok ? QStringLiteral("ok") : reply.errorCode, code);
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TESTEPROD"), code == u"ok" && insert ? 8 : 7);
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TESTEPROD WHERE NRTESPRDORIG IS NOT NULL"), 1);
+}
+
+void TstAppServerTesteProd::deleteWhileAnotherSaves()
+{
+    // Another transaction changes the test and holds its row while the deletion comes: the
+    // deletion waits for it, or meets the conflict (Firebird) and runs again. Either way the
+    // answer is ok only once the test is gone, with the deletion in its history.
+    QSqlDatabase &db = m_harness.database().db();
+    QVERIFY(db.transaction());
+    QSqlQuery update(db);
+    QVERIFY(update.prepare("UPDATE TESTEPROD SET NMRESPTESTE = 'Outro' WHERE NRTESTEPROD = ?"));
+    update.addBindValue(number(3));
+    QVERIFY2(update.exec(), qPrintable(update.lastError().text()));
+    auto client = m_harness.connect();
+    QVERIFY(client);
+    const qsizetype logged = m_harness.server().log().size();
+    client->sendCall("DeletaTesteProd", {number(3), "P4", "00002", false, false});
+    QVERIFY(m_harness.server().waitForLog("DeletaTesteProd começou", 30000, logged));
+    QTest::qWait(300);
+    QVERIFY(db.commit());
+    const wire::Reply reply = client->readReply();
+    QVERIFY2(reply.ok, qPrintable(reply.errorMessage));
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM TESTEPROD WHERE NRTESTEPROD = ?", {number(3)}),
+             0);
+    QCOMPARE(m_harness.count("SELECT COUNT(*) FROM HISTTESTPROD WHERE NRTESTEPROD = ? AND "
+                             "NMMETODO = 'DeletaTesteProd' AND IDOPERACAO = 'E'",
+                             {number(3)}),
+             1);
 }
 
 void TstAppServerTesteProd::numbersNeverReused()

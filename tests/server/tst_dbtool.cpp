@@ -72,6 +72,8 @@ void TstDbTool::refusesBadCommandLines_data()
         << QStringList{"generate", "--db", "sqlite:x.db", "--tests", "muitos"} << 2 << "--tests";
     QTest::newRow("tests for demo") << QStringList{"demo", "--db", "sqlite:x.db", "--tests", "5"}
                                     << 2 << "só valem para generate";
+    QTest::newRow("fixed dates for init")
+        << QStringList{"init", "--db", "sqlite:x.db", "--fixed-dates"} << 2 << "só vale para demo";
     QTest::newRow("bad url") << QStringList{"init", "--db", "mysql://u@h/db"} << 1
                              << "URL do banco de dados inválida";
     QTest::newRow("password in url")

@@ -47,6 +47,8 @@ private slots:
     void loadsWhatItPromises();
     void loadsOnlyIntoAnEmptyDatabase_data() { addKinds(); }
     void loadsOnlyIntoAnEmptyDatabase();
+    void datesOfTheDayItIsLoaded_data();
+    void datesOfTheDayItIsLoaded();
 };
 
 void TstDemoData::loadsWhatItPromises()
@@ -203,6 +205,70 @@ void TstDemoData::loadsOnlyIntoAnEmptyDatabase()
     }
     QCOMPARE(count(other, QStringLiteral("SELECT COUNT(*) FROM MARCA")), 1);
     QCOMPARE(count(other, QStringLiteral("SELECT COUNT(*) FROM PRODUTO")), 0);
+}
+
+void TstDemoData::datesOfTheDayItIsLoaded_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QDate>("today");
+    for (Kind kind : {Kind::Sqlite, Kind::PostgreSql, Kind::Firebird}) {
+        const QByteArray name = testsupport::TestDatabase::tag(kind).toUtf8();
+        QTest::addRow("%s, hoje", name.constData()) << kind << QDate::currentDate();
+        QTest::addRow("%s, em 2031", name.constData()) << kind << QDate(2031, 2, 28);
+    }
+}
+
+// On the day it is loaded the set has approvals expired, approvals within the 30 days of the
+// warning colour and, most of all, valid ones.
+void TstDemoData::datesOfTheDayItIsLoaded()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QDate, today);
+    TestDatabase test(kind);
+    if (!test.isReady())
+        QSKIP(qPrintable(test.skipReason()));
+    QSqlDatabase db = test.open();
+    QVERIFY(server::DemoData::load(db, today));
+    const auto conta = [&](const QString &sql, int &vencidas, int &aVencer, int &validas) {
+        vencidas = aVencer = validas = 0;
+        for (const QString &row : rows(db, sql)) {
+            const QDate validade = QDate::fromString(row.left(10), Qt::ISODate);
+            QVERIFY2(validade.isValid(), qPrintable(row));
+            if (validade < today)
+                ++vencidas;
+            else if (validade <= today.addDays(30))
+                ++aVencer;
+            else
+                ++validas;
+        }
+    };
+    int vencidas = 0, aVencer = 0, validas = 0;
+    conta(QStringLiteral("SELECT DTVALAPRTEST FROM TESTEPROD WHERE IDMARCAPRTES = 'S' AND "
+                         "DTVALAPRTEST IS NOT NULL"),
+          vencidas, aVencer, validas);
+    QVERIFY2(vencidas >= 1 && aVencer >= 1 && validas > vencidas + aVencer,
+             qPrintable(QStringLiteral("testes: %1 vencidos, %2 a vencer, %3 válidos")
+                            .arg(vencidas)
+                            .arg(aVencer)
+                            .arg(validas)));
+    // The qualifications that a new test takes its validity from move alike.
+    conta(QStringLiteral("SELECT DTVALAPROVA FROM PZNMARPROD WHERE IDAPRMARPRO = 'S' AND "
+                         "DTVALAPROVA IS NOT NULL"),
+          vencidas, aVencer, validas);
+    QVERIFY2(vencidas == 0 && aVencer >= 1 && validas > aVencer,
+             qPrintable(QStringLiteral("qualificações: %1 vencidas, %2 a vencer, %3 válidas")
+                            .arg(vencidas)
+                            .arg(aVencer)
+                            .arg(validas)));
+    // The tests were made before that day, and their history moved with them.
+    const QStringList datas = rows(db, QStringLiteral("SELECT MAX(DTTESTE) FROM TESTEPROD"));
+    QVERIFY(QDate::fromString(datas.value(0).left(10), Qt::ISODate) < today);
+    const QStringList historico = rows(
+        db, QStringLiteral("SELECT MIN(DTHISTORICO) FROM HISTTESTPROD WHERE NRTESTEPROD = "
+                           "'0000000001'"));
+    const QStringList primeiro = rows(
+        db, QStringLiteral("SELECT DTTESTE FROM TESTEPROD WHERE NRTESTEPROD = '0000000001'"));
+    QCOMPARE(historico.value(0).left(10), primeiro.value(0).left(10));
 }
 
 QTEST_GUILESS_MAIN(TstDemoData)

@@ -2,21 +2,26 @@
 // used, and the whole --screenshot run against a real application server.
 
 #include "../support/appserverfixture.h"
+#include "configurationnotice.h"
 #include "host/base/hostconfig.h"
 #include "host/base/scriptedprompter.h"
 #include "host/dataset/dbgeral.h"
 #include "hoststartup.h"
 #include "hostwindow.h"
 #include "moduleloader.h"
+#include "qttranslations.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -46,6 +51,8 @@ private slots:
     void moduleMenuReportsInsteadOfCrashing();
     void closingAsksTheScreensFirst();
     void configurationProblems();
+    void configurationProblemsShownInTheWindow();
+    void standardDialogsInPortuguese();
     void databaseProblems_data();
     void databaseProblems();
     void screenshotRun();
@@ -139,6 +146,42 @@ void TestShell::configurationProblems()
     QCOMPARE(host::WebPort(), 7123);
     QCOMPARE(host::hostConfig().tokenFile, QStringLiteral("/tmp/t"));
     QCOMPARE(host::hostConfig().databaseUrl, QStringLiteral("sqlite:/tmp/x.db"));
+}
+
+void TestShell::configurationProblemsShownInTheWindow()
+{
+    const QString ini = m_dir.filePath(QStringLiteral("problems.ini"));
+    writeFile(ini, "[server]\nWebPort=abc\n");
+    HostStartup startup;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("WebPort 'abc'"));
+    QVERIFY(startup.loadConfig(ini));
+    host::ScriptedPrompter prompter;
+    host::ScopedPrompter scope(prompter);
+    showConfigurationProblems(startup.configPath(), host::hostConfig().problems);
+    QCOMPARE(prompter.texts(host::ScriptedPrompter::Kind::Information),
+             QStringList{QStringLiteral("A configuração '%1' tem problemas:\n\n• WebPort 'abc' "
+                                        "não é uma porta (de 1 a 65535); usada a porta 7090.")
+                             .arg(ini)});
+    // Nothing to say, no box.
+    prompter.clear();
+    showConfigurationProblems(startup.configPath(), {});
+    QCOMPARE(prompter.prompts().size(), 0);
+}
+
+// Qt's own dialogs speak Portuguese once its translations are installed.
+void TestShell::standardDialogsInPortuguese()
+{
+    QCOMPARE(installQtTranslations(), QString());
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const auto *buttons = dialog.findChild<QDialogButtonBox *>();
+    QVERIFY(buttons);
+    QStringList texts;
+    for (const QAbstractButton *b : buttons->buttons())
+        texts << b->text().remove(u'&');
+    texts.sort();
+    QCOMPARE(texts, (QStringList{"Cancelar", "Salvar"}));
 }
 
 void TestShell::databaseProblems_data()

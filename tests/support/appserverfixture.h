@@ -83,6 +83,14 @@ public:
         host::dtmDBGeral().open(wire::DatabaseUrl::parse(m_dbUrl));
     }
 
+    ServerProcess &process() { return *m_server; }
+    // Ends the server at once, as a crash would.
+    void kill()
+    {
+        if (m_server)
+            m_server->kill();
+    }
+
     void stop()
     {
         if (!m_server)
@@ -109,7 +117,11 @@ private:
     {
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(tool, {action, QStringLiteral("--db"), m_dbUrl});
+        QStringList args{action, QStringLiteral("--db"), m_dbUrl};
+        // The suites check the demo's dates as the set writes them.
+        if (action == u"demo")
+            args << QStringLiteral("--fixed-dates");
+        process.start(tool, args);
         if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
             process.exitCode() != 0)
             return skip(QStringLiteral("krd-dbtool %1 falhou: %2")

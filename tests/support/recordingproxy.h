@@ -66,6 +66,9 @@ public:
     // From now on a call of the method ends its connection instead of reaching the server, as a
     // lost network would; an empty name passes everything again.
     void cutCalls(const QString &method) { m_cut = method; }
+    // From now on a call of the method reaches the server, which does it, but its answer is lost
+    // with the connection; an empty name passes everything again.
+    void loseAnswers(const QString &method) { m_lose = method; }
 
 private:
     struct Link
@@ -75,6 +78,7 @@ private:
         wire::FrameReader reader;
         QString module;
         bool greeted = false;
+        bool losing = false; // the next answer goes nowhere
     };
 
     void accept()
@@ -87,8 +91,15 @@ private:
             QTcpSocket *server = link->server;
             connect(client, &QTcpSocket::readyRead, this, [this, link] { fromClient(*link); });
             connect(server, &QTcpSocket::readyRead, this, [link] {
+                const QByteArray answer = link->server->readAll();
+                if (link->losing) {
+                    link->server->abort();
+                    if (link->client)
+                        link->client->abort();
+                    return;
+                }
                 if (link->client)
-                    link->client->write(link->server->readAll());
+                    link->client->write(answer);
             });
             connect(client, &QTcpSocket::disconnected, server, &QTcpSocket::disconnectFromHost);
             connect(server, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
@@ -128,6 +139,7 @@ private:
             }
             const wire::Call call = wire::decodeCall(frame);
             m_calls.append({link.module, call.method, call.args});
+            link.losing = !m_lose.isEmpty() && call.method == m_lose;
             return !m_cut.isEmpty() && call.method == m_cut;
         } catch (const wire::WireError &) {
             // Not ours to judge: the server answers a bad frame itself.
@@ -142,6 +154,7 @@ private:
     QList<Call> m_calls;
     QStringList m_greetings;
     QString m_cut;
+    QString m_lose;
 };
 
 } // namespace testsupport

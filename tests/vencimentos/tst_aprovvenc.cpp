@@ -165,7 +165,7 @@ void TestAprovVenc::legenda()
 void TestAprovVenc::comandoHabilitado()
 {
     TfrmTesteProd &t = tela();
-    QCOMPARE(t.mnuAprovVenc->text(), QStringLiteral("Aprovações a &Vencer"));
+    QCOMPARE(t.mnuAprovVenc->text(), QStringLiteral("Apr&ovações a Vencer"));
     QCOMPARE(t.sbtAprovVenc->toolTip(), QStringLiteral("Aprovações a Vencer"));
     QVERIFY(t.mnuAprovVenc->isEnabled() && t.sbtAprovVenc->isEnabled());
     t.sbtIncluir->click();

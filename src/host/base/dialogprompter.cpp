@@ -32,13 +32,13 @@ void DialogPrompter::information(const QString &text)
     showBox(QMessageBox::Information, text);
 }
 
-int DialogPrompter::confirmation(const QString &text)
+int DialogPrompter::confirmation(const QString &text, Preset preset)
 {
     QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), text,
                     QMessageBox::NoButton, dialogParent());
     QPushButton *yes = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
+    box.setDefaultButton(preset == Preset::No ? no : yes);
     box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes ? mrYes : mrNo;

@@ -11,7 +11,7 @@ class DialogPrompter : public Prompter
 public:
     void error(const QString &text) override;
     void information(const QString &text) override;
-    int confirmation(const QString &text) override;
+    int confirmation(const QString &text, Preset preset = Preset::Yes) override;
     int runModal(QDialog *dialog) override;
     QString saveFileName(const QString &caption, const QString &filter) override;
     QString openFileName(const QString &caption, const QString &filter) override;

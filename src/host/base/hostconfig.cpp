@@ -1,7 +1,8 @@
 #include "host/base/hostconfig.h"
 
 #include <QFile>
-#include <QHash>
+#include <QFileInfo>
+#include <QList>
 #include <QStandardPaths>
 #include <QtDebug>
 
@@ -15,11 +16,12 @@ QString dataFolder()
            QStringLiteral("/krd");
 }
 
-// Section/key (lower case) to value. QSettings is not used: it takes ';' as the start of a
-// comment and would cut "9.99.999;1;_" down to its mask.
-QHash<QString, QString> readIni(const QByteArray &data, const QString &path)
+// Section/key (lower case) and value, in the file's order (a later entry of a key wins). QSettings
+// is not used: it takes ';' as the start of a comment and would cut "9.99.999;1;_" down to its
+// mask.
+QList<std::pair<QString, QString>> readIni(const QByteArray &data, QStringList &problems)
 {
-    QHash<QString, QString> values;
+    QList<std::pair<QString, QString>> values;
     QString section;
     const QStringList lines = QString::fromUtf8(data).split(u'\n');
     for (qsizetype n = 0; n < lines.size(); ++n) {
@@ -32,14 +34,13 @@ QHash<QString, QString> readIni(const QByteArray &data, const QString &path)
         }
         const qsizetype eq = line.indexOf(u'=');
         if (eq <= 0) {
-            qWarning("host: %s:%lld: line ignored (not key=value)", qPrintable(path),
-                     static_cast<long long>(n + 1));
+            problems << QStringLiteral("Linha %1 ignorada: não é chave=valor.").arg(n + 1);
             continue;
         }
         QString value = line.mid(eq + 1).trimmed();
         if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
             value = value.mid(1, value.size() - 2);
-        values.insert(section + u'/' + line.left(eq).trimmed().toLower(), value);
+        values.append({section + u'/' + line.left(eq).trimmed().toLower(), value});
     }
     return values;
 }
@@ -65,15 +66,18 @@ bool HostConfig::load(const QString &path, QString *error)
     *this = HostConfig();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
+        const QFileInfo info(path);
+        const QString reason = !info.exists()       ? QStringLiteral("o arquivo não existe")
+                               : info.isDir()       ? QStringLiteral("é uma pasta")
+                               : !info.isReadable() ? QStringLiteral("sem permissão de leitura")
+                                                    : file.errorString();
         if (error)
             *error = QStringLiteral("Não foi possível ler o arquivo de configuração '%1': %2.")
-                         .arg(path, file.errorString());
+                         .arg(path, reason);
         return false;
     }
-    const QHash<QString, QString> values = readIni(file.readAll(), path);
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        const QString &key = it.key();
-        const QString &value = it.value();
+    const QList<std::pair<QString, QString>> values = readIni(file.readAll(), problems);
+    for (const auto &[key, value] : values) {
         if (key == u"server/weburl") {
             webUrl = value;
         } else if (key == u"server/webport") {
@@ -82,10 +86,25 @@ bool HostConfig::load(const QString &path, QString *error)
             if (ok && port > 0 && port < 65536)
                 webPort = port;
             else
-                qWarning("host: %s: WebPort '%s' is not a port; using %d", qPrintable(path),
-                         qPrintable(value), webPort);
+                problems << QStringLiteral("WebPort '%1' não é uma porta (de 1 a 65535); "
+                                           "usada a porta %2.")
+                                .arg(value)
+                                .arg(webPort);
         } else if (key == u"server/tokenfile") {
             tokenFile = value;
+        } else if (key == u"server/tls") {
+            const QString flag = value.toLower();
+            if (flag == u"true" || flag == u"1" || flag == u"sim" || flag == u"yes")
+                tls = true;
+            else if (flag == u"false" || flag == u"0" || flag == u"não" || flag == u"no")
+                tls = false;
+            else
+                qWarning("host: %s: TLS '%s' is neither true nor false; using %s", qPrintable(path),
+                         qPrintable(value), tls ? "true" : "false");
+        } else if (key == u"server/cafile") {
+            caFile = value;
+        } else if (key == u"server/fingerprint") {
+            fingerprint = value;
         } else if (key == u"database/url") {
             databaseUrl = value;
         } else if (key == u"database/passwordfile") {
@@ -102,28 +121,36 @@ bool HostConfig::load(const QString &path, QString *error)
             if (ok && days >= 0 && days <= 3650)
                 expiryWarningDays = days;
             else
-                qWarning("host: %s: AvisoVencimento '%s' is not a number of days from 0 to 3650; "
-                         "using %d",
-                         qPrintable(path), qPrintable(value), expiryWarningDays);
+                problems << QStringLiteral("AvisoVencimento '%1' não é um número de dias de 0 a "
+                                           "3650; usados %2 dias.")
+                                .arg(value)
+                                .arg(expiryWarningDays);
         } else if (key.startsWith(u"dbpict/")) {
             bool ok = false;
             const int kind = key.mid(7).toInt(&ok);
             if (ok)
                 pictures.insert(kind, value);
             else
-                qWarning("host: %s: %s: the picture kind must be a number", qPrintable(path),
-                         qPrintable(key));
+                problems << QStringLiteral("%1 ignorada: o tipo da máscara deve ser um número.")
+                                .arg(key);
         } else if (key.startsWith(u"pictpess/")) {
             registrationMasks.insert(key.mid(9).toUpper(), value);
         } else if (key.contains(u"token") || key.contains(u"password")) {
             // Never echo the value: it may be the secret itself.
-            qWarning("host: %s: %s ignored; secrets are read from the file named by TokenFile "
-                     "or PasswordFile",
-                     qPrintable(path), qPrintable(key));
+            problems << QStringLiteral("%1 ignorada: senhas e chaves são lidas só do arquivo "
+                                       "indicado em TokenFile ou PasswordFile.")
+                            .arg(key);
         } else {
-            qWarning("host: %s: unknown key %s ignored", qPrintable(path), qPrintable(key));
+            problems << QStringLiteral("Chave desconhecida %1 ignorada.").arg(key);
         }
     }
+    if (!tokenFile.isEmpty() && !QFileInfo(tokenFile).isReadable())
+        problems << QStringLiteral("O arquivo da chave do servidor '%1' (TokenFile) não pode ser "
+                                   "lido.")
+                        .arg(tokenFile);
+    // Also for the log of a run without a window.
+    for (const QString &problem : std::as_const(problems))
+        qWarning("krd-host: %s: %s", qPrintable(path), qPrintable(problem));
     return true;
 }
 
@@ -133,7 +160,8 @@ QString HostConfig::token() const
         return {};
     QFile file(tokenFile);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qWarning("host: cannot read the token file %s", qPrintable(tokenFile));
+        qWarning("krd-host: o arquivo da chave do servidor %s não pode ser lido",
+                 qPrintable(tokenFile));
         return {};
     }
     return QString::fromUtf8(file.readLine()).trimmed();

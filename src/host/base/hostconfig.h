@@ -2,12 +2,16 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace host {
 
 // The host's configuration, read from one INI file:
 //
-//   [Server]     WebURL, WebPort, TokenFile
+//   [Server]     WebURL, WebPort, TokenFile; TLS (true: the connection is encrypted and the
+//                server's certificate and name are verified against CAFile, or the system's
+//                certificates), Fingerprint (SHA256:hex of the server's certificate: pinned in
+//                place of that verification; implies TLS)
 //   [Database]   URL (sqlite:PATH, postgresql://USER@HOST:PORT/DB, firebird://USER@HOST:PORT/PATH),
 //                PasswordFile
 //   [Host]       FiliProc (current branch), User, ReportFolder, AvisoVencimento (days before
@@ -36,6 +40,9 @@ public:
     QString webUrl;
     int webPort = 7090;
     QString tokenFile;
+    bool tls = false;
+    QString caFile;
+    QString fingerprint; // as written: SHA256:AB:CD:… or SHA256:abcd…
     QString databaseUrl;
     QString databasePasswordFile;
     QString filiProc;
@@ -44,6 +51,8 @@ public:
     QString reportFolder;
     QString userName;
     int expiryWarningDays = 30;
+    // What load found wrong and replaced by a default, in Portuguese, one sentence each.
+    QStringList problems;
 
     // The server token: the first line of the token file, read on each call; empty when no
     // token file is configured or it cannot be read.

@@ -13,6 +13,13 @@ constexpr int mrCancel = 2;
 constexpr int mrYes = 6;
 constexpr int mrNo = 7;
 
+// The answer that Enter gives to a question: No where Yes destroys or discards something.
+enum class Preset
+{
+    Yes,
+    No
+};
+
 // Every user interaction that blocks goes through the prompter: the real one shows Qt dialogs,
 // tests install a scripted one, so no test waits on a modal dialog.
 class Prompter
@@ -23,7 +30,7 @@ public:
     virtual void error(const QString &text) = 0;
     virtual void information(const QString &text) = 0;
     // A Yes/No question: mrYes or mrNo.
-    virtual int confirmation(const QString &text) = 0;
+    virtual int confirmation(const QString &text, Preset preset = Preset::Yes) = 0;
     // Runs a dialog modally and gives its result (QDialog::Accepted, Rejected or the code it
     // was closed with).
     virtual int runModal(QDialog *dialog) = 0;

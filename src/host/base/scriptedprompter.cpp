@@ -61,10 +61,10 @@ void ScriptedPrompter::information(const QString &text)
     m_prompts.append({Kind::Information, text, true});
 }
 
-int ScriptedPrompter::confirmation(const QString &text)
+int ScriptedPrompter::confirmation(const QString &text, Preset preset)
 {
     const bool answered = !m_confirmations.isEmpty();
-    m_prompts.append({Kind::Confirmation, text, answered});
+    m_prompts.append({Kind::Confirmation, text, answered, preset == Preset::No});
     return answered ? m_confirmations.dequeue() : mrNo;
 }
 

@@ -29,6 +29,7 @@ public:
         Kind kind;
         QString text; // the message, the dialog's window title, or the file dialog's caption
         bool answered;
+        bool presetNo = false; // a question that Enter answers No
     };
     // Drives the dialog like a user (it is already shown and active) and gives the result of
     // runModal. Afterwards, as with exec(), the dialog is hidden and the window that was active
@@ -54,7 +55,7 @@ public:
 
     void error(const QString &text) override;
     void information(const QString &text) override;
-    int confirmation(const QString &text) override;
+    int confirmation(const QString &text, Preset preset = Preset::Yes) override;
     int runModal(QDialog *dialog) override;
     QString saveFileName(const QString &caption, const QString &filter) override;
     QString openFileName(const QString &caption, const QString &filter) override;

@@ -32,6 +32,8 @@ int TMessages::ShowMsg(const QString &key, MessageKind kind) const
     switch (kind) {
     case MessageKind::Confirmation:
         return prompter().confirmation(text);
+    case MessageKind::DestructiveConfirmation:
+        return prompter().confirmation(text, Preset::No);
     case MessageKind::Error:
         prompter().error(text);
         return mrOk;

@@ -12,6 +12,8 @@ enum class MessageKind
 {
     Information,
     Confirmation,
+    // A question whose Yes deletes or discards: Enter answers No.
+    DestructiveConfirmation,
     Error
 };
 

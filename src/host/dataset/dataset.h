@@ -181,6 +181,10 @@ protected:
     const ColumnStore &rows() const { return m_rows; }
     // Stored rows that no record uses any more (old versions of edited or deleted records).
     quint32 unusedRows() const { return m_rows.rowCount() - m_order.count(); }
+    // Adds rows at the end of an open dataset (a list arriving in parts): fill appends whole rows
+    // of the data fields to the store; if it throws, the rows it added are dropped. The current
+    // record and a pending edit stay; data sources hear of the rows added.
+    void appendRows(const std::function<void(ColumnStore &)> &fill);
     // Rewrites the rows without the unused ones; call it only when nothing refers to rows.
     void compactRows();
     QList<wire::FieldType> dataFieldTypes() const;
@@ -246,6 +250,7 @@ private:
     void notifyRecord();
     void notifyScroll();
     void notifyRows();
+    void notifyRowsAppended();
     void requestEditorData();
     void attach(DataSource *source);
     void detach(DataSource *source);
@@ -260,6 +265,8 @@ private:
     RowOrder m_order;
     DataSetState m_state = DataSetState::Inactive;
     quint32 m_current = 0; // record position; the buffer's place while inserting
+    // The record current before an insert or append, to which cancelling it comes back.
+    quint32 m_beforeInsert = 0;
     bool m_bof = true;
     bool m_eof = true;
     bool m_modified = false;

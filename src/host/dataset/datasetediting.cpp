@@ -21,6 +21,7 @@ bool sameValue(const QVariant &a, const QVariant &b)
 
 void DataSet::beginInsert(quint32 position)
 {
+    m_beforeInsert = m_current;
     m_buffer.assign(std::size_t(m_dataCount), QVariant());
     m_current = position;
     m_modified = false;
@@ -143,7 +144,7 @@ void DataSet::cancel()
     m_modified = false;
     if (inserting) {
         const quint32 count = m_order.count();
-        m_current = count == 0 ? 0 : std::min(m_current, count - 1);
+        m_current = count == 0 ? 0 : std::min(m_beforeInsert, count - 1);
         m_bof = count == 0;
         m_eof = count == 0;
     }

@@ -86,6 +86,13 @@ void DataSet::notifyRows()
     tellSources(m_sources, [](DataSource &source) { source.handleRowsChange(); });
 }
 
+void DataSet::notifyRowsAppended()
+{
+    if (holdNotice())
+        return;
+    tellSources(m_sources, [](DataSource &source) { source.handleRowsAppended(); });
+}
+
 void DataSet::requestEditorData()
 {
     tellSources(m_sources, [](DataSource &source) { source.updateEditors(); });

@@ -114,6 +114,12 @@ void DataSource::handleScroll()
     emit dataChanged(nullptr);
 }
 
+void DataSource::handleRowsAppended()
+{
+    if (m_enabled)
+        emit rowsAppended();
+}
+
 void DataSource::handleRowsChange()
 {
     if (!m_enabled)

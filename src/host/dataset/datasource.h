@@ -60,6 +60,8 @@ signals:
     void scrolled();
     // Rows were inserted, removed or replaced: a grid reads its row count again.
     void rowsChanged();
+    // Rows were added after the last one, nothing else changed: a grid keeps its place.
+    void rowsAppended();
 
 private:
     friend class DataSet;
@@ -76,6 +78,7 @@ private:
     void handleFieldDescriptionChange(Field *field);
     void handleScroll();
     void handleRowsChange();
+    void handleRowsAppended();
     void updateEditors();
 
     QPointer<DataSet> m_dataSet;

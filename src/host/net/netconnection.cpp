@@ -2,6 +2,8 @@
 
 #include "host/base/abort.h"
 #include "host/base/hostconfig.h"
+#include "host/net/loginsession.h"
+#include "host/net/serverlist.h"
 #include "wire/message.h"
 #include "wire/wireerror.h"
 
@@ -10,6 +12,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
@@ -34,6 +37,7 @@ struct TNetConnection::Waiter
     bool done = false;
     Failure failure = Failure::None;
     QString reason;
+    QString login; // a refused greeting: why the server wants a login
     wire::Reply reply;
 
     void finish(Failure why, const QString &text)
@@ -48,6 +52,9 @@ struct TNetConnection::Waiter
 };
 
 namespace {
+
+// Tries of the login dialog before the opening gives up.
+constexpr int LoginTries = 3;
 
 QString seconds(int ms)
 {
@@ -77,6 +84,10 @@ QString socketReason(const QTcpSocket &socket)
         return QStringLiteral("acesso à rede negado");
     case QAbstractSocket::SocketResourceError:
         return QStringLiteral("recursos de rede esgotados");
+    case QAbstractSocket::SslHandshakeFailedError:
+        return QStringLiteral("a negociação TLS falhou (%1); server/tls deve ser como o "
+                              "servidor")
+            .arg(socket.errorString());
     default:
         return QStringLiteral("erro de comunicação (%1)").arg(socket.errorString());
     }
@@ -88,6 +99,7 @@ TNetConnection::TNetConnection(QObject *parent) : QObject(parent), m_reader(m_ma
 
 TNetConnection::~TNetConnection()
 {
+    m_streams.clear(); // their owners may be going too
     failAll(QStringLiteral("a conexão foi encerrada"), true);
     dropSocket(false);
 }
@@ -99,8 +111,22 @@ QString TNetConnection::address() const
 
 void TNetConnection::useConfiguredServer()
 {
-    setHost(WebURL());
-    setPort(WebPort());
+    const QList<ServerAddress> servers = parseServerList(WebURL(), WebPort());
+    m_serverCount = qMax(1, int(servers.size()));
+    if (servers.isEmpty()) {
+        setHost(QString());
+        setPort(WebPort());
+        return;
+    }
+    const ServerAddress &server = servers[m_serverIndex % servers.size()];
+    setHost(server.host);
+    setPort(server.port);
+}
+
+void TNetConnection::moveToNextServer()
+{
+    close();
+    m_serverIndex = (m_serverIndex + 1) % m_serverCount;
 }
 
 bool TNetConnection::connected() const
@@ -162,18 +188,77 @@ void TNetConnection::open()
     if (m_serverName.trimmed().isEmpty())
         throw refuse(QStringLiteral("o módulo do servidor não foi informado"));
 
+    const ServerSocket transport = ServerSocket::fromConfig(hostConfig());
+    LoginSession &session = LoginSession::instance();
     wire::Greeting greeting;
     greeting.module = m_serverName;
     greeting.token = readToken();
-    greeting.user = m_userName.isEmpty() ? hostConfig().userName : m_userName;
+    for (int tries = 0;;) {
+        greeting.user = session.hasCredentials()
+                            ? session.login()
+                            : (m_userName.isEmpty() ? hostConfig().userName : m_userName);
+        greeting.password = session.password();
+        const Greeted greeted = greet(greeting, transport, hostName);
+        if (greeted.login.isEmpty()) {
+            if (!greeting.password.isEmpty())
+                session.accepted();
+            emit connectedChanged(true);
+            return;
+        }
+        if (!m_encrypted && !m_peerLoopback)
+            throw refuse(QStringLiteral("o servidor pede usuário e senha, mas a conexão não é "
+                                        "cifrada e a senha não é enviada às claras para fora do "
+                                        "endereço local. Configure server/tls=true no arquivo de "
+                                        "configuração (com server/caFile ou server/fingerprint, "
+                                        "se o certificado do servidor não for de uma autoridade "
+                                        "do sistema)"));
+        if (!greeting.password.isEmpty())
+            session.refused();
+        if (tries == LoginTries)
+            throw refuse(greeted.message);
+        const bool first = greeted.login == wire::LoginRequired;
+        if (!session.ask(first ? QString() : greeted.message))
+            throw Abort();
+        ++tries;
+    }
+}
+
+TNetConnection::Greeted TNetConnection::greet(const wire::Greeting &greeting,
+                                              const ServerSocket &transport,
+                                              const QString &hostName)
+{
+    const QString where = address();
+    const auto refuse = [&where](const QString &reason) {
+        return Error(
+            sentence(QStringLiteral("Não foi possível conectar ao servidor de aplicação em %1: %2")
+                         .arg(where, reason)));
+    };
     m_greetingFrame = wire::encodeFrame(wire::encodeGreeting(greeting));
+    m_greetingSecret = !greeting.token.isEmpty() || !greeting.password.isEmpty();
+    m_transport = transport;
+    m_encrypted = transport.encrypted();
+    m_peerLoopback = true;
 
     m_reader = wire::FrameReader(m_maxAnswer);
-    m_socket = new QTcpSocket(this);
-    connect(m_socket, &QTcpSocket::connected, this, &TNetConnection::onConnected);
+    m_socket = transport.create(this);
+    transport.watch(
+        m_socket, this, [this] { onConnected(); },
+        [this](const QString &reason) {
+            failAll(reason);
+            dropSocket();
+        },
+        hostName);
     connect(m_socket, &QTcpSocket::readyRead, this, &TNetConnection::onReadyRead);
-    connect(m_socket, &QTcpSocket::errorOccurred, this, &TNetConnection::onSocketError);
-    connect(m_socket, &QTcpSocket::disconnected, this, &TNetConnection::onSocketError);
+    // TLS tells of the close before it has decrypted the last bytes (a refusal, say): the break
+    // is looked at once those are read.
+    const Qt::ConnectionType breaks =
+        transport.encrypted() ? Qt::QueuedConnection : Qt::AutoConnection;
+    const auto broken = [this, socket = m_socket] {
+        if (m_socket == socket)
+            onSocketError();
+    };
+    connect(m_socket, &QTcpSocket::errorOccurred, this, broken, breaks);
+    connect(m_socket, &QTcpSocket::disconnected, this, broken, breaks);
 
     Waiter waiter;
     const QPointer<TNetConnection> self(this);
@@ -185,20 +270,23 @@ void TNetConnection::open()
     });
     m_opening = &waiter;
     m_phase = Phase::Connecting;
-    m_socket->connectToHost(hostName, quint16(m_port));
+    transport.connectTo(m_socket, hostName, quint16(m_port));
     if (!wait(waiter, m_connectTimeout))
         throw refuse(QStringLiteral("a conexão foi encerrada"));
 
     switch (waiter.failure) {
     case Waiter::Failure::None:
-        break;
+        return {};
     case Waiter::Failure::TimedOut:
         throw refuse(QStringLiteral("o servidor não respondeu em %1 segundos")
                          .arg(seconds(m_connectTimeout)));
+    case Waiter::Failure::Refused:
+        if (!waiter.login.isEmpty())
+            return {waiter.login, waiter.reason};
+        throw refuse(waiter.reason);
     default:
         throw refuse(waiter.reason);
     }
-    emit connectedChanged(true);
 }
 
 void TNetConnection::close()
@@ -209,8 +297,15 @@ void TNetConnection::close()
 
 CallResult TNetConnection::call(const QString &method, const QCborArray &args)
 {
+    return m_failover ? m_failover->call(*this, method, args) : callHere(method, args);
+}
+
+CallResult TNetConnection::callHere(const QString &method, const QCborArray &args)
+{
+    m_lastFailure = Failure::NotReached;
     if (!connected())
         open();
+    m_lastFailure = Failure::None;
     const QString where = address();
     const qint64 id = m_nextId++;
     QByteArray frame;
@@ -230,6 +325,7 @@ CallResult TNetConnection::call(const QString &method, const QCborArray &args)
     });
     m_pending.insert(id, &waiter);
     m_socket->write(frame);
+    m_lastFailure = Failure::AnswerLost;
     if (!wait(waiter, m_timeout))
         throw Error(QStringLiteral("A conexão com o servidor de aplicação em %1 foi encerrada "
                                    "durante a chamada de %2.")
@@ -239,14 +335,17 @@ CallResult TNetConnection::call(const QString &method, const QCborArray &args)
     case Waiter::Failure::None:
         break;
     case Waiter::Failure::TimedOut:
+        m_lastFailure = Failure::TimedOut;
         throw Error(QStringLiteral("O servidor de aplicação em %1 não respondeu à chamada de %2 "
                                    "em %3 segundos.")
                         .arg(where, method, seconds(m_timeout)));
     case Waiter::Failure::Invalid:
+        m_lastFailure = Failure::None; // a server that garbles answers is no reason to move
         throw Error(sentence(QStringLiteral("Resposta inválida do servidor de aplicação em %1 à "
                                             "chamada de %2: %3")
                                  .arg(where, method, waiter.reason)));
     case Waiter::Failure::Closed:
+        m_lastFailure = Failure::None; // closed on this side
         throw Error(QStringLiteral("A conexão com o servidor de aplicação em %1 foi fechada "
                                    "durante a chamada de %2.")
                         .arg(where, method));
@@ -255,9 +354,37 @@ CallResult TNetConnection::call(const QString &method, const QCborArray &args)
                                             "perdida durante a chamada de %2: %3")
                                  .arg(where, method, waiter.reason)));
     }
+    m_lastFailure = Failure::None;
     if (waiter.reply.ok)
         return CallResult::success(method, where, waiter.reply.result);
     return CallResult::failure(method, where, waiter.reply.errorCode, waiter.reply.errorMessage);
+}
+
+qint64 TNetConnection::startStream(const QString &method, const QCborArray &args,
+                                   FrameHandler onFrame, LostHandler onLost)
+{
+    if (!connected())
+        open();
+    const qint64 id = m_nextId++;
+    QByteArray frame;
+    try {
+        frame = wire::encodeFrame(wire::encodeCall({id, method, args, true}));
+    } catch (const wire::WireError &e) {
+        throw Error(sentence(QStringLiteral("Não foi possível enviar a chamada de %1 ao servidor "
+                                            "de aplicação em %2: %3")
+                                 .arg(method, address(), e.message())));
+    }
+    m_streams.insert(id, {std::move(onFrame), std::move(onLost)});
+    m_socket->write(frame);
+    return id;
+}
+
+void TNetConnection::cancelStream(qint64 id)
+{
+    if (m_streams.remove(id) == 0)
+        return;
+    failAll(QStringLiteral("a lista em curso foi interrompida"), true);
+    dropSocket();
 }
 
 bool TNetConnection::wait(Waiter &waiter, int ms)
@@ -287,6 +414,15 @@ void TNetConnection::failAll(const QString &reason, bool closedByUs)
     for (Waiter *waiter : std::as_const(m_pending))
         waiter->finish(why, reason);
     m_pending.clear();
+    loseStreams(reason);
+}
+
+void TNetConnection::loseStreams(const QString &reason)
+{
+    // The handlers may start anything, a new stream too: the ones lost here go first.
+    const QMap<qint64, Stream> lost = std::exchange(m_streams, {});
+    for (const Stream &stream : lost)
+        stream.onLost(reason);
 }
 
 void TNetConnection::dropSocket(bool notify)
@@ -306,6 +442,18 @@ void TNetConnection::dropSocket(bool notify)
 
 void TNetConnection::onConnected()
 {
+    m_peerLoopback = m_socket->peerAddress().isLoopback();
+    QString problem = m_transport.check(m_socket);
+    if (problem.isEmpty() && !m_encrypted && !m_peerLoopback && m_greetingSecret)
+        problem = QStringLiteral("o token e a senha não são enviados às claras para fora do "
+                                 "endereço local; configure server/tls=true no arquivo de "
+                                 "configuração");
+    if (!problem.isEmpty()) {
+        m_greetingFrame.clear();
+        failAll(problem);
+        dropSocket();
+        return;
+    }
     m_phase = Phase::Greeting;
     m_socket->write(m_greetingFrame);
     m_greetingFrame.clear();
@@ -322,6 +470,7 @@ void TNetConnection::onReadyRead()
             for (Waiter *waiter : std::as_const(m_pending))
                 waiter->finish(Waiter::Failure::Invalid, reason);
             m_pending.clear();
+            loseStreams(reason);
             dropSocket();
             return;
         }
@@ -348,10 +497,15 @@ void TNetConnection::onGreetingAnswer(const QByteArray &frame)
     }
     if (!answer.ok) {
         const QString said = answer.errorMessage.isEmpty() ? answer.errorCode : answer.errorMessage;
-        if (m_opening)
+        if (m_opening) {
+            // A refused login goes back to the dialog in the server's own words.
+            m_opening->login = answer.login;
             m_opening->finish(Waiter::Failure::Refused,
-                              QStringLiteral("o servidor recusou o acesso ao módulo %1: %2")
-                                  .arg(m_serverName, said));
+                              answer.login.isEmpty()
+                                  ? QStringLiteral("o servidor recusou o acesso ao módulo %1: %2")
+                                        .arg(m_serverName, said)
+                                  : said);
+        }
         dropSocket();
         return;
     }
@@ -366,6 +520,7 @@ void TNetConnection::onReply(QByteArray frame)
         for (Waiter *waiter : std::as_const(m_pending))
             waiter->finish(Waiter::Failure::Invalid, reason);
         m_pending.clear();
+        loseStreams(reason);
         dropSocket();
     };
     wire::Reply reply;
@@ -373,6 +528,14 @@ void TNetConnection::onReply(QByteArray frame)
         reply = wire::decodeReply(std::move(frame)); // a big result stays where it came
     } catch (const wire::WireError &e) {
         invalid(e.message());
+        return;
+    }
+    if (const auto stream = m_streams.find(reply.id); stream != m_streams.end()) {
+        // A part, or the last frame, which ends the stream before its handler runs.
+        const FrameHandler onFrame = stream->onFrame;
+        if (reply.part < 0)
+            m_streams.erase(stream);
+        onFrame(std::move(reply));
         return;
     }
     // Id -1: the server could not read the call's id. Answers come in order, so it is the

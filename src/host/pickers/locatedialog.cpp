@@ -48,6 +48,13 @@ LocateDialog::LocateDialog(DataSet *dataSet, QWidget *parent) : QDialog(parent),
     layout->addLayout(buttons, 0, 1);
 }
 
+void LocateDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The text is what the clerk types first; the field stays as chosen last.
+    m_text->setFocus(Qt::OtherFocusReason);
+}
+
 void LocateDialog::find()
 {
     const Field *field =

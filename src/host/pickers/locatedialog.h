@@ -25,6 +25,9 @@ public:
     QPushButton *findButton() const { return m_find; }
     QPushButton *cancelButton() const { return m_cancel; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void find();
 

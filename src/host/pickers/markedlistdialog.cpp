@@ -1,5 +1,6 @@
 #include "host/pickers/markedlistdialog.h"
 
+#include "host/pickers/listkeysfromsearch.h"
 #include "host/pickers/markedlistmodel.h"
 
 #include <QGridLayout>
@@ -44,6 +45,7 @@ MarkedListDialog::MarkedListDialog(DataSet *dataSet, const QString &keyField, co
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("edtProcurar"));
     m_search->installEventFilter(this);
+    new ListKeysFromSearch(m_search, m_view);
     searchLabel->setBuddy(m_search);
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString &text) {
         const int row = m_model->find(text);
@@ -112,8 +114,11 @@ bool MarkedListDialog::eventFilter(QObject *watched, QEvent *event)
     }
     // Enter in the search box marks the row it found instead of confirming the picker.
     if (watched == m_search && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        if (current.isValid() && m_model->find(m_search->text()) == current.row())
+        if (current.isValid() && m_model->find(m_search->text()) == current.row()) {
             m_model->setMarked(current.row(), true);
+            // Ready for the next item's text.
+            m_search->clear();
+        }
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -4,6 +4,7 @@
 #include "host/dataset/dataset.h"
 #include "host/dataset/datasource.h"
 #include "host/dataset/field.h"
+#include "host/pickers/listkeysfromsearch.h"
 #include "host/widgets/dbgrid.h"
 
 #include <QComboBox>
@@ -12,8 +13,27 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace host {
+
+namespace {
+
+bool allDigits(const QString &text)
+{
+    return !text.isEmpty() &&
+           std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+QString withoutLeadingZeros(const QString &digits)
+{
+    qsizetype i = 0;
+    while (i + 1 < digits.size() && digits.at(i) == u'0')
+        ++i;
+    return digits.mid(i);
+}
+
+} // namespace
 
 bool locatePrefix(DataSet *dataSet, const Field *field, const QString &text)
 {
@@ -22,15 +42,26 @@ bool locatePrefix(DataSet *dataSet, const Field *field, const QString &text)
     const QString wanted = text.trimmed();
     const bool stored = field->dataType() == wire::FieldType::String;
     const int count = dataSet->displayCount();
-    for (int row = 0; row < count; ++row) {
-        const bool match = dataSet->atDisplayRow(row, [&] {
-            const QString value = stored ? field->asString() : field->displayText();
-            return value.trimmed().startsWith(wanted, Qt::CaseInsensitive);
-        });
-        if (match) {
-            dataSet->setRecNo(row + 1);
-            return true;
+    const auto valueAt = [&](int row) {
+        return dataSet->atDisplayRow(
+            row, [&] { return (stored ? field->asString() : field->displayText()).trimmed(); });
+    };
+    const auto found = [&](int row) {
+        dataSet->setRecNo(row + 1);
+        return true;
+    };
+    // A number is the same number without its leading zeros: "8" finds 0000000008 first.
+    if (allDigits(wanted)) {
+        const QString number = withoutLeadingZeros(wanted);
+        for (int row = 0; row < count; ++row) {
+            const QString value = valueAt(row);
+            if (allDigits(value) && withoutLeadingZeros(value) == number)
+                return found(row);
         }
+    }
+    for (int row = 0; row < count; ++row) {
+        if (valueAt(row).startsWith(wanted, Qt::CaseInsensitive))
+            return found(row);
     }
     return false;
 }
@@ -85,6 +116,7 @@ SearchDialog::SearchDialog(DataSource *source, const QString &title, QWidget *pa
             accept();
         }
     };
+    new ListKeysFromSearch(m_search, m_grid);
     if (DataSet *d = source ? source->dataSet() : nullptr)
         m_startRecNo = d->recNo();
     fillColumnChoices();

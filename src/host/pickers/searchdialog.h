@@ -59,7 +59,8 @@ private:
 };
 
 // Moves the dataset to the first row (from the first) whose field begins with text, compared
-// without regard to case; a text field is compared as stored, another by the text shown. False,
+// without regard to case; a text field is compared as stored, another by the text shown. A text
+// of digits first looks for the same number, leading zeros aside ("8" finds 0000000008). False,
 // with the dataset where it was, when no row does.
 bool locatePrefix(DataSet *dataSet, const Field *field, const QString &text);
 

@@ -1,8 +1,8 @@
 #include "host/report/reportfolder.h"
 
 #include "host/base/hostconfig.h"
+#include "host/base/installlayout.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -14,7 +14,7 @@ QStringList ReportFolder::folders()
     QStringList list;
     if (!hostConfig().reportFolder.trimmed().isEmpty())
         list.append(QDir::cleanPath(hostConfig().reportFolder.trimmed()));
-    list.append(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("reports")));
+    list.append(QDir(InstallLayout::dataFolder()).filePath(QStringLiteral("reports")));
     return list;
 }
 

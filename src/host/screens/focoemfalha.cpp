@@ -1,5 +1,7 @@
 #include "host/screens/focoemfalha.h"
 
+#include "host/widgets/focuscheck.h"
+
 #include <QWidget>
 
 namespace host {
@@ -9,7 +11,7 @@ void focoNaFalha(QWidget *campo, const std::function<void()> &check)
     try {
         check();
     } catch (...) {
-        campo->setFocus();
+        focusRefused(campo);
         throw;
     }
 }

@@ -1,8 +1,8 @@
 #include "host/screens/helpwindow.h"
 
+#include "host/base/installlayout.h"
 #include "host/base/mainwindow.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -15,7 +15,7 @@ namespace host {
 
 HelpWindow::HelpWindow(QWidget *parent)
     : QWidget(parent, Qt::Window),
-      m_folder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help")))
+      m_folder(QDir(InstallLayout::dataFolder()).filePath(QStringLiteral("help")))
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Ajuda"));

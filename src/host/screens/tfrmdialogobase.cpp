@@ -2,6 +2,7 @@
 
 #include "host/base/abort.h"
 #include "host/screens/helpwindow.h"
+#include "host/widgets/focuscheck.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -125,8 +126,7 @@ void TfrmDialogoBase::FormClose(CloseAction &) {}
 
 void TfrmDialogoBase::falha(QWidget *campo, const QString &chave)
 {
-    if (campo)
-        campo->setFocus();
+    focusRefused(campo);
     MensErro(msgPadrao.Msg(chave));
 }
 

@@ -53,7 +53,7 @@ const Command commands[] = {
     KRD_COMMAND(Incluir, "&Incluir"),     KRD_COMMAND(Alterar, "&Alterar"),
     KRD_COMMAND(Excluir, "&Excluir"),     KRD_COMMAND(Procurar, "&Procurar"),
     KRD_COMMAND(Verificar, "&Verificar"), KRD_COMMAND(Confirmar, "&Confirmar"),
-    KRD_COMMAND(Cancelar, "Ca&ncelar"),   KRD_COMMAND(Imprimir, "Im&primir"),
+    KRD_COMMAND(Cancelar, "Ca&ncelar"),   KRD_COMMAND(Imprimir, "I&mprimir"),
 };
 
 #undef KRD_COMMAND
@@ -166,6 +166,11 @@ TfrmPadrao::TfrmPadrao(QWidget *parent)
 
 TfrmPadrao::~TfrmPadrao()
 {
+    // The children (data sources, datasets, bound controls) are destroyed after this, by
+    // ~QWidget; what they report as they go (a bound edit shown again as its data source goes,
+    // and that edit's change) must reach no handler of a screen that is no longer whole.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
     dtsPadrao->OnStateChange = nullptr;
     qApp->removeEventFilter(this);
 }
@@ -325,7 +330,7 @@ void TfrmPadrao::closeEvent(QCloseEvent *event)
         DataSet *d = dataSet();
         if (d && d->isEditing()) {
             if (msgMensagensPadroes.ShowMsg(QStringLiteral("Fechar_Alt"),
-                                            MessageKind::Confirmation) != mrYes) {
+                                            MessageKind::DestructiveConfirmation) != mrYes) {
                 closing = false;
                 return;
             }
@@ -416,7 +421,8 @@ void TfrmPadrao::sbtExcluirClick()
     DataSet *d = dataSet();
     if (!d || d->state() != DataSetState::Browse || d->isEmpty())
         return;
-    if (msgMensagensPadroes.ShowMsg(QStringLiteral("Excl"), MessageKind::Confirmation) == mrYes)
+    if (msgMensagensPadroes.ShowMsg(QStringLiteral("Excl"), MessageKind::DestructiveConfirmation) ==
+        mrYes)
         d->deleteRecord();
 }
 
@@ -446,7 +452,8 @@ void TfrmPadrao::sbtCancelarClick()
     DataSet *d = dataSet();
     if (!d || !d->isEditing())
         return;
-    if (msgMensagensPadroes.ShowMsg(QStringLiteral("Canc"), MessageKind::Confirmation) == mrYes)
+    if (msgMensagensPadroes.ShowMsg(QStringLiteral("Canc"), MessageKind::DestructiveConfirmation) ==
+        mrYes)
         d->cancel();
 }
 

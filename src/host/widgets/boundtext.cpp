@@ -1,5 +1,6 @@
 #include "host/widgets/boundtext.h"
 
+#include "host/widgets/focuscheck.h"
 #include "host/widgets/maskedit.h"
 
 #include <QKeyEvent>
@@ -48,7 +49,13 @@ void BoundText::updateRecord()
         m_pending = false;
         return;
     }
-    m_write(*f);
+    try {
+        m_write(*f);
+    } catch (...) {
+        // A post refused for this text (Confirmar): the user corrects it here.
+        focusRefused(m_edit);
+        throw;
+    }
     m_pending = false;
     // The field may have stored another form of the text (OnSetText, a normalised value).
     m_refresh();

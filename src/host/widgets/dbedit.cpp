@@ -13,8 +13,14 @@ TDBEdit::TDBEdit(QWidget *parent)
     : MaskEdit(parent), BoundText(
                             this, [this] { refresh(); }, [this](Field &f) { f.setText(text()); })
 {
-    // Masks change with the current row (a screen sets them on the field): follow at once.
-    connect(&link(), &FieldLink::fieldDescriptionChanged, this, &TDBEdit::syncMask);
+    // Masks change with the current row (a screen sets them on the field): follow at once, and
+    // show the field again through the new mask, since the text shown was cut to the old one.
+    connect(&link(), &FieldLink::fieldDescriptionChanged, this, [this] {
+        if (isTextPending())
+            syncMask();
+        else
+            refresh();
+    });
     connect(this, &MaskEdit::valueEdited, this, [this] { userEdited(); });
     // Registered first, so the field holds the typed text before the screen's exit check reads it.
     onExit(this, [this] { updateRecord(); });

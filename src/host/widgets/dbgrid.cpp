@@ -84,6 +84,8 @@ void TDBGrid::attach()
         return;
     m_connections << connect(m_source, &DataSource::rowsChanged, this,
                              [this] { m_model->rowsChanged(); });
+    m_connections << connect(m_source, &DataSource::rowsAppended, this,
+                             [this] { m_model->rowsAppended(); });
     m_connections << connect(m_source, &DataSource::dataChanged, this, [this] {
         m_model->recordChanged();
         syncCurrent();
@@ -406,14 +408,15 @@ void TDBGrid::setEditorMode(bool open)
 
 MaskEdit *TDBGrid::inplaceEditor() const
 {
-    return editorMode() ? m_editor.data() : nullptr;
+    return editorMode() ? qobject_cast<MaskEdit *>(m_editor.data()) : nullptr;
 }
 
 void TDBGrid::writeEditor()
 {
-    if (!m_editor || !m_editIndex.isValid())
+    const auto *editor = qobject_cast<MaskEdit *>(m_editor.data());
+    if (!editor || !m_editIndex.isValid())
         return;
-    const QString text = m_editor->text();
+    const QString text = editor->text();
     if (text == m_editorOriginal)
         return;
     DataSet *d = dataSet();

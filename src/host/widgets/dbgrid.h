@@ -144,7 +144,9 @@ private:
     bool m_syncing = false;
     int m_leavingColumn = -1;
 
-    QPointer<MaskEdit> m_editor;
+    // Held as a plain widget: the grid compares it with the objects its event filter sees, also
+    // while the editor is being destroyed and no longer a MaskEdit.
+    QPointer<QWidget> m_editor;
     QPointer<QAction> m_ellipsis;
     QPersistentModelIndex m_editIndex;
     QString m_editorOriginal;

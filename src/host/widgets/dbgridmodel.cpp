@@ -167,6 +167,23 @@ void DBGridModel::rowsChanged()
         emit dataChanged(index(0, 0), index(m_rows - 1, columnCount() - 1));
 }
 
+void DBGridModel::rowsAppended()
+{
+    const DataSet *d = dataSet();
+    const int count = liveRowCount();
+    if (!d || fieldsChanged() || count < m_rows || d->state() == DataSetState::Insert) {
+        rowsChanged();
+        return;
+    }
+    if (count == m_rows)
+        return;
+    m_grid->structureChange(true);
+    beginInsertRows(QModelIndex(), m_rows, count - 1);
+    m_rows = count;
+    endInsertRows();
+    m_grid->structureChange(false);
+}
+
 void DBGridModel::emitRow(int row)
 {
     if (row >= 0 && row < m_rows && columnCount() > 0)

@@ -29,6 +29,8 @@ public:
 
     // The rows of the dataset changed (a record inserted, removed, or all replaced).
     void rowsChanged();
+    // Rows added after the last: inserted at the end, the view's place and selection kept.
+    void rowsAppended();
     // Values of the current record changed, or the current record moved: the rows it left and
     // it reached are shown again.
     void recordChanged();

@@ -1,6 +1,7 @@
 #include "host/widgets/focuscheck.h"
 
 #include "host/base/abort.h"
+#include "host/widgets/maskedit.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -116,12 +117,14 @@ private:
         QPointer<QWidget> leftControl = left;
         QPointer<QWidget> window = m_widget->window();
         const QuietWindow quiet(window);
-        QPointer<QWidget> focusBefore = QApplication::focusWidget();
+        // The window's own focus, not the application's: a message box shown by the handler
+        // takes the latter, and its window gives the focus back to this one when it closes.
+        QPointer<QWidget> focusBefore = window->focusWidget();
         if (run(exitHandlers))
             return;
         // A handler that placed the focus itself (on the field its check names) is obeyed.
-        if (leftControl && QApplication::focusWidget() == focusBefore)
-            leftControl->setFocus(Qt::OtherFocusReason);
+        if (leftControl && window && window->focusWidget() == focusBefore)
+            focusRefused(leftControl);
     }
 
     void enter()
@@ -143,6 +146,17 @@ void onExit(QWidget *widget, std::function<void()> handler)
 void onEnter(QWidget *widget, std::function<void()> handler)
 {
     FocusWatch::of(widget)->enterHandlers.push_back(std::move(handler));
+}
+
+void focusRefused(QWidget *control)
+{
+    if (!control)
+        return;
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto *edit = qobject_cast<MaskEdit *>(control); edit && !edit->editMask().isEmpty()) {
+        edit->deselect();
+        edit->setCursorPosition(0);
+    }
 }
 
 } // namespace host

@@ -24,4 +24,9 @@ namespace host {
 void onExit(QWidget *widget, std::function<void()> handler);
 void onEnter(QWidget *widget, std::function<void()> handler);
 
+// Puts the focus back on a control whose value was refused, ready for typing: a masked edit with
+// the cursor on its first place (at the end of the mask every key would be dropped). Also while a
+// message box holds the focus: the control gets it when its window is active again.
+void focusRefused(QWidget *control);
+
 } // namespace host

@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaEnum>
 #include <QSignalBlocker>
@@ -286,6 +287,19 @@ bool TFormatPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_editor && event->type() == QEvent::ReadOnlyChange)
         updateEnabled();
+    // Ctrl+B, Ctrl+I and Ctrl+U in the editor press the tool, as a click would.
+    if (watched == m_editor && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Tool tool = key->key() == Qt::Key_B   ? Bold
+                          : key->key() == Qt::Key_I ? Italic
+                          : key->key() == Qt::Key_U ? Underline
+                                                    : Cut;
+        if (tool != Cut && key->modifiers() == Qt::ControlModifier) {
+            if (QToolButton *b = button(tool); b->isEnabled())
+                b->click();
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

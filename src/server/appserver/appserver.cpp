@@ -2,12 +2,16 @@
 
 #include "server/appserver/connection.h"
 #include "server/appserver/logging.h"
+#include "server/appserver/runningcall.h"
+#include "server/appserver/steadyclock.h"
 #include "wire/frame.h"
 #include "wire/message.h"
 #include "wire/wireerror.h"
 
+#include <QHostAddress>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,6 +21,12 @@ namespace {
 
 // While the process has no file left for a new connection, accepting rests for this long.
 constexpr int AcceptPauseMs = 200;
+// A greeted connection may be closed for a new one only once idle this long.
+constexpr qint64 GreetedGraceMs = 30000;
+// Connections being closed for new ones at once, at most: each still holds its files meanwhile.
+constexpr int MostEvicted = 8;
+// While stopping, the running calls are interrupted again this often.
+constexpr unsigned long CancelAgainMs = 100;
 
 // Without a thread: the refusal is a few bytes, which the socket's buffer takes at once.
 void refuseAtOnce(qintptr descriptor, const QString &message)
@@ -33,6 +43,15 @@ void refuseAtOnce(qintptr descriptor, const QString &message)
     while (::recv(fd, drop, sizeof drop, MSG_DONTWAIT) > 0) {
     }
     ::close(fd);
+}
+
+QString peerAddressOf(qintptr descriptor)
+{
+    sockaddr_storage address = {};
+    socklen_t length = sizeof address;
+    if (::getpeername(int(descriptor), reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        return {};
+    return QHostAddress(reinterpret_cast<const sockaddr *>(&address)).toString();
 }
 
 } // namespace
@@ -54,7 +73,19 @@ void AppServer::incomingConnection(qintptr descriptor)
         refuseAtOnce(descriptor, QStringLiteral("O servidor de aplicação está parando."));
         return;
     }
-    if (m_workers.size() >= m_context.maxConnections) {
+    const QString address = peerAddressOf(descriptor);
+    // An address allowed the whole cap meets the cap instead, where idle connections make room.
+    if (m_context.maxPerAddress < m_context.maxConnections &&
+        connectionsFrom(address) >= m_context.maxPerAddress) {
+        qCDebug(lcServer).noquote()
+            << QStringLiteral("conexão de %1 recusada: limite por endereço").arg(address);
+        refuseAtOnce(descriptor,
+                     QStringLiteral("O servidor de aplicação já atende o máximo de %1 conexões "
+                                    "deste endereço. Feche outras ou tente de novo em instantes.")
+                         .arg(m_context.maxPerAddress));
+        return;
+    }
+    if (m_workers.size() >= m_context.maxConnections && !makeRoom()) {
         // Once per stretch at the cap, so that a flood of connections does not flood the log.
         if (m_refused++ == 0)
             qCWarning(lcServer).noquote()
@@ -80,7 +111,44 @@ void AppServer::incomingConnection(qintptr descriptor)
                                                 "mais uma conexão. Tente de novo em instantes."));
         return;
     }
-    m_workers.append({thread, connection});
+    m_workers.append({thread, connection, address});
+}
+
+qsizetype AppServer::connectionsFrom(const QString &address) const
+{
+    return std::count_if(m_workers.cbegin(), m_workers.cend(),
+                         [&](const Worker &worker) { return worker.address == address; });
+}
+
+bool AppServer::makeRoom()
+{
+    const qint64 now = steadyMs();
+    Worker *longest = nullptr;
+    qint64 longestIdle = -1;
+    int evicted = 0;
+    for (Worker &worker : m_workers) {
+        if (worker.evicted) {
+            ++evicted;
+            continue;
+        }
+        const qint64 idle = worker.connection->idleMs(now);
+        if (idle < 0 || (worker.connection->greeted() && idle < GreetedGraceMs))
+            continue;
+        if (idle > longestIdle) {
+            longest = &worker;
+            longestIdle = idle;
+        }
+    }
+    if (!longest || evicted >= MostEvicted)
+        return false;
+    longest->evicted = true;
+    // Beyond the cap until it is gone, by the few being closed at most.
+    QMetaObject::invokeMethod(longest->connection, &Connection::evict, Qt::QueuedConnection);
+    qCDebug(lcServer).noquote() << QStringLiteral("no limite de conexões: uma de %1, ociosa há %2 "
+                                                  "ms, é fechada para atender outra")
+                                       .arg(longest->address)
+                                       .arg(longestIdle);
+    return true;
 }
 
 // Qt stops accepting after a failed accept; once some files are free again it goes on.
@@ -129,8 +197,11 @@ void AppServer::stop()
     qCInfo(lcServer) << "parando: esperando" << m_workers.size() << "conexões";
     for (const Worker &worker : std::as_const(m_workers))
         QMetaObject::invokeMethod(worker.connection, &Connection::finish, Qt::QueuedConnection);
-    while (!m_workers.isEmpty())
-        reap(m_workers.first().thread);
+    while (!m_workers.isEmpty()) {
+        RunningCall::cancelAll();
+        if (m_workers.first().thread->wait(CancelAgainMs))
+            reap(m_workers.first().thread);
+    }
 }
 
 } // namespace server

@@ -12,9 +12,10 @@ namespace server {
 class Connection;
 
 // The listening socket. Every accepted connection gets a worker thread of its own (and with it a
-// database connection of its own), so a slow call never holds up another client. Connections
-// beyond the context's cap are answered with a refusal at once and closed; a failed accept or a
-// thread that cannot start costs that one connection only.
+// database connection of its own), so a slow call never holds up another client. At the
+// context's cap, the connection idle the longest is closed to serve a new one; when none may go,
+// and beyond the cap of one client address, a new connection is answered with a refusal at once
+// and closed. A failed accept or a thread that cannot start costs that one connection only.
 class AppServer : public QTcpServer
 {
     Q_OBJECT
@@ -23,8 +24,8 @@ public:
     explicit AppServer(ServerContext &context, QObject *parent = nullptr);
     ~AppServer() override;
 
-    // Stops accepting, lets every connection finish the call it is running (its answer goes
-    // out), and returns once all worker threads have ended.
+    // Stops accepting, interrupts the calls running (each is rolled back and answered so), lets
+    // the answers go out, and returns once all worker threads have ended.
     void stop();
 
 protected:
@@ -35,9 +36,14 @@ private:
     {
         QThread *thread;
         Connection *connection;
+        QString address; // the client's
+        bool evicted = false;
     };
 
     void reap(QThread *thread);
+    // At the cap: closes the connection idle the longest, if one may go; false when none may.
+    bool makeRoom();
+    qsizetype connectionsFrom(const QString &address) const;
     void acceptFailed(QAbstractSocket::SocketError error);
 
     ServerContext &m_context;

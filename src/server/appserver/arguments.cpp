@@ -124,6 +124,8 @@ Arguments::Arguments(const QString &method, const QList<ArgSpec> &definitions,
             if (hasNul(value.toString()))
                 refuse(method,
                        position(i, definition) + QStringLiteral(" contém um caractere nulo."));
+            if (definition.required && value.toString().isEmpty())
+                refuse(method, position(i, definition) + QStringLiteral(" não pode ser vazio."));
             break;
         case ArgSpec::Kind::Boolean:
             if (!value.isBool())

@@ -26,6 +26,7 @@ struct ArgSpec
     const char *name = "";                 // for messages
     int maxLength = 0;                     // Text; the greatest value of an Integer
     wire::FieldList (*fields)() = nullptr; // Changes
+    bool required = false;                 // Text: an empty text is refused
     bool optional = false;                 // may be left out, with every argument after it
 };
 

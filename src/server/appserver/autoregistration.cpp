@@ -1,8 +1,8 @@
 #include "server/appserver/autoregistration.h"
 
 #include "server/appserver/calltransaction.h"
+#include "server/appserver/copyhistory.h"
 #include "server/appserver/testeprodcolumns.h"
-#include "server/appserver/testhistory.h"
 #include "server/appserver/testnumbers.h"
 #include "wire/wireerror.h"
 
@@ -58,7 +58,7 @@ qint64 AutoRegistration::run(CallContext &context, const QString &model,
         QSqlQuery query = db.run(QStringLiteral("SELECT CDPRODUTO, CDMARCA, NRTESPRDORIG "
                                                 "FROM TESTEPROD WHERE NRTESTEPROD = ?"),
                                  {model});
-        if (!query.next() || !query.value(2).toString().isEmpty())
+        if (!db.next(query) || !query.value(2).toString().isEmpty())
             throw wire::WireError(
                 wire::errc::NotFound,
                 QStringLiteral("Teste de produto não cadastrado ou possui teste de origem."));
@@ -72,7 +72,7 @@ qint64 AutoRegistration::run(CallContext &context, const QString &model,
         QSqlQuery query = db.run(QStringLiteral("SELECT COUNT(*) FROM PRODUTO P WHERE %1")
                                      .arg(targetConditions(dialect)),
                                  target);
-        count = query.next() ? query.value(0).toLongLong() : 0;
+        count = db.next(query) ? query.value(0).toLongLong() : 0;
     }
     if (count == 0)
         return 0;
@@ -111,13 +111,7 @@ qint64 AutoRegistration::run(CallContext &context, const QString &model,
                    .arg(QLatin1StringView(detail.table), QLatin1StringView(detail.column)),
                {model, firstNumber, lastNumber});
     }
-    // One line per copy: the test it was copied from.
-    TestHistory(context).recordSelect(
-        TestHistory::Op::Insert, QStringLiteral("TESTEPROD"), QStringLiteral("NRTESPRDORIG"),
-        QStringLiteral("SELECT NRTESTEPROD, CAST(NULL AS VARCHAR(255)) AS DSVALORANT, "
-                       "NRTESPRDORIG AS DSVALORNOV FROM TESTEPROD "
-                       "WHERE NRTESPRDORIG = ? AND NRTESTEPROD >= ? AND NRTESTEPROD <= ?"),
-        {model, firstNumber, lastNumber});
+    CopyHistory::record(context, {model, firstProduct, lastProduct, firstNumber, lastNumber, made});
     transaction.commit();
     context.changes.append(
         QStringLiteral("cadastrou automaticamente %1 testes a partir do teste %2 (produtos de %3 a "

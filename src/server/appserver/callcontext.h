@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/appserver/answerstream.h"
 #include "server/appserver/database.h"
 #include "server/appserver/session.h"
 
@@ -16,6 +17,8 @@ struct CallContext
     QStringList changes = {};
     // The remote method called, for the history of the tests.
     QString method = {};
+    // Where a list goes in parts when the caller asked for them; null for a whole answer.
+    AnswerStream *stream = nullptr;
 };
 
 } // namespace server

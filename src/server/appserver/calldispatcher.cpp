@@ -2,21 +2,25 @@
 
 #include "server/appserver/dbfailure.h"
 #include "server/appserver/logging.h"
+#include "server/appserver/retrypause.h"
+#include "server/appserver/runningcall.h"
 #include "wire/databaseerror.h"
+#include "wire/streamreply.h"
 #include "wire/wireerror.h"
 
+#include <QCborValue>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QThread>
+#include <optional>
 
 namespace server {
 
 namespace {
 
 // A call that meets a concurrent change of the same rows runs again this many times at most,
-// after a short pause that grows.
-constexpr int Attempts = 5;
-constexpr int PauseMs = 20;
+// after a pause (RetryPause).
+constexpr int Attempts = 8;
 
 const QString DatabaseFailed =
     QStringLiteral("Erro no banco de dados; nada foi gravado. Tente de novo; se o erro continuar, "
@@ -36,21 +40,33 @@ QByteArray CallDispatcher::fail(const wire::Call &call, const QString &code, con
     return wire::encodeError(call.id, code, message);
 }
 
-QByteArray CallDispatcher::answer(const wire::Call &call)
+QByteArray CallDispatcher::answer(const wire::Call &call, AnswerStream *stream)
 {
     const RemoteModule::Method *method = m_module.find(call.method);
     if (!method)
         return fail(call, wire::errc::UnknownMethod,
                     QStringLiteral("O método %1 não existe no módulo %2.")
                         .arg(clipped(call.method), m_module.name()));
+    std::optional<RunningCall> running;
+    try {
+        running.emplace(m_db, QStringLiteral("%1 de %2").arg(clipped(call.method), m_session.user));
+    } catch (const wire::WireError &error) {
+        return fail(call, error.code(), error.message());
+    }
+    // Parts already sent cannot be taken back: a list that met a change is not read again.
+    const auto sent = [stream] { return stream && stream->partsSent() > 0; };
     for (int attempt = 1;; ++attempt) {
         try {
-            return run(call, *method);
+            return run(call, *method, stream);
         } catch (const ConcurrentChange &change) {
-            if (attempt == Attempts)
+            if (running->cancelled())
+                return fail(call, wire::errc::Db, RunningCall::CancelledText);
+            if (attempt == Attempts || sent())
                 return fail(call, change.code(), change.message());
         } catch (const DbFailure &failure) {
-            if (attempt == Attempts ||
+            if (running->cancelled())
+                return fail(call, wire::errc::Db, RunningCall::CancelledText);
+            if (attempt == Attempts || sent() ||
                 m_db.dialect().classify(failure.error()) != Refusal::Concurrent)
                 return failed(call, failure);
         }
@@ -58,7 +74,7 @@ QByteArray CallDispatcher::answer(const wire::Call &call)
             << QStringLiteral("%1: %2 encontrou uma alteração simultânea; tentativa %3")
                    .arg(m_session.user, call.method)
                    .arg(attempt + 1);
-        QThread::msleep(PauseMs * attempt);
+        QThread::msleep(RetryPause::ms(attempt));
     }
 }
 
@@ -74,7 +90,8 @@ QByteArray CallDispatcher::failed(const wire::Call &call, const DbFailure &failu
 }
 
 // One attempt of the call. A concurrent change of the same rows is left to the caller.
-QByteArray CallDispatcher::run(const wire::Call &call, const RemoteModule::Method &method)
+QByteArray CallDispatcher::run(const wire::Call &call, const RemoteModule::Method &method,
+                               AnswerStream *stream)
 {
     qCDebug(lcConnection).noquote()
         << QStringLiteral("%1: %2 começou").arg(m_session.user, call.method);
@@ -82,15 +99,19 @@ QByteArray CallDispatcher::run(const wire::Call &call, const RemoteModule::Metho
     timer.start();
     try {
         const Arguments args(call.method, method.args, call.args);
-        CallContext context{m_db, m_session, {}, call.method};
+        CallContext context{m_db, m_session, {}, call.method, stream};
         QByteArray result = method.handler(context, args);
         for (const QString &change : std::as_const(context.changes))
             qCInfo(lcChanges).noquote() << QStringLiteral("%1 %2").arg(m_session.user, change);
         qCDebug(lcConnection).noquote() << QStringLiteral("%1: %2 terminou em %3 ms")
                                                .arg(m_session.user, call.method)
                                                .arg(timer.elapsed());
+        if (stream && stream->partsSent() > 0)
+            return wire::encodeComplete(call.id, QCborValue::fromCbor(result).toInteger());
         return wire::encodeResult(call.id, std::move(result));
     } catch (const ConcurrentChange &) {
+        throw;
+    } catch (const StreamAbandoned &) {
         throw;
     } catch (const wire::WireError &error) {
         return fail(call, error.code(), error.message());

@@ -19,11 +19,13 @@ class CallDispatcher
 public:
     CallDispatcher(const RemoteModule &module, Database &db, Session &session);
 
-    // The encoded answer (not framed). Never throws.
-    QByteArray answer(const wire::Call &call);
+    // The encoded answer (not framed). A list the call asked for in parts goes to the stream,
+    // and the answer is then the last frame. Throws only StreamAbandoned.
+    QByteArray answer(const wire::Call &call, AnswerStream *stream = nullptr);
 
 private:
-    QByteArray run(const wire::Call &call, const RemoteModule::Method &method);
+    QByteArray run(const wire::Call &call, const RemoteModule::Method &method,
+                   AnswerStream *stream);
     QByteArray fail(const wire::Call &call, const QString &code, const QString &message);
     QByteArray failed(const wire::Call &call, const DbFailure &failure);
     // After a failed statement: a connection that no longer answers is opened anew next time.

@@ -14,16 +14,22 @@ bool isSqlite(const Database &db)
     return db.dialect().kind() == SqlDialect::Kind::Sqlite;
 }
 
-// The writers of this process on SQLite, one at a time (the server opens one database).
-std::mutex sqliteWriters;
+// The writers of this process, one at a time, on SQLite and Firebird (the server opens one
+// database).
+std::mutex writers;
+
+bool queuesWriters(const Database &db)
+{
+    return db.dialect().kind() != SqlDialect::Kind::PostgreSql;
+}
 
 } // namespace
 
 CallTransaction::CallTransaction(Database &db, Mode mode) : m_db(db)
 {
+    if (mode == Mode::Write && queuesWriters(m_db))
+        m_writer = std::unique_lock(writers);
     if (isSqlite(m_db)) {
-        if (mode == Mode::Write)
-            m_writer = std::unique_lock(sqliteWriters);
         m_db.execute(mode == Mode::Write ? QStringLiteral("BEGIN IMMEDIATE")
                                          : QStringLiteral("BEGIN"));
     } else if (!m_db.connection().transaction()) {

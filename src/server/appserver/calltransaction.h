@@ -14,6 +14,11 @@ namespace server {
 // can help it. Writers of this process also queue on a mutex before that: SQLite's busy timeout
 // polls with sleeps of up to 100 ms, so under many writers a call would wait far longer than the
 // writer before it took. The busy timeout is left for other processes on the same file.
+//
+// Writers of this process queue on Firebird too: its snapshot transactions refuse to change a row
+// that another transaction changed since they began, even when the changes do not overlap, and a
+// writer that waited for the row's lock is refused once the other commits. Queued, writers of one
+// server never meet; those of other servers are met by the call's retries.
 class CallTransaction
 {
 public:

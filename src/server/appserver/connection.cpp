@@ -1,11 +1,15 @@
 #include "server/appserver/connection.h"
 
 #include "server/appserver/logging.h"
+#include "server/appserver/steadyclock.h"
+#include "server/appserver/logincheck.h"
+#include "server/appserver/socketanswerstream.h"
 #include "wire/cbor.h"
 #include "wire/message.h"
 #include "wire/wireerror.h"
 
 #include <QCborMap>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
@@ -50,7 +54,19 @@ QString loggedUser(const QString &user)
 // client's bytes are read and dropped until it closes too, for a short while at most.
 void lingerAndAbort(QTcpSocket &socket)
 {
-    if (socket.state() == QAbstractSocket::ConnectedState) {
+    if (auto *tls = qobject_cast<QSslSocket *>(&socket);
+        tls && tls->isEncrypted() && socket.state() == QAbstractSocket::ConnectedState) {
+        // What is encrypted may still wait in TLS's own buffers: its close sends that first,
+        // then the close notice, and the client's last bytes are read and dropped meanwhile.
+        tls->flush();
+        tls->disconnectFromHost();
+        QElapsedTimer timer;
+        timer.start();
+        while (tls->state() != QAbstractSocket::UnconnectedState && timer.elapsed() < LingerMs) {
+            tls->waitForReadyRead(100);
+            tls->readAll();
+        }
+    } else if (socket.state() == QAbstractSocket::ConnectedState) {
         ::shutdown(int(socket.socketDescriptor()), SHUT_WR);
         QElapsedTimer timer;
         timer.start();
@@ -73,7 +89,14 @@ Connection::~Connection() = default;
 void Connection::start()
 {
     m_since.start();
-    m_socket = new QTcpSocket(this);
+    QSslSocket *tls = nullptr;
+    if (m_context.tls.isNull()) {
+        m_socket = new QTcpSocket(this);
+    } else {
+        tls = new QSslSocket(this);
+        tls->setSslConfiguration(m_context.tls);
+        m_socket = tls;
+    }
     if (!m_socket->setSocketDescriptor(m_descriptor)) {
         qCWarning(lcConnection).noquote() << "conexão recusada:" << m_socket->errorString();
         m_closeReason = QStringLiteral("socket inválido");
@@ -81,8 +104,8 @@ void Connection::start()
         return;
     }
     m_socket->setReadBufferSize(ReadBuffer);
-    m_peer =
-        QStringLiteral("%1:%2").arg(m_socket->peerAddress().toString()).arg(m_socket->peerPort());
+    m_address = m_socket->peerAddress().toString();
+    m_peer = QStringLiteral("%1:%2").arg(m_address).arg(m_socket->peerPort());
     m_db = std::make_unique<Database>(m_context.database,
                                       QStringLiteral("krd-appserver-%1").arg(m_serial));
     connect(m_socket, &QTcpSocket::readyRead, this, &Connection::readFrames);
@@ -95,7 +118,44 @@ void Connection::start()
     connect(m_clock, &QTimer::timeout, this, &Connection::checkTimes);
     m_clock->start(ClockMs);
     qCDebug(lcConnection).noquote() << "conexão de" << m_peer;
+    m_idleSinceMs = steadyMs();
+    if (tls) {
+        connect(tls, &QSslSocket::encrypted, this, [this] {
+            m_encrypted = true;
+            readFrames();
+        });
+        connect(tls, &QSslSocket::errorOccurred, this, &Connection::tlsFailed);
+        connect(tls, &QSslSocket::encryptedBytesWritten, this, &Connection::written);
+        tls->startServerEncryption();
+        return;
+    }
+    m_encrypted = true;
     readFrames(); // bytes that came with the connection
+}
+
+void Connection::evict()
+{
+    // Nothing is owed to an idle client: no linger, its place is wanted now.
+    m_evicted = true;
+    close(QStringLiteral("ociosa, encerrada para atender uma nova conexão"), WriteTimeoutMs);
+}
+
+qint64 Connection::idleMs(qint64 nowMs) const
+{
+    const qint64 since = m_idleSinceMs;
+    return since < 0 ? -1 : nowMs - since;
+}
+
+// A client that does not speak TLS (a plain greeting, say) gets no answer: one in clear would be
+// the very thing TLS is there to prevent, and it could not read one in TLS.
+void Connection::tlsFailed()
+{
+    if (m_encrypted || m_closed)
+        return;
+    qCInfo(lcConnection).noquote() << QStringLiteral("conexão de %1 sem TLS válido recusada: %2")
+                                          .arg(m_peer, clipped(m_socket->errorString(), 200));
+    m_closeReason = QStringLiteral("TLS não negociado");
+    closeNow();
 }
 
 void Connection::finish()
@@ -106,9 +166,16 @@ void Connection::finish()
         close(QStringLiteral("o servidor está parando"), ShutdownFlushMs);
 }
 
+// With TLS, what is encrypted already but not sent yet waits in a buffer of its own.
+qint64 Connection::bytesToWrite() const
+{
+    const auto *tls = qobject_cast<const QSslSocket *>(m_socket);
+    return m_socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0);
+}
+
 bool Connection::backlogged() const
 {
-    return m_socket->bytesToWrite() > WriteBacklog;
+    return bytesToWrite() > WriteBacklog;
 }
 
 qint64 Connection::patience(qint64 limitMs) const
@@ -120,7 +187,9 @@ qint64 Connection::patience(qint64 limitMs) const
 // sending faster than its answers go out waits in its own socket, not in this reader.
 void Connection::readFrames()
 {
-    while (!m_closed && !m_closing.isValid() && !backlogged()) {
+    if (!m_encrypted)
+        return;
+    while (!m_closed && !m_closing.isValid() && !m_refusing && !backlogged()) {
         if (m_context.stopping) {
             close(QStringLiteral("o servidor está parando"), ShutdownFlushMs);
             return;
@@ -137,15 +206,18 @@ void Connection::readFrames()
             m_reader.feed(bytes);
             continue;
         }
+        m_idleSinceMs = -1;
         handleFrame(*frame);
         // The time of the call itself is not the client's: its clocks start after it.
         m_since.start();
+        if (!m_closing.isValid())
+            m_idleSinceMs = steadyMs();
         if (m_reader.pendingBytes() > 0)
             m_frame.start();
         else
             m_frame.invalidate();
     }
-    if (m_closed || m_closing.isValid())
+    if (m_closed || m_closing.isValid() || m_refusing)
         return;
     if (m_reader.failed())
         refuse(wire::errc::Protocol, QStringLiteral("Quadro recusado: %1").arg(m_reader.error()));
@@ -168,16 +240,64 @@ void Connection::handleFrame(const QByteArray &frame)
         close(error.message(), WriteTimeoutMs);
         return;
     }
-    send(m_dispatcher->answer(call));
+    const QByteArray answer = answerCall(call);
+    if (!answer.isEmpty())
+        send(answer);
+}
+
+// The answer of a call, its parts sent on the way when it asked for them; empty when the client
+// gave up a list half-way, which ends the connection.
+QByteArray Connection::answerCall(const wire::Call &call)
+{
+    if (!call.stream)
+        return m_dispatcher->answer(call);
+    SocketAnswerStream stream(*m_socket, call.id, patience(WriteTimeoutMs), m_context.stopping);
+    try {
+        QByteArray answer = m_dispatcher->answer(call, &stream);
+        if (m_socket->state() == QAbstractSocket::ConnectedState)
+            return answer;
+        m_closeReason = QStringLiteral("o cliente fechou a conexão");
+    } catch (const StreamAbandoned &abandoned) {
+        qCInfo(lcConnection).noquote()
+            << QStringLiteral("%1: %2 interrompido: %3")
+                   .arg(m_session.user, clipped(call.method), abandoned.reason());
+        m_closeReason = abandoned.reason();
+    }
+    closeNow();
+    return {};
 }
 
 // An answer with the error, then the end of the connection: a greeting refusal before the
 // greeting was accepted, an error without a call's id after.
 void Connection::refuse(const QString &code, const QString &message)
 {
-    send(m_dispatcher ? wire::encodeError(-1, code, message)
-                      : wire::encodeGreetingRefusal(code, message));
+    if (!m_dispatcher) {
+        refuseGreeting(code, message);
+        return;
+    }
+    send(wire::encodeError(-1, code, message));
     close(message, WriteTimeoutMs);
+}
+
+void Connection::refuseGreeting(const QString &code, const QString &message, const QString &logLine)
+{
+    if (m_refusing)
+        return;
+    m_refusing = true;
+    const FailureThrottle::Verdict verdict = m_context.failures->failed(m_address, steadyMs());
+    if (!logLine.isEmpty() && verdict.logIt) {
+        QString line = logLine;
+        if (verdict.earlierCount > 0)
+            line += QStringLiteral("; %1 recusas deste endereço no período anterior")
+                        .arg(verdict.earlierCount);
+        qCWarning(lcConnection).noquote()
+            << line + QStringLiteral("; novas recusas deste endereço são atrasadas e só "
+                                     "registradas após um minuto sem elas");
+    }
+    QTimer::singleShot(verdict.delayMs, this, [this, code, message] {
+        send(wire::encodeGreetingRefusal(code, message));
+        close(message, WriteTimeoutMs);
+    });
 }
 
 void Connection::greet(const QByteArray &frame)
@@ -195,12 +315,13 @@ void Connection::greet(const QByteArray &frame)
         return;
     }
     m_session.user = loggedUser(greeting.user);
-    if (!m_context.token.isEmpty() && !sameToken(m_context.token, greeting.token.toUtf8())) {
-        qCWarning(lcConnection).noquote()
-            << QStringLiteral("token recusado de %1 (usuário %2)").arg(m_peer, m_session.user);
-        refuse(wire::errc::Auth,
-               QStringLiteral("Acesso negado: o token de acesso ao servidor de aplicação "
-                              "não confere. Verifique o arquivo de token da configuração."));
+    const QByteArray token = m_context.token.get();
+    if (!token.isEmpty() && !sameToken(token, greeting.token.toUtf8())) {
+        refuseGreeting(
+            wire::errc::Auth,
+            QStringLiteral("Acesso negado: o token de acesso ao servidor de aplicação "
+                           "não confere. Verifique o arquivo de token da configuração."),
+            QStringLiteral("token recusado de %1 (usuário %2)").arg(m_peer, m_session.user));
         return;
     }
     const RemoteModule *module = m_context.modules->find(greeting.module);
@@ -210,11 +331,40 @@ void Connection::greet(const QByteArray &frame)
                    .arg(clipped(greeting.module)));
         return;
     }
+    if (!authenticate(greeting))
+        return;
     m_session.module = module->name();
     m_dispatcher = std::make_unique<CallDispatcher>(*module, *m_db, m_session);
+    m_greeted = true;
     send(wire::encodeGreetingOk());
     qCInfo(lcConnection).noquote() << QStringLiteral("%1 conectou-se de %2 ao módulo %3")
                                           .arg(m_session.user, m_peer, module->name());
+}
+
+bool Connection::authenticate(const wire::Greeting &greeting)
+{
+    LoginCheck::Outcome outcome;
+    try {
+        outcome = LoginCheck(*m_context.loginLock, *m_context.passwordGate)
+                      .check(greeting, m_db->connection(), m_peer);
+    } catch (const wire::WireError &error) {
+        refuse(error.code(), error.message());
+        return false;
+    } catch (const std::exception &error) {
+        // A database error or, rarely, no memory for the password check.
+        qCWarning(lcConnection).noquote() << "contas não lidas:" << error.what();
+        m_db->forget();
+        refuse(wire::errc::Db, QStringLiteral("O servidor de aplicação não conseguiu ler as contas "
+                                              "do banco de dados. Tente de novo em instantes."));
+        return false;
+    }
+    if (!outcome.ok) {
+        send(wire::encodeLoginRefusal(outcome.login, outcome.message));
+        close(outcome.message, WriteTimeoutMs);
+        return false;
+    }
+    m_session.user = outcome.authenticated ? outcome.user : loggedUser(outcome.user);
+    return true;
 }
 
 void Connection::send(QByteArray message)
@@ -229,7 +379,7 @@ void Connection::send(QByteArray message)
         close(error.message(), WriteTimeoutMs);
         return;
     }
-    if (m_socket->bytesToWrite() == 0)
+    if (bytesToWrite() == 0)
         m_lastWrite.start();
     m_socket->write(frame);
 }
@@ -238,7 +388,7 @@ void Connection::written()
 {
     m_lastWrite.start();
     if (m_closing.isValid()) {
-        if (m_socket->bytesToWrite() == 0)
+        if (bytesToWrite() == 0)
             closeNow();
         return;
     }
@@ -257,14 +407,19 @@ void Connection::checkTimes()
         }
         return;
     }
-    if (m_socket->bytesToWrite() > 0) {
+    if (bytesToWrite() > 0) {
         if (m_lastWrite.elapsed() >= patience(WriteTimeoutMs)) {
             m_closeReason = QStringLiteral("o cliente não lê as respostas");
             closeNow();
         }
         return;
     }
-    if (!m_dispatcher && m_since.elapsed() >= patience(GreetingTimeoutMs)) {
+    if (m_refusing)
+        return;
+    if (!m_encrypted && m_since.elapsed() >= patience(GreetingTimeoutMs)) {
+        m_closeReason = QStringLiteral("TLS não negociado a tempo");
+        closeNow();
+    } else if (!m_dispatcher && m_since.elapsed() >= patience(GreetingTimeoutMs)) {
         refuse(wire::errc::Protocol, QStringLiteral("Saudação não recebida a tempo."));
     } else if (m_frame.isValid() && m_reader.pendingBytes() > 0 &&
                m_frame.elapsed() >= patience(FrameTimeoutMs)) {
@@ -282,10 +437,10 @@ void Connection::close(const QString &reason, qint64 flushMs)
         return;
     m_closeReason = clipped(reason, 200);
     m_closing.start();
+    m_idleSinceMs = -1;
     m_flushMs = flushMs;
     // What was answered still goes out, as fast as the client reads it.
-    if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState &&
-        m_socket->bytesToWrite() > 0)
+    if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState && bytesToWrite() > 0)
         return; // written() or checkTimes() ends it
     closeNow();
 }
@@ -295,11 +450,15 @@ void Connection::closeNow()
     if (m_closed)
         return;
     m_closed = true;
+    m_idleSinceMs = -1;
     if (m_clock)
         m_clock->stop();
     if (m_socket) {
         m_socket->disconnect(this);
-        lingerAndAbort(*m_socket);
+        if (m_evicted)
+            m_socket->abort();
+        else
+            lingerAndAbort(*m_socket);
         m_socket->deleteLater();
         m_socket = nullptr;
     }

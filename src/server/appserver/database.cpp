@@ -14,11 +14,10 @@ namespace server {
 namespace {
 
 // Per SQLite connection of the server: writers of other processes are waited for this long before
-// a call fails; pages are read through a memory map shared by all connections rather than copied
-// by a system call each into every connection's own cache.
+// a call fails. No memory map: it made the close of a connection slow enough for the lock of the
+// next one to be lost, and reading through it gained little.
 const char *const SqliteSettings[] = {
     "PRAGMA busy_timeout = 60000",
-    "PRAGMA mmap_size = 1073741824",
 };
 
 } // namespace
@@ -112,7 +111,7 @@ int Database::change(const QString &sql, const QVariantList &values)
 bool Database::exists(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query = run(sql, values);
-    return query.next();
+    return next(query);
 }
 
 void Database::forget()

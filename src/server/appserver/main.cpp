@@ -1,19 +1,28 @@
 // krd-appserver: the application server of the product-test module.
 
 #include "server/appserver/appserver.h"
-#include "server/appserver/filelimit.h"
 #include "server/appserver/database.h"
+#include "server/appserver/filelimit.h"
+#include "server/appserver/journallog.h"
 #include "server/appserver/logging.h"
+#include "server/appserver/loginlock.h"
 #include "server/appserver/moduleregistry.h"
+#include "server/appserver/passwordgate.h"
+#include "server/appserver/reloadsignal.h"
+#include "server/appserver/secretreload.h"
 #include "server/appserver/servercontext.h"
 #include "server/appserver/serveroptions.h"
+#include "server/appserver/servicearguments.h"
 #include "server/appserver/shutdownsignal.h"
+#include "server/appserver/sqlitehold.h"
 #include "server/appserver/startupcheck.h"
+#include "server/appserver/systemdnotify.h"
 #include "wire/databaseerror.h"
 
 #include <QCoreApplication>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 using namespace server;
 
@@ -40,25 +49,36 @@ int main(int argc, char *argv[])
         qSetMessagePattern(QStringLiteral("%{time yyyy-MM-dd hh:mm:ss.zzz} %{category} "
                                           "%{if-warning}aviso: %{endif}%{if-critical}erro: "
                                           "%{endif}%{message}"));
+    JournalLog::installIfJournal();
     // A client gone while an answer is written is seen as a socket error, not a signal.
     std::signal(SIGPIPE, SIG_IGN);
 
+    ServiceArguments service;
     ServerOptions options;
     try {
-        options = ServerOptions::parse(app.arguments());
+        service = ServiceArguments::read(app.arguments());
+        if (service.version) {
+            std::printf("krd-appserver %s\n", KRD_VERSION);
+            return 0;
+        }
+        options = ServerOptions::parse(service.arguments);
     } catch (const OptionsError &error) {
         printError(error.message());
-        std::fprintf(stderr, "%s", qPrintable(ServerOptions::usage()));
+        std::fprintf(stderr, "%s%s", qPrintable(ServerOptions::usage()),
+                     qPrintable(ServiceArguments::usage()));
         return 2;
     }
     if (options.help) {
-        std::printf("%s", qPrintable(ServerOptions::usage()));
+        std::printf("%s%s", qPrintable(ServerOptions::usage()),
+                    qPrintable(ServiceArguments::usage()));
         return 0;
     }
 
     Database::prepareProcess();
+    std::unique_ptr<SqliteHold> hold;
     try {
         StartupCheck::run(options.database);
+        hold = std::make_unique<SqliteHold>(options.database);
     } catch (const wire::DatabaseError &error) {
         printError(error.message());
         return 1;
@@ -66,11 +86,21 @@ int main(int argc, char *argv[])
 
     for (const QString &warning : std::as_const(options.warnings))
         qCWarning(lcServer).noquote() << warning;
+    if (service.checkConfig) {
+        std::printf("configuração válida: banco de dados %s\n",
+                    qPrintable(options.database.describe()));
+        return 0;
+    }
 
     ServerContext context;
     context.database = options.database;
-    context.token = options.token;
+    context.token.set(options.token);
+    context.tls = options.tls;
     context.modules = &ModuleRegistry::standard();
+    LoginLock loginLock;
+    PasswordGate passwordGate;
+    context.loginLock = &loginLock;
+    context.passwordGate = &passwordGate;
     const int fit = FileLimit::connectionsThatFit();
     context.maxConnections = options.maxConnections > 0 ? qMin(options.maxConnections, fit) : fit;
     if (options.maxConnections > fit)
@@ -79,12 +109,19 @@ int main(int argc, char *argv[])
                               "atendendo até %2 conexões")
                    .arg(options.maxConnections)
                    .arg(fit);
+    context.maxPerAddress =
+        qMin(context.maxConnections, options.maxPerAddress > 0
+                                         ? options.maxPerAddress
+                                         : ServerOptions::fairShare(context.maxConnections));
+    FailureThrottle failures;
+    context.failures = &failures;
     context.idleTimeoutMs = qint64(options.idleTimeoutSeconds) * 1000;
 
     AppServer server(context);
     ShutdownSignal shutdown;
     QObject::connect(&shutdown, &ShutdownSignal::received, &app, [&](int signal) {
-        qCInfo(lcServer) << "sinal" << signal << "recebido: terminando as chamadas em andamento";
+        qCInfo(lcServer) << "sinal" << signal << "recebido: cancelando as chamadas em andamento";
+        SystemdNotify::send("STOPPING=1");
         server.stop();
         app.quit();
     });
@@ -97,12 +134,21 @@ int main(int argc, char *argv[])
     }
     const QString address =
         QStringLiteral("%1:%2").arg(addressText(server.serverAddress())).arg(server.serverPort());
-    qCInfo(lcServer).noquote() << QStringLiteral("banco de dados %1; token %2; até %3 conexões")
-                                      .arg(options.database.describe(),
-                                           options.token.isEmpty() ? QStringLiteral("não exigido")
-                                                                   : QStringLiteral("exigido"))
-                                      .arg(context.maxConnections);
+    qCInfo(lcServer).noquote()
+        << QStringLiteral("banco de dados %1; token %2; %3; até %4 conexões, %5 por endereço")
+               .arg(options.database.describe(),
+                    options.token.isEmpty() ? QStringLiteral("não exigido")
+                                            : QStringLiteral("exigido"),
+                    options.tls.isNull() ? QStringLiteral("sem TLS") : QStringLiteral("TLS"))
+               .arg(context.maxConnections)
+               .arg(context.maxPerAddress);
     std::printf("listening on %s\n", qPrintable(address));
     std::fflush(stdout);
+
+    SecretReload reload(app.arguments(), options);
+    reload.add([&context](const ServerOptions &next) { context.token.set(next.token); });
+    ReloadSignal hangup;
+    QObject::connect(&hangup, &ReloadSignal::received, &app, [&reload] { reload.reload(); });
+    SystemdNotify::send(QStringLiteral("READY=1\nSTATUS=atendendo em %1").arg(address).toUtf8());
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "server/appserver/notesaver.h"
 
 #include "server/appserver/dbfailure.h"
+#include "server/appserver/lockedrow.h"
 #include "server/appserver/storedvalue.h"
 #include "server/appserver/testhistory.h"
 #include "wire/wireerror.h"
@@ -63,16 +64,7 @@ std::optional<QCborValue> NoteSaver::current(const QString &number)
     QSqlQuery query = db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE NRTESTEPROD = ?%3")
                                      .arg(m_note.column, m_note.table, db.dialect().lockRows()));
     query.addBindValue(number);
-    bool found = false;
-    try {
-        db.exec(query);
-        found = db.next(query);
-    } catch (const DbFailure &failure) {
-        if (db.dialect().classify(failure.error()) == Refusal::Concurrent)
-            throw ConcurrentChange(conflictText());
-        throw;
-    }
-    if (!found)
+    if (!LockedRow::fetch(db, query, conflictText()))
         return std::nullopt;
     return StoredValue::fromDatabase(query.value(0), wire::FieldType::Blob);
 }
@@ -101,8 +93,8 @@ void NoteSaver::insert(const QCborArray &values, bool blank)
             conflict();
         throw;
     }
-    TestHistory(m_context).record(test, TestHistory::Op::Insert, m_note.table, m_note.column, {},
-                                  TestHistory::size(text(values)));
+    TestHistory(m_context).recordNote(test, TestHistory::Op::Insert, m_note.table, m_note.column,
+                                      QCborValue(nullptr), text(values));
     m_context.changes.append(QStringLiteral("gravou %1 do teste %2").arg(m_note.table, test));
 }
 
@@ -123,9 +115,8 @@ void NoteSaver::update(const QCborArray &oldValues, const QCborArray &newValues,
     }
     // Unchanged text: nothing to write down.
     if (*stored != text(newValues))
-        TestHistory(m_context).record(test, TestHistory::Op::Update, m_note.table, m_note.column,
-                                      TestHistory::size(*stored),
-                                      TestHistory::size(text(newValues)));
+        TestHistory(m_context).recordNote(test, TestHistory::Op::Update, m_note.table,
+                                          m_note.column, *stored, text(newValues));
     db.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE NRTESTEPROD = ?")
                .arg(m_note.table, m_note.column),
            {StoredValue::toBind(text(newValues), wire::FieldType::Blob, db.dialect()), test});
@@ -141,8 +132,8 @@ void NoteSaver::remove(const QString &number)
         return;
     m_context.db.run(QStringLiteral("DELETE FROM %1 WHERE NRTESTEPROD = ?").arg(m_note.table),
                      {number});
-    TestHistory(m_context).record(number, TestHistory::Op::Delete, m_note.table, m_note.column,
-                                  TestHistory::size(*stored), {});
+    TestHistory(m_context).recordNote(number, TestHistory::Op::Delete, m_note.table, m_note.column,
+                                      *stored, QCborValue(nullptr));
     m_context.changes.append(QStringLiteral("removeu %1 do teste %2").arg(m_note.table, number));
 }
 

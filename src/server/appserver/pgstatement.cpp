@@ -66,7 +66,8 @@ PgStatement::PgStatement(QSqlDatabase &db, const QString &sql, const QVariantLis
     }
     m_result = PQexecParams(connection, numbered(sql).constData(), int(pointers.size()), nullptr,
                             pointers.constData(), nullptr, nullptr, 0);
-    if (PQresultStatus(m_result) != PGRES_TUPLES_OK) {
+    const ExecStatusType status = PQresultStatus(m_result);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         const char *state = m_result ? PQresultErrorField(m_result, PG_DIAG_SQLSTATE) : nullptr;
         const QSqlError error(QStringLiteral("Unable to execute statement"),
                               QString::fromUtf8(m_result ? PQresultErrorMessage(m_result)

@@ -14,7 +14,8 @@ namespace server {
 // A SELECT run through libpq on the Qt connection's handle (so inside the call's transaction),
 // its cells read in PostgreSQL's text form: UTF-8 as it came, without the UTF-16 copy and the
 // QVariant the Qt driver makes of every cell. The connection's date style is ISO (the driver
-// sets it). Values bind as text: null, texts, dates, numbers. Failures throw DbFailure.
+// sets it). Values bind as text: null, texts, dates, numbers. Failures throw DbFailure. A
+// command that gives no rows (DECLARE) runs the same way.
 class PgStatement
 {
 public:
@@ -24,6 +25,7 @@ public:
     PgStatement &operator=(const PgStatement &) = delete;
 
     bool next();
+    int rowCount() const { return m_rows; }
 
     // Of the current row. Views are valid while the statement lives.
     bool isNull(int column) const;

@@ -4,7 +4,9 @@
 #include "server/appserver/autoregistration.h"
 #include "server/appserver/calltransaction.h"
 #include "server/appserver/criteriastore.h"
+#include "server/appserver/historysearch.h"
 #include "server/appserver/notesaver.h"
+#include "server/appserver/noteversions.h"
 #include "server/appserver/packetrows.h"
 #include "server/appserver/photostore.h"
 #include "server/appserver/productyield.h"
@@ -35,6 +37,8 @@ const ArgSpec Product{Kind::Text, "CDPRODUTO", 10};
 const ArgSpec Brand{Kind::Text, "CDMARCA", 5};
 const ArgSpec DishType{Kind::Text, "CDTIPOPRAT", 2};
 const ArgSpec ProductCode{Kind::Text, "CDARVPROD", 20};
+// An empty first product would reach SQL as NULL and match no product.
+const ArgSpec FirstProductCode{Kind::Text, "CDARVPROD", 20, nullptr, true};
 
 ArgSpec changesOf(wire::FieldList (*fields)())
 {
@@ -262,7 +266,7 @@ RemoteModule RdmTesteProd::module()
                    return none();
                });
     module.add(QStringLiteral("CadAuto"),
-               {TestNumber, ProductCode, ProductCode, flag("rendimento disponível")},
+               {TestNumber, FirstProductCode, ProductCode, flag("rendimento disponível")},
                [](CallContext &context, const Arguments &args) {
                    const qint64 made = AutoRegistration::run(context, args.text(0), args.text(1),
                                                              args.text(2), args.boolean(3));
@@ -272,6 +276,11 @@ RemoteModule RdmTesteProd::module()
                [](CallContext &context, const Arguments &args) {
                    return TestHistory::read(context, args.text(0));
                });
+    module.add(QStringLiteral("GetHistNota"), {TestNumber},
+               [](CallContext &context, const Arguments &args) {
+                   return NoteVersions::read(context, args.text(0));
+               });
+    module.add(QStringLiteral("GetPesqHist"), HistorySearch::argumentSpecs(), HistorySearch::run);
     module.add(QStringLiteral("GetAprovVenc"), ApprovalExpiry::argumentSpecs(),
                ApprovalExpiry::run);
     module.add(QStringLiteral("GetFotosTeste"), {TestNumber},

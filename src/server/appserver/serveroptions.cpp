@@ -1,5 +1,6 @@
 #include "server/appserver/serveroptions.h"
 
+#include "server/appserver/tlsfiles.h"
 #include "wire/databaseerror.h"
 #include "wire/secretfile.h"
 
@@ -88,6 +89,8 @@ ServerOptions ServerOptions::parse(const QStringList &arguments)
     ServerOptions options;
     QString database;
     QString tokenFile;
+    QString tlsCertificate;
+    QString tlsKey;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
         if (argument == u"--help" || argument == u"-h") {
@@ -97,6 +100,7 @@ ServerOptions ServerOptions::parse(const QStringList &arguments)
         QString *target = nullptr;
         QString listen;
         QString maxConnections;
+        QString maxPerAddress;
         QString idleTimeout;
         if (argument == u"--db")
             target = &database;
@@ -106,8 +110,14 @@ ServerOptions ServerOptions::parse(const QStringList &arguments)
             target = &tokenFile;
         else if (argument == u"--max-connections")
             target = &maxConnections;
+        else if (argument == u"--max-per-address")
+            target = &maxPerAddress;
         else if (argument == u"--idle-timeout")
             target = &idleTimeout;
+        else if (argument == u"--tls-cert")
+            target = &tlsCertificate;
+        else if (argument == u"--tls-key")
+            target = &tlsKey;
         else
             throw OptionsError(QStringLiteral("Opção desconhecida: %1.").arg(argument));
         if (i + 1 >= arguments.size())
@@ -117,6 +127,8 @@ ServerOptions ServerOptions::parse(const QStringList &arguments)
             parseListen(listen, options);
         else if (target == &maxConnections)
             options.maxConnections = positive(argument, maxConnections, 100000);
+        else if (target == &maxPerAddress)
+            options.maxPerAddress = positive(argument, maxPerAddress, 100000);
         else if (target == &idleTimeout)
             options.idleTimeoutSeconds = positive(argument, idleTimeout, 7 * 24 * 3600);
     }
@@ -128,6 +140,18 @@ ServerOptions ServerOptions::parse(const QStringList &arguments)
     } catch (const wire::DatabaseError &error) {
         throw OptionsError(error.message());
     }
+    if (tlsCertificate.isEmpty() != tlsKey.isEmpty())
+        throw OptionsError(QStringLiteral("TLS pede os dois arquivos: --tls-cert CERTIFICADO.pem "
+                                          "e --tls-key CHAVE.pem."));
+    if (!tlsCertificate.isEmpty())
+        options.tls =
+            TlsFiles::load(tlsCertificate, tlsKey, options.host.isLoopback(), options.warnings);
+    else if (!options.host.isLoopback())
+        throw OptionsError(QStringLiteral("Para escutar em %1, fora do endereço local, é preciso "
+                                          "TLS: informe --tls-cert CERTIFICADO.pem e --tls-key "
+                                          "CHAVE.pem. Sem TLS o token e as senhas passariam às "
+                                          "claras pela rede, o que não protege nada.")
+                               .arg(options.host.toString()));
     if (!tokenFile.isEmpty())
         options.token = readToken(tokenFile, options);
     if (options.token.isEmpty() && !options.host.isLoopback())
@@ -137,11 +161,18 @@ ServerOptions ServerOptions::parse(const QStringList &arguments)
     return options;
 }
 
+int ServerOptions::fairShare(int maxConnections)
+{
+    return qMax(4, maxConnections / 4);
+}
+
 QString ServerOptions::usage()
 {
     return QStringLiteral(
         "Uso: krd-appserver --db URL [--listen HOST:PORTA] [--token-file ARQUIVO]\n"
-        "                   [--max-connections N] [--idle-timeout SEGUNDOS]\n"
+        "                   [--max-connections N] [--max-per-address N]\n"
+        "                   [--idle-timeout SEGUNDOS]\n"
+        "                   [--tls-cert CERTIFICADO.pem --tls-key CHAVE.pem]\n"
         "  --db URL              sqlite:CAMINHO, postgresql://USUARIO@HOST:PORTA/BANCO ou\n"
         "                        firebird://USUARIO@HOST:PORTA/CAMINHO (a senha vem de\n"
         "                        PGPASSWORD ou ISC_PASSWORD)\n"
@@ -149,8 +180,14 @@ QString ServerOptions::usage()
         "  --token-file ARQUIVO  token que cada cliente deve apresentar; obrigatório fora do\n"
         "                        endereço local; o arquivo deve ser só do dono (chmod 600)\n"
         "  --max-connections N   conexões atendidas ao mesmo tempo (padrão: as que o limite de\n"
-        "                        arquivos abertos permite)\n"
-        "  --idle-timeout SEG    fecha a conexão sem chamadas há SEG segundos (padrão 1800)\n");
+        "                        arquivos abertos permite); no limite, a conexão ociosa há\n"
+        "                        mais tempo é fechada para atender uma nova\n"
+        "  --max-per-address N   conexões de um mesmo endereço ao mesmo tempo (padrão: um\n"
+        "                        quarto de --max-connections, no mínimo 4)\n"
+        "  --idle-timeout SEG    fecha a conexão sem chamadas há SEG segundos (padrão 1800)\n"
+        "  --tls-cert ARQUIVO    certificado do servidor (PEM): só TLS 1.2 ou mais novo é\n"
+        "  --tls-key ARQUIVO     atendido; a chave deve ser só do dono (chmod 600); fora do\n"
+        "                        endereço local, TLS é obrigatório\n");
 }
 
 } // namespace server

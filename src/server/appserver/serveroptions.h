@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QSslConfiguration>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -22,7 +23,7 @@ private:
 };
 
 // krd-appserver --db URL [--listen HOST:PORT] [--token-file PATH] [--max-connections N]
-//               [--idle-timeout SECONDS]
+//               [--max-per-address N] [--idle-timeout SECONDS] [--tls-cert PEM --tls-key PEM]
 struct ServerOptions
 {
     static constexpr quint16 DefaultPort = 7090;
@@ -33,15 +34,20 @@ struct ServerOptions
     quint16 port = DefaultPort; // 0: any free port
     QByteArray token;           // from the token file, without surrounding blanks
     int maxConnections = 0;     // 0: as many as the open-file limit allows
+    int maxPerAddress = 0;      // 0: a fair share of the connections (fairShare())
     int idleTimeoutSeconds = DefaultIdleTimeout;
-    QStringList warnings; // for the log, once it is set up
+    QSslConfiguration tls; // null: plain TCP
+    QStringList warnings;  // for the log, once it is set up
     bool help = false;
 
-    // The program's arguments (the program's name first). Reads the token file. Refuses a
-    // listening address beyond the loopback without a token, or with a token file that others may
-    // read (on the loopback that is a warning).
+    // The program's arguments (the program's name first). Reads the token file and the TLS
+    // files. Refuses a listening address beyond the loopback without TLS or without a token, or
+    // with a token or key file that others may read (on the loopback that is a warning).
     static ServerOptions parse(const QStringList &arguments);
     static QString usage();
+    // The connections one client address gets when --max-per-address is not given: a quarter of
+    // the cap, so that one machine cannot take all, but never fewer than a few.
+    static int fairShare(int maxConnections);
 };
 
 } // namespace server

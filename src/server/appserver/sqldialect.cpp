@@ -39,6 +39,13 @@ QString SqlDialect::padded(const QString &integerExpression) const
     return {};
 }
 
+QString SqlDialect::byteLength(const QString &blobExpression) const
+{
+    if (m_kind == Kind::Sqlite)
+        return QStringLiteral("LENGTH(%1)").arg(blobExpression);
+    return QStringLiteral("OCTET_LENGTH(%1)").arg(blobExpression);
+}
+
 QVariant SqlDialect::text(const QString &text) const
 {
     return textValue(text.isEmpty() ? QString() : text);

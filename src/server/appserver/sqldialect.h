@@ -36,6 +36,8 @@ public:
     QString lockRows() const;
     // An integer expression as a ten-digit, zero-padded test number.
     QString padded(const QString &integerExpression) const;
+    // The size in bytes of a large object (SQLite before 3.43 has no OCTET_LENGTH).
+    QString byteLength(const QString &blobExpression) const;
 
     // Bound values: empty texts and empty dates (day 0) are stored as null.
     QVariant text(const QString &text) const;

@@ -1,7 +1,9 @@
 #include "server/appserver/testdeletion.h"
 
 #include "server/appserver/calltransaction.h"
-#include "server/appserver/testhistory.h"
+#include "server/appserver/deletionhistory.h"
+#include "server/appserver/lockedrow.h"
+#include "wire/fieldlists.h"
 
 namespace server {
 
@@ -17,8 +19,9 @@ void TestDeletion::run(CallContext &context, const QString &number, bool qualifi
             QStringLiteral("SELECT CDPRODUTO, CDMARCA FROM TESTEPROD WHERE NRTESTEPROD = ?%1")
                 .arg(db.dialect().lockRows()));
         test.addBindValue(number);
-        db.exec(test);
-        if (!test.next())
+        if (!LockedRow::fetch(db, test,
+                              QStringLiteral("O teste foi alterado por outro usuário enquanto era "
+                                             "excluído. Recarregue a lista e tente de novo.")))
             return;
         product = test.value(0).toString();
         brand = test.value(1).toString();
@@ -27,14 +30,24 @@ void TestDeletion::run(CallContext &context, const QString &number, bool qualifi
     {
         QSqlQuery count = db.run(
             QStringLiteral("SELECT COUNT(*) FROM TESTEPROD WHERE NRTESPRDORIG = ?"), {number});
-        copies = count.next() ? count.value(0).toLongLong() : 0;
+        copies = db.next(count) ? count.value(0).toLongLong() : 0;
     }
-    TestHistory(context).recordDeletion(number);
+    DeletionHistory history(context);
+    history.test(number);
     // Detail rows and copies go with the test (ON DELETE CASCADE).
     db.run(QStringLiteral("DELETE FROM TESTEPROD WHERE NRTESTEPROD = ?"), {number});
     QString line = QStringLiteral("excluiu o teste %1 (produto %2, marca %3) e %4 cópias dele")
                        .arg(number, product, brand)
                        .arg(copies);
+    const QVariantList pair{brand, product};
+    if (qualification)
+        history.rows(number, QStringLiteral("PZNMARPROD"), wire::pznMarProdFields(),
+                     QStringLiteral("CDMARCA = ? AND CDPRODUTO = ?"), pair);
+    if (productBrand)
+        history.rows(number, QStringLiteral("MARCPROD"),
+                     {{QStringLiteral("CDPRODUTO"), wire::FieldType::String, 10},
+                      {QStringLiteral("CDMARCA"), wire::FieldType::String, 5}},
+                     QStringLiteral("CDMARCA = ? AND CDPRODUTO = ?"), pair);
     if (qualification &&
         db.change(QStringLiteral("DELETE FROM PZNMARPROD WHERE CDMARCA = ? AND CDPRODUTO = ?"),
                   {brand, product}) > 0)

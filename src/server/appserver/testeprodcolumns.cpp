@@ -7,14 +7,14 @@ namespace server {
 
 const QHash<QString, QString> &TesteProdColumns::joined()
 {
-    static const QHash<QString, QString> aliases = {
-        {QStringLiteral("CDARVPROD"), QStringLiteral("P")},
-        {QStringLiteral("NMPRODUTO"), QStringLiteral("P")},
-        {QStringLiteral("NMMARCA"), QStringLiteral("M")},
-        {QStringLiteral("NMRAZSOCFORN"), QStringLiteral("F")},
-        {QStringLiteral("NRINSJURFORN"), QStringLiteral("F")},
-        {QStringLiteral("IDTPIJURFORN"), QStringLiteral("F")},
-    };
+    // The joins name each registry table by its first letter.
+    static const QHash<QString, QString> aliases = [] {
+        QHash<QString, QString> byField;
+        const QHash<QString, QString> &tables = wire::testeProdJoinedFields();
+        for (auto it = tables.cbegin(); it != tables.cend(); ++it)
+            byField.insert(it.key(), it.value().left(1));
+        return byField;
+    }();
     return aliases;
 }
 
@@ -31,11 +31,15 @@ const QStringList &TesteProdColumns::stored()
     return columns;
 }
 
+QString TesteProdColumns::productJoin()
+{
+    return QStringLiteral("JOIN PRODUTO P ON P.CDPRODUTO = T.CDPRODUTO");
+}
+
 QString TesteProdColumns::joins()
 {
-    return QStringLiteral("JOIN PRODUTO P ON P.CDPRODUTO = T.CDPRODUTO "
-                          "LEFT JOIN MARCA M ON M.CDMARCA = T.CDMARCA "
-                          "LEFT JOIN FORNECEDOR F ON F.CDFORNECED = T.CDFORNECED");
+    return productJoin() + QStringLiteral(" LEFT JOIN MARCA M ON M.CDMARCA = T.CDMARCA "
+                                          "LEFT JOIN FORNECEDOR F ON F.CDFORNECED = T.CDFORNECED");
 }
 
 QString TesteProdColumns::selectList()

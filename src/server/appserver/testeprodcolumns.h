@@ -18,6 +18,8 @@ public:
     static const QStringList &stored();
     // The joins of the three tables the joined fields come from, to TESTEPROD T.
     static QString joins();
+    // The first of them, the only one that can drop a test: its product.
+    static QString productJoin();
     // The whole SELECT list of the packet, in field order.
     static QString selectList();
 };

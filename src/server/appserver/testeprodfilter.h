@@ -27,6 +27,12 @@ struct TesteProdFilter
 
     bool hasFirstDay() const { return firstDay != 0; }
     bool hasLastDay() const { return lastDay != 0 && lastDay < OpenEnd; }
+    // A product range that takes in every product code (they start with a digit), as the filter
+    // sends it with both product fields empty.
+    bool openProductRange() const
+    {
+        return firstProduct <= QStringLiteral("0") && lastProduct >= QStringLiteral("Z");
+    }
 
     // The seven arguments in their order: first and last product, brand list, number list, first
     // and last day, approval. Throws wire::WireError("bad-args").

@@ -14,8 +14,13 @@ class TesteProdQuery
 {
 public:
     static QString sql(const SqlDialect &dialect, const TesteProdFilter &filter);
+    // The count of the same rows, with the same values.
+    static QString countSql(const SqlDialect &dialect, const TesteProdFilter &filter);
     // The values to bind, in the order of the text's placeholders.
     static QVariantList values(const SqlDialect &dialect, const TesteProdFilter &filter);
+
+private:
+    static QString build(const SqlDialect &dialect, const TesteProdFilter &filter, bool counting);
 };
 
 } // namespace server

@@ -1,6 +1,9 @@
 #include "server/appserver/testeprodsaver.h"
 
 #include "server/appserver/dbfailure.h"
+#include "server/appserver/deletionhistory.h"
+#include "server/appserver/elaborationtime.h"
+#include "server/appserver/lockedrow.h"
 #include "server/appserver/selectlist.h"
 #include "server/appserver/storedvalue.h"
 #include "server/appserver/testeprodcolumns.h"
@@ -14,6 +17,10 @@ namespace server {
 namespace {
 
 const QString Number = QStringLiteral("NRTESTEPROD");
+const QString Origin = QStringLiteral("NRTESPRDORIG");
+const QString Time = QStringLiteral("HRTEMPOELAB");
+const QString OriginText = QStringLiteral("o teste de origem (NRTESPRDORIG) só é definido pelo "
+                                          "servidor, no cadastramento automático.");
 
 const QString DuplicateText = QStringLiteral("Produto e marca já cadastrados.");
 const QString ChangedText =
@@ -89,8 +96,22 @@ void TesteProdSaver::write(const QString &sql, const QVariantList &values)
     }
 }
 
+void TesteProdSaver::checkClientValues(const QCborArray &values, const QStringList &columns) const
+{
+    if (columns.contains(Origin) && !packetValue(values, Origin).isNull())
+        refuse(OriginText);
+    if (columns.contains(Time)) {
+        const QCborValue time = packetValue(values, Time);
+        if (!time.isNull() && !ElaborationTime::isValid(time.toString()))
+            refuse(QStringLiteral("\"%1\" não é um tempo de elaboração válido (HRTEMPOELAB: seis "
+                                  "algarismos, minutos e segundos de 00 a 59).")
+                       .arg(time.toString()));
+    }
+}
+
 void TesteProdSaver::insert(const QCborArray &values)
 {
+    checkClientValues(values, TesteProdColumns::stored());
     const QCborValue product = packetValue(values, QStringLiteral("CDPRODUTO"));
     const QCborValue brand = packetValue(values, QStringLiteral("CDMARCA"));
     if (product.isNull() || brand.isNull())
@@ -140,22 +161,16 @@ void TesteProdSaver::update(const QCborArray &oldValues, const QCborArray &newVa
     }
     if (changed.isEmpty())
         return;
+    if (changed.contains(Origin))
+        refuse(OriginText);
+    checkClientValues(newValues, changed);
 
     Database &db = m_context.db;
     QSqlQuery current =
         db.prepare(QStringLiteral("SELECT %1 FROM TESTEPROD WHERE NRTESTEPROD = ?%2")
                        .arg(changed.join(QStringLiteral(", ")), db.dialect().lockRows()));
     current.addBindValue(number.toString());
-    bool found = false;
-    try {
-        db.exec(current);
-        found = db.next(current);
-    } catch (const DbFailure &failure) {
-        if (db.dialect().classify(failure.error()) == Refusal::Concurrent)
-            throw ConcurrentChange(ChangedText);
-        throw;
-    }
-    if (!found)
+    if (!LockedRow::fetch(db, current, ChangedText))
         throw wire::WireError(wire::errc::Conflict, GoneText);
     QStringList assignments;
     QVariantList bound;
@@ -186,7 +201,7 @@ void TesteProdSaver::remove(const QCborArray &oldValues)
     const QCborValue number = packetValue(oldValues, Number);
     if (number.isNull())
         return; // a test that never reached the server
-    TestHistory(m_context).recordDeletion(number.toString());
+    DeletionHistory(m_context).test(number.toString());
     // The detail rows and the tests copied from this one go with it (ON DELETE CASCADE).
     const int removed = m_context.db.change(
         QStringLiteral("DELETE FROM TESTEPROD WHERE NRTESTEPROD = ?"), {number.toString()});

@@ -30,6 +30,9 @@ private:
     void insert(const QCborArray &values);
     void update(const QCborArray &oldValues, const QCborArray &newValues);
     void remove(const QCborArray &oldValues);
+    // Refuses values a client may not give for these columns: an origin (only the server copies
+    // tests), a preparation time the host would not store.
+    void checkClientValues(const QCborArray &values, const QStringList &columns) const;
     // Runs a statement that writes a test, turning the database's refusals into answers.
     void write(const QString &sql, const QVariantList &values);
     QCborValue packetValue(const QCborArray &values, const QString &field) const;

@@ -1,6 +1,7 @@
 #include "server/appserver/testhistory.h"
 
 #include "server/appserver/calltransaction.h"
+#include "server/appserver/noteversions.h"
 #include "server/appserver/packetrows.h"
 #include "wire/datetime.h"
 #include "wire/followupfields.h"
@@ -23,6 +24,8 @@ QString code(TestHistory::Op op)
         return QStringLiteral("A");
     case TestHistory::Op::Delete:
         return QStringLiteral("E");
+    case TestHistory::Op::Copy:
+        return QStringLiteral("C");
     }
     return {};
 }
@@ -66,21 +69,24 @@ void TestHistory::recordSelect(Op op, const QString &table, const QString &field
     bound.append(values);
     m_context.db.run(
         QStringLiteral("INSERT INTO HISTTESTPROD (%1) "
-                       "SELECT CAST(? AS VARCHAR(24)), CAST(? AS VARCHAR(60)), "
-                       "CAST(? AS VARCHAR(30)), CAST(? AS VARCHAR(1)), CAST(? AS VARCHAR(20)), "
+                       "SELECT %2, CAST(? AS VARCHAR(20)), "
                        "CAST(? AS VARCHAR(30)), S.NRTESTEPROD, S.DSVALORANT, S.DSVALORNOV "
-                       "FROM (%2) S")
-            .arg(Columns, select),
+                       "FROM (%3) S")
+            .arg(Columns, headerSelect(), select),
         bound);
 }
 
-void TestHistory::recordDeletion(const QString &test)
+QString TestHistory::headerSelect()
 {
-    recordSelect(Op::Delete, QStringLiteral("TESTEPROD"), QString(),
-                 QStringLiteral("SELECT NRTESTEPROD, CAST(NULL AS VARCHAR(255)) AS DSVALORANT, "
-                                "CAST(NULL AS VARCHAR(255)) AS DSVALORNOV FROM TESTEPROD "
-                                "WHERE NRTESTEPROD = ? OR NRTESPRDORIG = ?"),
-                 {test, test});
+    return QStringLiteral("CAST(? AS VARCHAR(24)), CAST(? AS VARCHAR(60)), CAST(? AS VARCHAR(30)), "
+                          "CAST(? AS VARCHAR(1))");
+}
+
+void TestHistory::recordNote(const QString &test, Op op, const QString &table, const QString &field,
+                             const QCborValue &before, const QCborValue &after)
+{
+    record(test, op, table, field, size(before), size(after));
+    NoteVersions::record(m_context, header(op), test, table, before, after);
 }
 
 QVariant TestHistory::text(const QCborValue &stored, wire::FieldType type)

@@ -21,6 +21,7 @@ public:
         Insert, // "I"
         Update, // "A"
         Delete, // "E"
+        Copy,   // "C": automatic registration, on the model
     };
 
     explicit TestHistory(CallContext &context);
@@ -32,8 +33,14 @@ public:
     // (texts) from the values.
     void recordSelect(Op op, const QString &table, const QString &field, const QString &select,
                       const QVariantList &values);
-    // The deletion of a test and of the tests copied from it, before the database's cascade.
-    void recordDeletion(const QString &test);
+    // A change of a note: its size line, and both texts in full among the note's versions.
+    void recordNote(const QString &test, Op op, const QString &table, const QString &field,
+                    const QCborValue &before, const QCborValue &after);
+
+    // The values every line of this call starts with (time, user, method, operation), and the
+    // SELECT list that binds them with the types Firebird needs for parameters in a SELECT list.
+    QVariantList header(Op op) const;
+    static QString headerSelect();
 
     // A field's value, in the comparable form of StoredValue, as the history writes it: dates
     // as ISO dates, numbers with a point; notes by their size only.
@@ -44,8 +51,6 @@ public:
     static QByteArray read(CallContext &context, const QString &test);
 
 private:
-    QVariantList header(Op op) const;
-
     CallContext &m_context;
     QString m_time;
 };

@@ -2,12 +2,12 @@
 
 #include "server/appserver/calltransaction.h"
 #include "server/appserver/codelisttable.h"
+#include "server/appserver/listparts.h"
 #include "server/appserver/packetrows.h"
-#include "server/appserver/pgstatement.h"
+#include "server/appserver/pgcursor.h"
 #include "server/appserver/sqlitestatement.h"
 #include "server/appserver/testeprodquery.h"
 #include "wire/fieldlists.h"
-#include "wire/packetwriter.h"
 
 namespace server {
 
@@ -19,40 +19,48 @@ QByteArray TestList::run(CallContext &context, const TesteProdFilter &filter)
         CodeListTable::fill(db, CodeListTable::Brands, *filter.brands);
     if (filter.numbers)
         CodeListTable::fill(db, CodeListTable::Numbers, *filter.numbers);
-    wire::PacketWriter writer(wire::testeProdFields());
     TestNumberList shown;
     const QString sql = TesteProdQuery::sql(db.dialect(), filter);
     const QVariantList values = TesteProdQuery::values(db.dialect(), filter);
+    // Counted in the call's own transaction, so the total is that of the rows read.
+    ListParts parts(wire::testeProdFields(), context.stream, [&] {
+        QSqlQuery count = db.run(TesteProdQuery::countSql(db.dialect(), filter), values);
+        return count.next() ? count.value(0).toLongLong() : qint64(-1);
+    });
     // SQLite and PostgreSQL are read through their own interfaces, Firebird through Qt SQL.
-    const auto read = [&](auto &rows) {
-        while (rows.next()) {
-            PacketRows::add(rows, writer);
-            shown.append(rows.text(0)); // NRTESTEPROD, the first field
-        }
-    };
     switch (db.dialect().kind()) {
     case SqlDialect::Kind::Sqlite: {
         SqliteStatement rows(db.connection(), sql, values);
-        read(rows);
+        while (rows.next()) {
+            PacketRows::add(rows, parts.writer());
+            shown.append(rows.text(0)); // NRTESTEPROD, the first field
+            parts.rowDone();
+        }
         break;
     }
     case SqlDialect::Kind::PostgreSql: {
-        PgStatement rows(db.connection(), sql, values);
-        read(rows);
+        PgCursor rows(db.connection(), sql, values);
+        while (rows.next()) {
+            PacketRows::add(rows.row(), parts.writer());
+            shown.append(rows.row().text(0));
+            parts.rowDone();
+        }
         break;
     }
     case SqlDialect::Kind::Firebird: {
         QSqlQuery query = db.run(sql, values);
         while (query.next()) {
-            PacketRows::add(query, writer);
+            PacketRows::add(query, parts.writer());
             shown.append(query.value(0).toString());
+            parts.rowDone();
         }
         break;
     }
     }
+    QByteArray result = parts.finish();
     transaction.commit();
     context.session.shownTests = std::move(shown);
-    return writer.finish();
+    return result;
 }
 
 } // namespace server

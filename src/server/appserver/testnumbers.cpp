@@ -10,9 +10,9 @@ namespace {
 // The advisory lock of the test counter on PostgreSQL ("KRD009" in ASCII).
 constexpr qint64 CounterLock = 0x4B5244303039;
 
-qint64 single(QSqlQuery query)
+qint64 single(Database &db, QSqlQuery query)
 {
-    if (!query.next())
+    if (!db.next(query))
         throw wire::WireError(wire::errc::Db,
                               QStringLiteral("O contador de testes não foi encontrado no banco de "
                                              "dados."));
@@ -32,18 +32,19 @@ qint64 TestNumbers::reserve(Database &db, qint64 count)
             throw wire::WireError(wire::errc::Db,
                                   QStringLiteral("O contador de testes não foi encontrado no "
                                                  "banco de dados."));
-        last = single(db.run(QStringLiteral("SELECT NRULTTESTE FROM NUMTESTEPROD WHERE ID = 1")));
+        last =
+            single(db, db.run(QStringLiteral("SELECT NRULTTESTE FROM NUMTESTEPROD WHERE ID = 1")));
         break;
     case SqlDialect::Kind::PostgreSql:
         db.run(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {CounterLock});
-        last = single(db.run(QStringLiteral("SELECT setval('gen_nrtesteprod', "
-                                            "nextval('gen_nrtesteprod') + ? - 1)"),
-                             {count}));
+        last = single(db, db.run(QStringLiteral("SELECT setval('gen_nrtesteprod', "
+                                                "nextval('gen_nrtesteprod') + ? - 1)"),
+                                 {count}));
         break;
     case SqlDialect::Kind::Firebird:
-        last = single(db.run(QStringLiteral("SELECT GEN_ID(GEN_NRTESTEPROD, CAST(? AS BIGINT)) "
-                                            "FROM RDB$DATABASE"),
-                             {count}));
+        last = single(db, db.run(QStringLiteral("SELECT GEN_ID(GEN_NRTESTEPROD, CAST(? AS BIGINT)) "
+                                                "FROM RDB$DATABASE"),
+                                 {count}));
         break;
     }
     const qint64 first = last - count + 1;

@@ -3,10 +3,12 @@
 #include "server/storage/demodata.h"
 #include "server/storage/generator.h"
 #include "server/storage/schema.h"
+#include "usercommand.h"
 #include "wire/databaseerror.h"
 #include "wire/databaseurl.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QSqlDatabase>
@@ -18,16 +20,19 @@ namespace {
 
 const QString Usage = QStringLiteral(
     "Uso: krd-dbtool init|demo|generate --db URL [--password-file ARQUIVO]\n"
-    "                [--tests N] [--products N]\n"
+    "                [--tests N] [--products N] [--fixed-dates]\n"
     "\n"
     "  init      cria o esquema do banco de dados (só o que ainda falta)\n"
-    "  demo      cria o esquema e carrega o conjunto de demonstração (num banco vazio)\n"
+    "  demo      cria o esquema e carrega o conjunto de demonstração (num banco vazio), com\n"
+    "            datas relativas ao dia de hoje (--fixed-dates: as datas fixas do conjunto)\n"
     "  generate  cria o esquema e gera um conjunto grande (num banco vazio):\n"
     "            --tests N testes (padrão 1000000), --products N produtos (padrão 100000)\n"
     "\n"
     "URL: sqlite:ARQUIVO, postgresql://USUÁRIO@SERVIDOR:PORTA/BANCO ou\n"
     "     firebird://USUÁRIO@SERVIDOR:PORTA/CAMINHO (caminho absoluto: //CAMINHO).\n"
-    "A senha vem de PGPASSWORD ou ISC_PASSWORD, ou do arquivo dado em --password-file.\n");
+    "A senha vem de PGPASSWORD ou ISC_PASSWORD, ou do arquivo dado em --password-file.\n"
+    "\n"
+    "  --help     mostra este texto;  --version  mostra a versão\n");
 
 void out(const QString &text)
 {
@@ -47,6 +52,7 @@ struct Command
     QString action;
     QString url;
     QString passwordFile;
+    bool fixedDates = false;
     server::GeneratorOptions generate;
 };
 
@@ -100,6 +106,8 @@ std::optional<Command> parse(const QStringList &args, QString &error)
                 return std::nullopt;
             command.generate.products = int(*n);
             productsGiven = true;
+        } else if (arg == u"--fixed-dates") {
+            command.fixedDates = true;
         } else if (arg.startsWith(u"-")) {
             error = QStringLiteral("opção desconhecida: %1").arg(arg);
             return std::nullopt;
@@ -118,6 +126,10 @@ std::optional<Command> parse(const QStringList &args, QString &error)
     }
     if (command.url.isEmpty()) {
         error = QStringLiteral("falta --db URL");
+        return std::nullopt;
+    }
+    if (command.fixedDates && command.action != u"demo") {
+        error = QStringLiteral("--fixed-dates só vale para demo");
         return std::nullopt;
     }
     if ((testsGiven || productsGiven) && command.action != u"generate") {
@@ -148,7 +160,8 @@ void run(const Command &command)
         server::Schema::create(db);
         out(QStringLiteral("Esquema pronto em %1.").arg(url.describe()));
     } else if (command.action == u"demo") {
-        if (server::DemoData::load(db))
+        if (server::DemoData::load(db, command.fixedDates ? server::DemoData::madeOn()
+                                                          : QDate::currentDate()))
             out(QStringLiteral("Conjunto de demonstração carregado em %1: %2.")
                     .arg(url.describe(), countsText(db)));
         else
@@ -175,14 +188,20 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        out(Usage);
+        out(Usage + UserCommand::usage());
+        return 0;
+    }
+    if (UserCommand::isUserCommand(args))
+        return UserCommand::run(args, out, err);
+    if (args.contains(QStringLiteral("--version"))) {
+        out(QStringLiteral("krd-dbtool " KRD_VERSION));
         return 0;
     }
     QString error;
     const std::optional<Command> command = parse(args, error);
     if (!command) {
         err(error);
-        const QByteArray usage = Usage.toUtf8();
+        const QByteArray usage = (Usage + UserCommand::usage()).toUtf8();
         std::fwrite(usage.constData(), 1, size_t(usage.size()), stderr);
         return 2;
     }

@@ -11,6 +11,7 @@
 #include "server/storage/transaction.h"
 #include "wire/databaseerror.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <vector>
 
@@ -142,7 +143,9 @@ QVariant blob(const char *rtfBody)
 class Loader
 {
 public:
-    explicit Loader(QSqlDatabase &db) : m_db(db), m_kind(wire::kindOf(db)) {}
+    Loader(QSqlDatabase &db, const QDate &today)
+        : m_db(db), m_kind(wire::kindOf(db)), m_shift(DemoData::madeOn().daysTo(today))
+    {}
 
     void run()
     {
@@ -164,8 +167,6 @@ private:
              "S"},
             {"2025-03-12T09:15:40.000Z", "GravaTesteProd", "A", "TESTEPROD", "VRRENDATUTES", "1.1",
              "1.15"},
-            {"2025-04-01T16:30:05.000Z", "GravaObsTestProd", "A", "OBSTESTPROD", "DSOBSTEST",
-             "212 bytes", "318 bytes"},
         };
         BulkInsert insert(m_db, QStringLiteral("HISTTESTPROD"),
                           {QStringLiteral("DTHISTORICO"), QStringLiteral("NMUSUARIO"),
@@ -174,16 +175,60 @@ private:
                            QStringLiteral("NRTESTEPROD"), QStringLiteral("DSVALORANT"),
                            QStringLiteral("DSVALORNOV")});
         for (const auto &l : lines)
-            insert.add({QLatin1String(l[0]), QStringLiteral("qualidade"), QLatin1String(l[1]),
+            insert.add({timestamp(l[0]), QStringLiteral("qualidade"), QLatin1String(l[1]),
                         QLatin1String(l[2]), QLatin1String(l[3]), QLatin1String(l[4]),
                         QStringLiteral("0000000001"), text(l[5]), text(l[6])});
         insert.flush();
+        noteVersion();
     }
 
+    // The observation of the first test as it was before its last change, and that change.
+    void noteVersion()
+    {
+        const QString when = QStringLiteral("2025-04-01T16:30:05.000Z");
+        const QByteArray now =
+            scalar(m_db, QStringLiteral("SELECT DSOBSTEST FROM OBSTESTPROD WHERE NRTESTEPROD = ?"),
+                   {QStringLiteral("0000000001")})
+                .toByteArray();
+        QByteArray before = now;
+        before.replace("gr\\'e3os soltos e inteiros, sem odor estranho",
+                       "gr\\'e3os soltos, alguns quebrados");
+        BulkInsert line(m_db, QStringLiteral("HISTTESTPROD"),
+                        {QStringLiteral("DTHISTORICO"), QStringLiteral("NMUSUARIO"),
+                         QStringLiteral("NMMETODO"), QStringLiteral("IDOPERACAO"),
+                         QStringLiteral("NMTABELA"), QStringLiteral("NMCAMPO"),
+                         QStringLiteral("NRTESTEPROD"), QStringLiteral("DSVALORANT"),
+                         QStringLiteral("DSVALORNOV")});
+        line.add({when, QStringLiteral("qualidade"), QStringLiteral("GravaObsTestProd"),
+                  QStringLiteral("A"), QStringLiteral("OBSTESTPROD"), QStringLiteral("DSOBSTEST"),
+                  QStringLiteral("0000000001"), QStringLiteral("%1 bytes").arg(before.size()),
+                  QStringLiteral("%1 bytes").arg(now.size())});
+        line.flush();
+        BulkInsert version(m_db, QStringLiteral("HISTNOTATESTE"),
+                           {QStringLiteral("DTHISTORICO"), QStringLiteral("NMUSUARIO"),
+                            QStringLiteral("NMMETODO"), QStringLiteral("IDOPERACAO"),
+                            QStringLiteral("NRTESTEPROD"), QStringLiteral("NMTABELA"),
+                            QStringLiteral("DSNOTAANT"), QStringLiteral("DSNOTANOV")});
+        version.add({when, QStringLiteral("qualidade"), QStringLiteral("GravaObsTestProd"),
+                     QStringLiteral("A"), QStringLiteral("0000000001"),
+                     QStringLiteral("OBSTESTPROD"), blobValue(before), blobValue(now)});
+        version.flush();
+    }
+
+    // The dates as written describe the set on the day it was made; they move with the day it
+    // is loaded, so that it always has approvals expired, about to expire and valid.
     QVariant date(const char *iso) const
     {
-        return dateValue(iso ? QDate::fromString(QLatin1String(iso), Qt::ISODate) : QDate(),
-                         m_kind);
+        return dateValue(
+            iso ? QDate::fromString(QLatin1String(iso), Qt::ISODate).addDays(m_shift) : QDate(),
+            m_kind);
+    }
+
+    QString timestamp(const char *iso) const
+    {
+        return QDateTime::fromString(QLatin1String(iso), Qt::ISODateWithMs)
+            .addDays(m_shift)
+            .toString(Qt::ISODateWithMs);
     }
 
     QString product(const char *code) const { return m_products.value(QLatin1String(code)); }
@@ -338,6 +383,7 @@ private:
 
     QSqlDatabase &m_db;
     Kind m_kind;
+    qint64 m_shift; // days from the day the set was made to the day it is loaded
     QHash<QString, QString> m_products; // CDARVPROD -> CDPRODUTO
 };
 
@@ -358,7 +404,7 @@ DemoData::State DemoData::state(QSqlDatabase &db)
     return State::Empty;
 }
 
-bool DemoData::load(QSqlDatabase &db)
+bool DemoData::load(QSqlDatabase &db, const QDate &today)
 {
     Schema::create(db);
     switch (state(db)) {
@@ -372,7 +418,7 @@ bool DemoData::load(QSqlDatabase &db)
         break;
     }
     Transaction transaction(db);
-    Loader(db).run();
+    Loader(db, today).run();
     transaction.commit();
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -30,9 +31,13 @@ public:
     };
 
     static State state(QSqlDatabase &db);
-    // Creates the schema if need be and loads the set in one transaction; false when the set
-    // was there already. Throws wire::DatabaseError, also when the database holds other data.
-    static bool load(QSqlDatabase &db);
+    // Creates the schema if need be and loads the set in one transaction, its dates moved by the
+    // days from madeOn() to today; false when the set was there already. Throws
+    // wire::DatabaseError, also when the database holds other data.
+    static bool load(QSqlDatabase &db, const QDate &today = madeOn());
+    // The day the set's dates describe: on it, some approvals have expired, some expire within
+    // 30 days and most are valid.
+    static QDate madeOn() { return QDate(2025, 12, 10); }
 
     // Codes the demo promises (for the tests and the documentation).
     static QString branch() { return QStringLiteral("001"); }

@@ -56,7 +56,8 @@ QStringList Schema::tables()
         QStringLiteral("PARAMPZN"),    QStringLiteral("PRODBLOQ"),    QStringLiteral("TESTEPROD"),
         QStringLiteral("OBSTESTPROD"), QStringLiteral("TPPRATTEST"),  QStringLiteral("MARCTESTPR"),
         QStringLiteral("CUSBENTEST"),  QStringLiteral("HISTTESTPROD"),
-        QStringLiteral("FOTOTESTEPROD")};
+        QStringLiteral("HISTNOTATESTE"), QStringLiteral("FOTOTESTEPROD"),
+        QStringLiteral("USUARIO")};
 }
 
 bool Schema::exists(const QSqlDatabase &db)

@@ -13,9 +13,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-TestClient::TestClient(quint16 port, const QString &host)
+TestClient::TestClient(quint16 port, const QString &host, int receiveBuffer)
 {
     m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (receiveBuffer > 0)
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in address = {};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -36,16 +38,17 @@ TestClient::~TestClient()
 }
 
 wire::GreetingAnswer TestClient::greet(const QString &module, const QString &token,
-                                       const QString &user)
+                                       const QString &user, const QString &password)
 {
     wire::Greeting greeting;
     greeting.module = module;
     greeting.token = token;
     greeting.user = user;
+    greeting.password = password;
     sendFrame(wire::encodeGreeting(greeting));
     const std::optional<QByteArray> frame = readFrame();
     if (!frame)
-        return {false, QStringLiteral("closed"), QStringLiteral("sem resposta")};
+        return {false, QStringLiteral("closed"), QStringLiteral("sem resposta"), {}};
     return wire::decodeGreetingAnswer(*frame);
 }
 

@@ -12,7 +12,10 @@
 class TestClient
 {
 public:
-    TestClient(quint16 port, const QString &host = QStringLiteral("127.0.0.1"));
+    // receiveBuffer: the socket's receive buffer in bytes, when not the system's (a client that
+    // takes little at a time).
+    TestClient(quint16 port, const QString &host = QStringLiteral("127.0.0.1"),
+               int receiveBuffer = 0);
     ~TestClient();
     TestClient(const TestClient &) = delete;
     TestClient &operator=(const TestClient &) = delete;
@@ -21,7 +24,8 @@ public:
 
     // Sends the greeting and reads its answer (ok false with code "closed" when none came).
     wire::GreetingAnswer greet(const QString &module, const QString &token = {},
-                               const QString &user = QStringLiteral("teste"));
+                               const QString &user = QStringLiteral("teste"),
+                               const QString &password = {});
 
     void sendFrame(const QByteArray &payload);
     void sendRaw(const QByteArray &bytes);

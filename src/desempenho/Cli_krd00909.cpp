@@ -1,4 +1,4 @@
-#include "desempenho/Cli_krd00907.h"
+#include "desempenho/Cli_krd00909.h"
 
 #include "data/analisedatasets.h"
 #include "data/clientdataset.h"
@@ -46,8 +46,8 @@ TfrmDesempFornec::TfrmDesempFornec(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmDesempFornec"));
     setWindowTitle(QStringLiteral("Desempenho dos Fornecedores"));
-    setScreenCode(QStringLiteral("KRD00907"));
-    setHelpContext(12500907);
+    setScreenCode(QStringLiteral("KRD00909"));
+    setHelpContext(12500909);
     msgPadrao = host::TMessages{
         {QStringLiteral("Periodo_inv"),
          QStringLiteral("Informe um período válido: a data inicial até a data final.")},
@@ -304,7 +304,8 @@ void TfrmDesempFornec::sbtExportarClick()
                         std::max(10, std::min(50, field.size() + 2))});
     }
     data::exportaLista(this, *cdsDesempFornec, colunas,
-                       QStringLiteral("Exportar Desempenho dos Fornecedores"));
+                       QStringLiteral("Exportar Desempenho dos Fornecedores"),
+                       QStringLiteral("Desempenho dos Fornecedores"));
 }
 
 void TfrmDesempFornec::keyPressEvent(QKeyEvent *event)

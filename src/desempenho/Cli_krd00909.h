@@ -18,7 +18,7 @@ class TDateEditPlus;
 class TNumberEdit;
 } // namespace host
 
-// "Desempenho dos Fornecedores" (KRD00907): for a period of test dates, per supplier, the tests,
+// "Desempenho dos Fornecedores" (KRD00909): for a period of test dates, per supplier, the tests,
 // how many were approved and refused (by the sensory analysis, the practicality and the
 // laboratory), the approval rate, the approvals ending within the warning period and the last
 // test date, from the server (GetDesempFornec) through the maintenance screen's connection. A

@@ -1,0 +1,223 @@
+// krd-appserver's test list in parts (a call with "stream": true): the first part names the
+// fields, later ones carry rows only, one of them the total, and the last frame says the list
+// is complete with its row count, or carries the error; the rows are those of the whole answer,
+// and a short list comes whole.
+// A client that stops reading stops the list and loses its connection. Runs on SQLite, and on
+// PostgreSQL and Firebird when their servers are configured.
+
+#include "support/harness.h"
+#include "support/packets.h"
+#include "wire/frame.h"
+#include "wire/message.h"
+
+#include <QCborMap>
+#include <QDir>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString GetTesteProd = QStringLiteral("GetTesteProd");
+
+QCborArray openFilter()
+{
+    return {"0", "ZZZZZZZZZZ", "", "", 0, 99999, ""};
+}
+
+// The frames of one answer in parts, up to its last.
+struct Parts
+{
+    QList<wire::Reply> frames;
+    QList<QCborArray> rows;
+    wire::FieldList fields;
+    qint64 total = -1;
+};
+
+Parts readParts(TestClient &client, qint64 id)
+{
+    Parts parts;
+    for (;;) {
+        const std::optional<QByteArray> frame = client.readFrame(30000);
+        if (!frame)
+            return parts;
+        wire::Reply reply = wire::decodeReply(*frame);
+        if (reply.id != id)
+            return parts;
+        parts.frames.append(reply);
+        if (reply.part < 0) {
+            if (reply.ok && !reply.complete) { // a short list, answered whole
+                const wire::Packet whole = wire::decodePacket(reply.result);
+                parts.fields = whole.fields;
+                parts.rows = whole.rows;
+            }
+            return parts;
+        }
+        const QCborMap packet = reply.value().toMap();
+        if (reply.part == 0)
+            parts.fields = wire::decodePacket(reply.result).fields;
+        else if (packet.contains(QStringLiteral("fields")))
+            return parts; // a later part must not name fields: the check below fails
+        if (reply.total >= 0)
+            parts.total = reply.total;
+        for (const QCborValue &row : packet.value(QStringLiteral("rows")).toArray())
+            parts.rows.append(row.toArray());
+    }
+}
+
+} // namespace
+
+class TstAppServerStream : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TstAppServerStream(Harness::Kind kind) : m_harness(kind) {}
+
+private slots:
+    void initTestCase();
+    void cleanup() { m_harness.showLogOnFailure(); }
+
+    void partsHoldTheWholeList_data();
+    void partsHoldTheWholeList();
+    void errorIsTheOnlyFrame();
+    void clientThatStopsReadingLosesTheList();
+
+private:
+    // Tests for brands S0001 … on three products each, so that the list needs many parts.
+    void addTests(int count);
+
+    Harness m_harness;
+};
+
+void TstAppServerStream::initTestCase()
+{
+    QString failure;
+    if (!m_harness.setUp(&failure))
+        QFAIL(qPrintable(failure));
+    qInfo("banco de dados: %s", qPrintable(TestDatabase::tag(m_harness.kind())));
+    addTests(4000);
+}
+
+void TstAppServerStream::addTests(int count)
+{
+    QSqlDatabase db = m_harness.database().db();
+    QVERIFY(db.transaction());
+    QSqlQuery brand(db);
+    QVERIFY(brand.prepare(QStringLiteral("INSERT INTO MARCA (CDMARCA, NMMARCA) VALUES (?, ?)")));
+    QStringList products;
+    QSqlQuery listed(QStringLiteral("SELECT DISTINCT CDPRODUTO FROM TESTEPROD"), db);
+    while (listed.next() && products.size() < 3)
+        products.append(listed.value(0).toString());
+    QVERIFY(products.size() == 3);
+    QSqlQuery test(db);
+    QVERIFY(test.prepare(QStringLiteral("INSERT INTO TESTEPROD (NRTESTEPROD, CDPRODUTO, CDMARCA, "
+                                        "IDMARCAPRTES, NMRESPTESTE) VALUES (?, ?, ?, 'S', ?)")));
+    for (int i = 1; i <= count; ++i) {
+        const QString code = QStringLiteral("S%1").arg(i, 4, 10, QChar(u'0'));
+        brand.addBindValue(code);
+        brand.addBindValue(QStringLiteral("Marca %1").arg(i));
+        QVERIFY2(brand.exec(), qPrintable(brand.lastError().text()));
+        for (int p = 0; p < products.size(); ++p) {
+            test.addBindValue(QStringLiteral("9%1%2").arg(i, 8, 10, QChar(u'0')).arg(p));
+            test.addBindValue(products[p]);
+            test.addBindValue(code);
+            test.addBindValue(QStringLiteral("Responsável de número %1").arg(i));
+            QVERIFY2(test.exec(), qPrintable(test.lastError().text()));
+        }
+    }
+    QVERIFY(db.commit());
+}
+
+void TstAppServerStream::partsHoldTheWholeList_data()
+{
+    QTest::addColumn<QCborArray>("filter");
+    QTest::addColumn<bool>("several");
+    QTest::newRow("every test") << openFilter() << true;
+    QTest::newRow("two numbers") << QCborArray{"0", "ZZZZZZZZZZ", "", "0000000001,0000000003",
+                                               0,   99999,        ""}
+                                 << false;
+    QTest::newRow("none") << QCborArray{"0", "ZZZZZZZZZZ", "", "0000000999", 0, 99999, ""} << false;
+}
+
+void TstAppServerStream::partsHoldTheWholeList()
+{
+    QFETCH(QCborArray, filter);
+    QFETCH(bool, several);
+    auto client = m_harness.connect();
+    QVERIFY(client);
+    const wire::Packet whole = packets::of(client->call(GetTesteProd, filter));
+
+    wire::Call call{77, GetTesteProd, filter, true};
+    client->sendFrame(wire::encodeCall(call));
+    const Parts parts = readParts(*client, 77);
+    QVERIFY(!parts.frames.isEmpty());
+    const wire::Reply &last = parts.frames.last();
+    QVERIFY2(last.ok, qPrintable(last.errorMessage));
+    QCOMPARE(last.complete, several);
+    if (several) {
+        QCOMPARE(parts.frames.first().part, 0);
+        QCOMPARE(last.value().toInteger(), qint64(whole.rows.size()));
+    } else {
+        QCOMPARE(parts.frames.size(), 1);
+    }
+    for (qsizetype i = 0; i + 1 < parts.frames.size(); ++i)
+        QCOMPARE(parts.frames[i].part, i);
+    QCOMPARE(parts.fields, whole.fields);
+    QCOMPARE(parts.rows, whole.rows);
+    QCOMPARE(parts.frames.size() > 3, several);
+    if (several)
+        QCOMPARE(parts.total, qint64(whole.rows.size()));
+    // The connection goes on: the next call is answered.
+    QVERIFY(client->call(QStringLiteral("GetNumero")).ok);
+}
+
+void TstAppServerStream::errorIsTheOnlyFrame()
+{
+    auto client = m_harness.connect();
+    QVERIFY(client);
+    client->sendFrame(wire::encodeCall({5, GetTesteProd, {"0", "Z"}, true}));
+    const Parts parts = readParts(*client, 5);
+    QCOMPARE(parts.frames.size(), 1);
+    QVERIFY(!parts.frames.first().ok);
+    QCOMPARE(parts.frames.first().errorCode, QStringLiteral("bad-args"));
+}
+
+// A list far larger than the sockets' buffers, asked by a client that reads nothing: the parts
+// back up and, after the server's patience (the idle timeout here), the server gives the list
+// up and closes, while another client is served all along. The same on every kind: run on
+// SQLite, where a list that large is made in a moment.
+void TstAppServerStream::clientThatStopsReadingLosesTheList()
+{
+    if (m_harness.kind() != Harness::Kind::Sqlite)
+        QSKIP("o mesmo caminho em todos os bancos; rodado no SQLite");
+    QTemporaryDir dir;
+    const QString url = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("grande.db"));
+    QProcess tool;
+    tool.start(QDir(qEnvironmentVariable("KRD_BIN_DIR")).filePath(QStringLiteral("krd-dbtool")),
+               {QStringLiteral("generate"), QStringLiteral("--db"), url, QStringLiteral("--tests"),
+                QStringLiteral("60000"), QStringLiteral("--products"), QStringLiteral("3000")});
+    QVERIFY(tool.waitForFinished(120000));
+    QCOMPARE(tool.exitCode(), 0);
+    ServerProcess server;
+    QVERIFY2(server.start(url, {QStringLiteral("--idle-timeout"), QStringLiteral("2")}),
+             qPrintable(server.error()));
+    TestClient silent(server.port(), QStringLiteral("127.0.0.1"), 4096);
+    QVERIFY(silent.isConnected() && silent.greet(Harness::TesteProd).ok);
+    silent.sendFrame(wire::encodeCall({9, GetTesteProd, openFilter(), true}));
+    QVERIFY2(server.waitForLog(QStringLiteral("GetTesteProd interrompido"), 60000),
+             qPrintable(server.log()));
+    QVERIFY(server.log().contains(u"não lê a resposta"));
+    TestClient other(server.port());
+    QVERIFY(other.isConnected() && other.greet(Harness::TesteProd).ok);
+    QVERIFY(other.call(QStringLiteral("GetNumero")).ok);
+}
+
+int main(int argc, char **argv)
+{
+    return runForEveryKind<TstAppServerStream>(argc, argv);
+}
+
+#include "tst_appserver_stream.moc"
