@@ -18,6 +18,19 @@
 
 using namespace telamanutencao;
 
+namespace {
+
+// The demo's dates move with the day it was loaded: a date as written in the demo, moved as the
+// demo's test 0000000001 (written for 10/03/2025) was.
+QDate demo(int ano, int mes, int dia)
+{
+    vaiPara(QStringLiteral("0000000001"));
+    const QDate atual = wire::dateFromDays(tela().cdsTesteProd->fieldByName(u"DTTESTE").asFloat());
+    return QDate(ano, mes, dia).addDays(QDate(2025, 3, 10).daysTo(atual));
+}
+
+} // namespace
+
 class TestDesempFornec : public QObject
 {
     Q_OBJECT
@@ -81,11 +94,15 @@ void TestDesempFornec::periodo(TfrmDesempFornec &d, const QDate &inicio, const Q
 
 void TestDesempFornec::figurasPorFornecedor()
 {
+    // The demo's tests of March and April 2025 (as it writes them): the copies of test 1 and
+    // test 2.
+    const QDate inicio = demo(2025, 3, 1), fim = demo(2025, 4, 30);
+    const QString dia1 = demo(2025, 3, 10).toString(QStringLiteral("dd/MM/yyyy"));
+    const QString dia2 = demo(2025, 4, 2).toString(QStringLiteral("dd/MM/yyyy"));
     QStringList vistas;
     QList<qreal> barras;
     QVERIFY(abre([&](TfrmDesempFornec &d) {
-        // The demo's tests of March and April 2025: the copies of test 1 and test 2.
-        periodo(d, QDate(2025, 3, 1), QDate(2025, 4, 30));
+        periodo(d, inicio, fim);
         vistas = linhas(d);
         for (QAbstractSeries *s : d.chtDesempFornec->series()) {
             const QBarSet *taxas = static_cast<QHorizontalBarSeries *>(s)->barSets().value(0);
@@ -95,17 +112,18 @@ void TestDesempFornec::figurasPorFornecedor()
         d.reject();
     }));
     QCOMPARE(m_env.prompter().errors(), QStringList());
-    QCOMPARE(vistas, (QStringList{"Distribuidora Bom Grão Ltda.|4|4|0|100|10/03/2025",
-                                  "José Carlos Pereira|1|0|1|0|02/04/2025"}));
+    QCOMPARE(vistas, (QStringList{"Distribuidora Bom Grão Ltda.|4|4|0|100|" + dia1,
+                                  "José Carlos Pereira|1|0|1|0|" + dia2}));
     // From the top in the list's order: the last row is the first bar.
     QCOMPARE(barras, (QList<qreal>{0, 100}));
 }
 
 void TestDesempFornec::ordenaPelaColuna()
 {
+    const QDate inicio = demo(2025, 1, 1), fim = demo(2025, 12, 31);
     QStringList antes, porTestes, porTestesDesc;
     QVERIFY(abre([&](TfrmDesempFornec &d) {
-        periodo(d, QDate(2025, 1, 1), QDate(2025, 12, 31));
+        periodo(d, inicio, fim);
         antes = linhas(d);
         d.dbgDesempFornec->horizontalHeader()->sectionClicked(1); // Testes
         porTestes = linhas(d);
@@ -121,8 +139,9 @@ void TestDesempFornec::ordenaPelaColuna()
 
 void TestDesempFornec::periodoInvertido()
 {
+    const QDate maio = demo(2025, 5, 1), abril = demo(2025, 4, 1);
     QVERIFY(abre([&](TfrmDesempFornec &d) {
-        periodo(d, QDate(2025, 5, 1), QDate(2025, 4, 1));
+        periodo(d, maio, abril);
         d.reject();
     }));
     QCOMPARE(m_env.prompter().errors(),

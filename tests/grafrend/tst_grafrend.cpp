@@ -8,6 +8,7 @@
 #include "grafrend/Cli_krd00908.h"
 #include "host/dataset/dbgeral.h"
 #include "wire/databaseurl.h"
+#include "wire/datetime.h"
 
 #include <QAction>
 #include <QChart>
@@ -17,6 +18,19 @@
 #include <QToolButton>
 
 using namespace telamanutencao;
+
+namespace {
+
+// The demo's dates move with the day it was loaded: a date as written in the demo, moved as the
+// demo's test 0000000001 (written for 10/03/2025) was.
+QDate demo(int ano, int mes, int dia)
+{
+    vaiPara(QStringLiteral("0000000001"));
+    const QDate atual = wire::dateFromDays(tela().cdsTesteProd->fieldByName(u"DTTESTE").asFloat());
+    return QDate(ano, mes, dia).addDays(QDate(2025, 3, 10).daysTo(atual));
+}
+
+} // namespace
 
 class TestGrafRend : public QObject
 {
@@ -82,6 +96,7 @@ void TestGrafRend::seriesDoProduto()
 {
     // Product 0000000004: test 2 (Sabor do Campo, loss of 15 %) and test 7 (Bom Grão, gain of
     // 150 %).
+    const QDate data7 = demo(2025, 3, 10), data2 = demo(2025, 4, 2);
     QVERIFY(vaiPara(QStringLiteral("0000000002")));
     QStringList series;
     QStringList dica;
@@ -109,11 +124,13 @@ void TestGrafRend::seriesDoProduto()
         }
         g.reject();
     }));
-    QCOMPARE(series, (QStringList{"Bom Grão: 0000000007 2025-03-10 150.00 aprovado",
-                                  "Sabor do Campo: 0000000002 2025-04-02 -15.00 aprovado"}));
+    QCOMPARE(series, (QStringList{QStringLiteral("Bom Grão: 0000000007 %1 150.00 aprovado")
+                                      .arg(data7.toString(Qt::ISODate)),
+                                  QStringLiteral("Sabor do Campo: 0000000002 %1 -15.00 aprovado")
+                                      .arg(data2.toString(Qt::ISODate))}));
     QCOMPARE(atual, QStringLiteral("0000000002"));
-    QCOMPARE(dica, (QStringList{"Teste 0000000007", "10/03/2025", "Bom Grão", "ganho de 150,00%",
-                                "Aprovado"}));
+    QCOMPARE(dica, (QStringList{"Teste 0000000007", data7.toString(QStringLiteral("dd/MM/yyyy")),
+                                "Bom Grão", "ganho de 150,00%", "Aprovado"}));
     QCOMPARE(m_env.prompter().errors(), QStringList());
 }
 
