@@ -55,16 +55,17 @@ void declareDesempFornec(ClientDataSet &dataSet)
                     {u"NRTESTES", "Testes"},
                     {u"NRAPROVADOS", "Aprovados"},
                     {u"NRREPROVADOS", "Reprovados"},
-                    {u"NRREPSENSOR", "Rep. Sensorial"},
-                    {u"NRREPPRATIC", "Rep. Praticidade"},
-                    {u"NRREPLABOR", "Rep. Laboratório"},
-                    {u"VRTAXAAPROV", "Aprovação (%)"},
+                    {u"NRREPSENSOR", "Sensorial"},
+                    {u"NRREPPRATIC", "Pratic."},
+                    {u"NRREPLABOR", "Laborat."},
+                    {u"VRTAXAAPROV", "Aprov. %"},
                     {u"NRAVENCER", "A Vencer"},
                     {u"DTULTTESTE", "Último Teste"}});
     for (const char16_t *field : {u"NRTESTES", u"NRAPROVADOS", u"NRREPROVADOS", u"NRREPSENSOR",
                                   u"NRREPPRATIC", u"NRREPLABOR", u"NRAVENCER"})
-        dataSet.fieldByName(field).setDisplayWidth(8);
-    dataSet.fieldByName(u"NMRAZSOCFORN").setDisplayWidth(26);
+        dataSet.fieldByName(field).setDisplayWidth(6);
+    dataSet.fieldByName(u"VRTAXAAPROV").setDisplayWidth(7);
+    dataSet.fieldByName(u"NMRAZSOCFORN").setDisplayWidth(20);
     dataSet.fieldByName(u"CDFORNECED").setVisible(false);
 }
 

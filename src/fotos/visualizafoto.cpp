@@ -234,6 +234,9 @@ void TfrmVisualizaFoto::resizeEvent(QResizeEvent *event)
 
 bool TfrmVisualizaFoto::eventFilter(QObject *watched, QEvent *event)
 {
+    // Fitted to the room the viewport has once it is laid out.
+    if (watched == scrFoto->viewport() && event->type() == QEvent::Resize && m_zoom == 0)
+        desenha();
     if (watched == scrFoto->viewport() && event->type() == QEvent::Wheel) {
         auto *roda = static_cast<QWheelEvent *>(event);
         if (roda->modifiers() & Qt::ControlModifier) {

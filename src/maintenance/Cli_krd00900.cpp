@@ -93,6 +93,7 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     criaListaTestes();
     criaAcompanhamento();
     criaHistoricoBusca();
+    criaAnalises();
     ligaEventos();
     ligaEntrada();
     resize(1000, 600);

@@ -206,6 +206,12 @@ public:
 
     // ---- photos of the test (fotosteste)
     void mnuFotosClick();
+    // Writes the photos of the listed tests (not the copies) to a folder the user chooses.
+    void mnuExportarFotosClick();
+
+    // ---- analyses over many tests (analises): the yield chart, the suppliers' performance
+    void mnuGrafRendClick();
+    void mnuDesempFornecClick();
 
     // Test data, reached by the module's dialogs through frmTesteProd.
     data::ClientDataSet *cdsTesteProd;
@@ -330,6 +336,10 @@ public:
     QAction *mnuExportar;
     QToolButton *sbtExportar;
     QToolButton *sbtAprovVenc;
+    QAction *mnuGrafRend;
+    QToolButton *sbtGrafRend;
+    QAction *mnuDesempFornec;
+    QAction *mnuExportarFotos;
     QLabel *lblLegenda;
     QMenu *pmnRendimento;
     QAction *mnuDisp;
@@ -354,6 +364,7 @@ private:
     void criaFiguras();
     void criaListaTestes();
     void criaAcompanhamento();
+    void criaAnalises();
     // Colours the row being drawn by its approval's validity (not a selected row).
     void pintaVencimento(QPainter *painter, const QRect &rect, QStyle::State state);
     // The option group of the test record bound to the field, or none.

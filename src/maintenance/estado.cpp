@@ -115,6 +115,7 @@ void TfrmTesteProd::dtsPadraoStateChange()
     const bool linhas = temLinhas(cdsTesteProd) || cdsTesteProd->state() == DataSetState::Insert;
     enableCommand(mnuCadAutomatico, sbtCadAuto, !editando);
     enableCommand(mnuFiltrar, sbtFiltrar, !editando);
+    enableCommand(mnuGrafRend, sbtGrafRend, !editando && temLinhas(cdsTesteProd));
 
     pgcPadrao->setPageEnabled(tshFolhaDados, !editando && linhas);
     pgcPadrao->setPageEnabled(tshFormulario, linhas);

@@ -94,6 +94,8 @@ QString TfrmTesteProd::rotuloHistorico(const QString &tabela, const QString &cam
         return semAtalho(mnuTipoPrato->text());
     if (tabela == u"MARCTESTPR")
         return semAtalho(mnuMarcaRef->text());
+    if (tabela == u"FOTOTESTEPROD")
+        return campo == u"DSLEGENDA" ? QStringLiteral("Legenda da Foto") : QStringLiteral("Foto");
     if (tabela == u"PZNMARPROD")
         return campo == u"IDAPRMARPRO"   ? QStringLiteral("Qualificação: Aprovada")
                : campo == u"DTVALAPROVA" ? QStringLiteral("Qualificação: Validade")

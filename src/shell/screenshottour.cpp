@@ -167,6 +167,7 @@ void ScreenshotTour::maintenancePages()
     dialogOf(screen->findChild<QAbstractButton *>(QStringLiteral("sbtProcurar")),
              QStringLiteral("teste-procurar"));
     maintenanceCommands(screen, pages);
+    photosAndAnalyses(screen, pages);
     newTest(screen, pages);
 }
 

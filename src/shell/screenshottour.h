@@ -37,6 +37,9 @@ private:
     void savePopup(QMenu *menu, const QString &name);
     void questionOf(QAbstractButton *trigger, const QString &name);
     void newTest(QWidget *screen, QTabWidget *pages);
+    // The page Fotos with photos pasted in, the viewer, the yield chart and the suppliers'
+    // performance; the photos are deleted again after (screenshottourfotos.cpp).
+    void photosAndAnalyses(QWidget *screen, QTabWidget *pages);
     void report();
 
     HostWindow &m_window;

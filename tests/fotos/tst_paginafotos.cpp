@@ -8,6 +8,7 @@
 #include "../support/testimages.h"
 #include "fotos/paginafotos.h"
 #include "fotos/visualizafoto.h"
+#include "historico/Cli_krd00906.h"
 #include "host/dataset/dbgeral.h"
 #include "host/widgets/pagecontrol.h"
 #include "wire/databaseurl.h"
@@ -46,6 +47,8 @@ private slots:
     void visualizador();
     void testeCopiadoSoLeitura();
     void testeNovoSemFotos();
+    void exportaPasta();
+    void historicoDasFotos();
 
 private:
     PaginaFotos &pagina() { return *tela().tshFotos; }
@@ -321,6 +324,50 @@ void TestPaginaFotos::testeNovoSemFotos()
     m_env.prompter().queueYes();
     t.sbtCancelar->click();
     QVERIFY(t.pgcPadrao->isPageEnabled(&pagina()));
+}
+
+void TestPaginaFotos::exportaPasta()
+{
+    abre(TesteManual);
+    const QByteArray png = testimages::encoded("png", 20, 20);
+    inclui({arquivo("i.jpg", testimages::encoded("jpeg", 20, 20)), arquivo("j.png", png)});
+    tela().mnuFolhaDados->trigger();
+    QTemporaryDir pasta;
+    m_env.prompter().queueFileName(pasta.path());
+    tela().mnuExportarFotos->trigger();
+    QCOMPARE(m_env.prompter().errors(), QStringList());
+    // The copies of the test are not written again under their own numbers.
+    QCOMPARE(QDir(pasta.path()).entryList(QDir::Files),
+             (QStringList{"0000000001-01.jpg", "0000000001-02.png"}));
+    QFile escrito(QDir(pasta.path()).filePath(QStringLiteral("0000000001-02.png")));
+    QVERIFY(escrito.open(QIODevice::ReadOnly));
+    QCOMPARE(escrito.readAll(), png);
+    QCOMPARE(m_env.prompter().texts(host::ScriptedPrompter::Kind::Information).value(0),
+             QStringLiteral("2 fotos gravadas em %1.").arg(QDir::toNativeSeparators(pasta.path())));
+    QCOMPARE(tela().cdsTesteProd->fieldByName(u"NRTESTEPROD").asString(), TesteManual);
+}
+
+void TestPaginaFotos::historicoDasFotos()
+{
+    abre(TesteManual);
+    const QByteArray jpeg = testimages::encoded("jpeg", 24, 16);
+    inclui({arquivo("k.jpg", jpeg)});
+    QStringList linhas;
+    m_env.prompter().queueModal(testsupport::drives<TfrmHistTeste>([&](TfrmHistTeste &h) {
+        data::ClientDataSet &d = *h.cdsHistTeste;
+        for (d.first(); !d.eof(); d.next()) {
+            QStringList celulas;
+            for (const char16_t *campo : {u"IDOPERACAO", u"NMCAMPO", u"DSVALORNOV"})
+                celulas << d.fieldByName(campo).displayText();
+            linhas << celulas.join(QStringLiteral(" | "));
+        }
+    }));
+    tela().mnuHistorico->trigger();
+    testsupport::ModuleEnvironment::settle();
+    QCOMPARE(
+        linhas.value(0),
+        QStringLiteral("Inclusão | Foto | foto 1: 24 x 16, image/jpeg, %1 bytes")
+            .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(qsizetype(jpeg.size()))));
 }
 
 int main(int argc, char **argv)

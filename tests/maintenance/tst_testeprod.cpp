@@ -110,10 +110,10 @@ void TestTesteProd::columnWidthsFollowTheFont()
 void TestTesteProd::pagesInTabOrder()
 {
     host::TPageControl *pages = screen().pgcPadrao;
-    const QStringList names{"tshFolhaDados", "tshFormulario", "tshProduto", "tshObservacao",
-                            "tshRendimento"};
-    const QStringList captions{"Teste", "Dados do Teste", "Sobre o Produto", "Observação",
-                               "Critério de Análise"};
+    const QStringList names{"tshFolhaDados", "tshFormulario", "tshProduto",
+                            "tshObservacao", "tshFotos",      "tshRendimento"};
+    const QStringList captions{"Teste",      "Dados do Teste", "Sobre o Produto",
+                               "Observação", "Fotos",          "Critério de Análise"};
     QCOMPARE(pages->count(), names.size());
     for (int i = 0; i < pages->count(); ++i) {
         QCOMPARE(pages->widget(i)->objectName(), names.at(i));
@@ -132,20 +132,22 @@ void TestTesteProd::menusAndToolbar()
     for (QAction *item : screen().mnuOperacao->actions())
         operacao << (item->menu() ? item->menu()->objectName() : item->objectName());
     QCOMPARE(operacao, (QStringList{"mnuFolhaDados", "mnuFormulario", "mnuProduto", "mnuObservacao",
-                                    "mnuCriterio"}));
+                                    "mnuFotos", "mnuCriterio"}));
     QCOMPARE(screen().mnuCriterio->title(), QStringLiteral("Critério de &Análise"));
     QVERIFY(screen().mnuTipoPrato->isChecked());
     QVERIFY(!screen().mnuMarcaRef->isChecked());
 
     // The maintenance menu: the base's items, then a separator, Filtrar, another separator and
-    // the two yield and registration items; after a last separator, the follow-up items.
+    // the two yield and registration items; after a separator, the follow-up items; after a
+    // last one, the analyses.
     const QList<QAction *> itens = screen().mnuManutencao->actions();
     QStringList manutencao;
     for (QAction *item : itens.mid(itens.indexOf(screen().mnuImprimir) + 1))
         manutencao << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
     QCOMPARE(manutencao,
              (QStringList{"-", "mnuFiltrar", "-", "mnuDispolRend", "mnuCadAutomatico", "-",
-                          "mnuAprovVenc", "mnuHistorico", "mnuPesqHistorico", "mnuExportar"}));
+                          "mnuAprovVenc", "mnuHistorico", "mnuPesqHistorico", "mnuExportar",
+                          "mnuExportarFotos", "-", "mnuGrafRend", "mnuDesempFornec"}));
     QCOMPARE(screen().mnuFiltrar->text(), QStringLiteral("Fi&ltrar"));
     QCOMPARE(screen().mnuFiltrar->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
     QCOMPARE(screen().mnuDispolRend->text(), QStringLiteral("Disponibilizar &Rendimento"));

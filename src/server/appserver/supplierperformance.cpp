@@ -50,7 +50,7 @@ QList<ArgSpec> SupplierPerformance::argumentSpecs()
 {
     return {{ArgSpec::Kind::Days, "data inicial"},
             {ArgSpec::Kind::Days, "data final"},
-            {ArgSpec::Kind::Days, "prazo de aviso em dias", 0, nullptr, true}};
+            {.kind = ArgSpec::Kind::Days, .name = "prazo de aviso em dias", .optional = true}};
 }
 
 QString SupplierPerformance::sql()

@@ -1,0 +1,164 @@
+// The chart of the yield over time as a user opens it: Ctrl+G on a test of the demo's product
+// with two brands, its series read as values (gain and loss in percent, the approved and the
+// current test marked), the hover text, and a click on a point making that test current.
+// Against a real server on each database kind.
+
+#include "../maintenance/telamanutencao.h"
+#include "../support/offscreendisplay.h"
+#include "grafrend/Cli_krd00908.h"
+#include "host/dataset/dbgeral.h"
+#include "wire/databaseurl.h"
+#include "wire/datetime.h"
+
+#include <QAction>
+#include <QChart>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QSqlQuery>
+#include <QToolButton>
+
+using namespace telamanutencao;
+
+namespace {
+
+// The demo's dates move with the day it was loaded: a date as written in the demo, moved as the
+// demo's test 0000000001 (written for 10/03/2025) was.
+QDate demo(int ano, int mes, int dia)
+{
+    vaiPara(QStringLiteral("0000000001"));
+    const QDate atual = wire::dateFromDays(tela().cdsTesteProd->fieldByName(u"DTTESTE").asFloat());
+    return QDate(ano, mes, dia).addDays(QDate(2025, 3, 10).daysTo(atual));
+}
+
+} // namespace
+
+class TestGrafRend : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestGrafRend(Kind kind) : m_kind(kind) {}
+
+private slots:
+    void initTestCase();
+    void init() { m_env.prompter().clear(); }
+    void comando();
+    void seriesDoProduto();
+    void cliqueTornaAtual();
+
+private:
+    // Opens the chart over the current test (Ctrl+G) and runs drive on it.
+    bool abre(const std::function<void(TfrmGrafRend &)> &drive);
+
+    Kind m_kind;
+    testsupport::ModuleEnvironment m_env;
+};
+
+void TestGrafRend::initTestCase()
+{
+    if (!m_env.start(m_kind))
+        QSKIP(qPrintable(m_env.skipReason()));
+    {
+        // The screen lists the approved tests: test 2 becomes one, so both brands are listed.
+        QSqlDatabase db = wire::openDatabase(host::dtmDBGeral().url(), QStringLiteral("ajuste"));
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral(
+            "UPDATE TESTEPROD SET IDMARCAPRTES = 'S' WHERE NRTESTEPROD = '0000000002'")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("ajuste"));
+    QVERIFY(m_env.openScreen());
+}
+
+bool TestGrafRend::abre(const std::function<void(TfrmGrafRend &)> &drive)
+{
+    bool mostrado = false;
+    m_env.prompter().queueModal(testsupport::drives<TfrmGrafRend>(drive, &mostrado));
+    QTest::keyClick(&tela(), Qt::Key_G, Qt::ControlModifier);
+    testsupport::ModuleEnvironment::settle();
+    return mostrado;
+}
+
+void TestGrafRend::comando()
+{
+    TfrmTesteProd &t = tela();
+    QCOMPARE(t.mnuGrafRend->text(), QStringLiteral("&Gráfico de Rendimento"));
+    QCOMPARE(t.mnuGrafRend->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+    QVERIFY(t.sbtGrafRend->isEnabled());
+    t.sbtIncluir->click();
+    QVERIFY(!t.mnuGrafRend->isEnabled());
+    QVERIFY(!t.sbtGrafRend->isEnabled());
+    m_env.prompter().queueYes();
+    t.sbtCancelar->click();
+    QVERIFY(t.mnuGrafRend->isEnabled());
+}
+
+void TestGrafRend::seriesDoProduto()
+{
+    // Product 0000000004: test 2 (Sabor do Campo, loss of 15 %) and test 7 (Bom Grão, gain of
+    // 150 %).
+    const QDate data7 = demo(2025, 3, 10), data2 = demo(2025, 4, 2);
+    QVERIFY(vaiPara(QStringLiteral("0000000002")));
+    QStringList series;
+    QStringList dica;
+    QString atual;
+    QVERIFY(abre([&](TfrmGrafRend &g) {
+        for (const seriesrendimento::Serie &s : g.series()) {
+            QStringList pontos;
+            for (const seriesrendimento::Ponto &p : s.pontos)
+                pontos << QStringLiteral("%1 %2 %3 %4")
+                              .arg(p.nrTeste, p.data.toString(Qt::ISODate))
+                              .arg(p.valor, 0, 'f', 2)
+                              .arg(p.aprovado ? "aprovado" : "-");
+            series << s.marca + QStringLiteral(": ") + pontos.join(u',');
+        }
+        for (QAbstractSeries *s : g.chtRendimento->series()) {
+            if (s->name() == u"Teste atual") {
+                auto *marcas = static_cast<QScatterSeries *>(s);
+                if (marcas->count() == 1)
+                    atual = g.testeDoPonto(marcas, marcas->at(0));
+            }
+            if (s->name() == u"Bom Grão") {
+                auto *linha = static_cast<QLineSeries *>(s);
+                dica << g.dica(linha, linha->at(0)).split(u'\n');
+            }
+        }
+        g.reject();
+    }));
+    QCOMPARE(series, (QStringList{QStringLiteral("Bom Grão: 0000000007 %1 150.00 aprovado")
+                                      .arg(data7.toString(Qt::ISODate)),
+                                  QStringLiteral("Sabor do Campo: 0000000002 %1 -15.00 aprovado")
+                                      .arg(data2.toString(Qt::ISODate))}));
+    QCOMPARE(atual, QStringLiteral("0000000002"));
+    QCOMPARE(dica, (QStringList{"Teste 0000000007", data7.toString(QStringLiteral("dd/MM/yyyy")),
+                                "Bom Grão", "ganho de 150,00%", "Aprovado"}));
+    QCOMPARE(m_env.prompter().errors(), QStringList());
+}
+
+void TestGrafRend::cliqueTornaAtual()
+{
+    QVERIFY(vaiPara(QStringLiteral("0000000002")));
+    QString marcado;
+    QVERIFY(abre([&](TfrmGrafRend &g) {
+        for (QAbstractSeries *s : g.chtRendimento->series()) {
+            if (s->name() == u"Bom Grão") {
+                auto *linha = static_cast<QLineSeries *>(s);
+                emit linha->clicked(linha->at(0));
+            }
+        }
+        marcado = g.testeAtual();
+        g.reject();
+    }));
+    QCOMPARE(marcado, QStringLiteral("0000000007"));
+    QCOMPARE(tela().cdsTesteProd->fieldByName(u"NRTESTEPROD").asString(),
+             QStringLiteral("0000000007"));
+    QCOMPARE(m_env.prompter().errors(), QStringList());
+}
+
+int main(int argc, char **argv)
+{
+    if (!testsupport::useOffscreenDisplay(1024, 768))
+        return 2;
+    return rodaPorBanco<TestGrafRend>(argc, argv);
+}
+
+#include "tst_grafrend.moc"
