@@ -20,6 +20,11 @@
 #include "host/widgets/dbnavigator.h"
 #include "host/widgets/dbtext.h"
 #include "host/widgets/pagecontrol.h"
+#include "maintenance/parteacompanhamento.h"
+#include "maintenance/partedisponibilidade.h"
+#include "maintenance/parteexclusao.h"
+#include "maintenance/partelista.h"
+#include "maintenance/partenotas.h"
 #include "maintenance/parterendimento.h"
 #include "maintenance/testeprodunit.h"
 
@@ -85,8 +90,13 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
 
     criaPaginaDados();
     criaPaginaProduto();
+    m_notas = std::make_unique<ParteNotas>(*this);
     criaPaginaObservacao();
     criaPaginaCriterio();
+    m_disponibilidade = std::make_unique<ParteDisponibilidade>(*this);
+    m_lista = std::make_unique<ParteLista>(*this);
+    m_exclusao = std::make_unique<ParteExclusao>(*this);
+    m_acompanhamento = std::make_unique<ParteAcompanhamento>(*this);
     criaMenus();
     criaPaginaFotos();
     criaFiguras();

@@ -19,6 +19,11 @@ class QMenu;
 class QPainter;
 class QRect;
 class QScrollArea;
+class ParteAcompanhamento;
+class ParteDisponibilidade;
+class ParteExclusao;
+class ParteLista;
+class ParteNotas;
 class ParteRendimento;
 
 namespace data {
@@ -203,6 +208,13 @@ public:
     void mnuPesqHistoricoClick();
     QAction *mnuPesqHistorico = nullptr;
 
+    // Yield availability (partedisponibilidade): its menu items, button and pop-up.
+    ParteDisponibilidade &disponibilidade() const { return *m_disponibilidade; }
+    // The follow-up commands (parteacompanhamento): export, history, expiring approvals.
+    ParteAcompanhamento &acompanhamento() const { return *m_acompanhamento; }
+    // The two notes' controls (partenotas).
+    ParteNotas &anotacoes() const { return *m_notas; }
+
     // ---- photos of the test (fotosteste)
     void mnuFotosClick();
 
@@ -296,17 +308,11 @@ public:
     host::TDBRadioGroup *drgTeste;
 
     // "Observação" and "Critério de Análise".
-    host::TFormatPanel *fpnObservacao;
-    host::TDBRichEdit *dreObservacao;
     host::TPageControl *pgcRendimento;
     QWidget *tshTipoPrat;
     QWidget *tshMarcRef;
     host::TDBGrid *dbgTipoPrato;
     host::TDBGrid *dbgMarca;
-    QGroupBox *grpCustoBen;
-    QWidget *ScrollBox5;
-    host::TFormatPanel *FormatPanel2;
-    host::TDBRichEdit *dreCustoBen;
     // Lookup of the dish-type codes (the reference brands share qryMarca with the test's brand).
     host::TADOIBQuery *qryPesqTipoPrat;
     host::DataSource *dtsPesqTipoPrat;
@@ -319,23 +325,9 @@ public:
     QAction *mnuTipoPrato;
     QAction *mnuMarcaRef;
     QAction *mnuFiltrar;
-    QAction *mnuDispolRend;
     QAction *mnuCadAutomatico;
     QToolButton *sbtFiltrar;
     QToolButton *sbtCadAuto;
-    QToolButton *sbtDispolRend;
-    QAction *mnuAprovVenc;
-    QAction *mnuHistorico;
-    QAction *mnuExportar;
-    QToolButton *sbtExportar;
-    QToolButton *sbtAprovVenc;
-    QLabel *lblLegenda;
-    QMenu *pmnRendimento;
-    QAction *mnuDisp;
-    QAction *mnuNaoDisp;
-    QLabel *imgSim;
-    QLabel *imgNao;
-    QLabel *imgConf;
 
 private:
     void criaDatasets();
@@ -372,7 +364,6 @@ private:
     void habilitaAlteracao();
     void desligaInclusaoCopiado();
     void gravaPagina();
-    void marcaRendimento(const QString &chave, const QString &marca);
     void criaEntrada();
     void ligaEntrada();
     void gravaTeste();
@@ -397,8 +388,10 @@ private:
 
     // The yield entry (parterendimento), made once its controls exist.
     std::unique_ptr<ParteRendimento> m_rendimento;
-
-    QPixmap m_sim;
-    QPixmap m_nao;
-    QPixmap m_conf;
+    std::unique_ptr<ParteDisponibilidade> m_disponibilidade;
+    // The pictures of the list page (partelista).
+    std::unique_ptr<ParteLista> m_lista;
+    std::unique_ptr<ParteExclusao> m_exclusao;
+    std::unique_ptr<ParteAcompanhamento> m_acompanhamento;
+    std::unique_ptr<ParteNotas> m_notas;
 };

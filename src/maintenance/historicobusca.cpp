@@ -5,6 +5,7 @@
 #include "host/base/abort.h"
 #include "host/widgets/hosticons.h"
 #include "maintenance/Cli_krd00900.h"
+#include "maintenance/parteacompanhamento.h"
 #include "wire/fieldlists.h"
 
 #include <QAction>
@@ -23,7 +24,7 @@ void TfrmTesteProd::criaHistoricoBusca()
                     QStringLiteral("&Pesquisar no Histórico"), [this] { mnuPesqHistoricoClick(); });
     // Beside the item of the current test's history.
     mnuManutencao->removeAction(mnuPesqHistorico);
-    mnuManutencao->insertAction(mnuExportar, mnuPesqHistorico);
+    mnuManutencao->insertAction(m_acompanhamento->mnuExportar, mnuPesqHistorico);
     auto *rotulo = new QLabel(QStringLiteral("Histórico do teste &nº"), tshFolhaDados);
     rotulo->setObjectName(QStringLiteral("lblNrHistorico"));
     edtNrHistorico = new QLineEdit(tshFolhaDados);
@@ -50,7 +51,7 @@ void TfrmTesteProd::criaHistoricoBusca()
         if (pagina)
             pagina->addLayout(rodape);
     }
-    const int antes = std::max(0, rodape->indexOf(sbtExportar));
+    const int antes = std::max(0, rodape->indexOf(m_acompanhamento->sbtExportar));
     rodape->insertWidget(antes, rotulo);
     rodape->insertWidget(antes + 1, edtNrHistorico);
     rodape->insertWidget(antes + 2, sbtHistNumero);

@@ -198,7 +198,7 @@ void TestPaginas::observacaoACadaEntrada()
     clicaAba(t.tshFolhaDados);
     t.mnuObservacao->trigger();
     QCOMPARE(chamadas("GetObservacao"), 2);
-    QVERIFY(t.dreObservacao->toPlainText().contains(QStringLiteral("Cozimento")));
+    QVERIFY(t.anotacoes().dreObservacao->toPlainText().contains(QStringLiteral("Cozimento")));
     // Another test becoming current while the page is shown.
     QVERIFY(vaiPara(QStringLiteral("0000000003")));
     QCOMPARE(chamadas("GetObservacao"), 3);
@@ -361,8 +361,8 @@ void TestPaginas::notasAlterarECancelar()
     // The note's commands come with the focus in it.
     if (custoBen) {
         QApplication::setActiveWindow(t.window());
-        t.dreCustoBen->setFocus();
-        QTRY_VERIFY(t.dreCustoBen->hasFocus());
+        t.anotacoes().dreCustoBen->setFocus();
+        QTRY_VERIFY(t.anotacoes().dreCustoBen->hasFocus());
     }
     // Alterar starts an insert on a test without a note, an edit otherwise.
     QVERIFY(t.sbtAlterar->isEnabled());
