@@ -21,6 +21,7 @@
 #include "host/widgets/dbtext.h"
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/parteacompanhamento.h"
+#include "maintenance/partedatas.h"
 #include "maintenance/partedisponibilidade.h"
 #include "maintenance/parteexclusao.h"
 #include "maintenance/partelista.h"
@@ -88,6 +89,7 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     // In a 640-pixel window the caption gives up width before the toolbar's buttons do.
     dbtNome->setMinimumWidth(40);
 
+    m_datas = std::make_unique<ParteDatas>(*this);
     criaPaginaDados();
     criaPaginaProduto();
     m_notas = std::make_unique<ParteNotas>(*this);

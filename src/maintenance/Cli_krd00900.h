@@ -20,6 +20,7 @@ class QPainter;
 class QRect;
 class QScrollArea;
 class ParteAcompanhamento;
+class ParteDatas;
 class ParteDisponibilidade;
 class ParteExclusao;
 class ParteLista;
@@ -214,6 +215,8 @@ public:
     ParteAcompanhamento &acompanhamento() const { return *m_acompanhamento; }
     // The two notes' controls (partenotas).
     ParteNotas &anotacoes() const { return *m_notas; }
+    // The dates and the time of a test (partedatas).
+    ParteDatas &datas() const { return *m_datas; }
 
     // ---- photos of the test (fotosteste)
     void mnuFotosClick();
@@ -258,13 +261,10 @@ public:
     host::TDBEdit *dbeResp;
     QGroupBox *grbProduto;
     QLabel *lblProduto;
-    QLabel *lblData;
     QLabel *lblMarca;
     host::TDBEdit *dbeCdProd;
     host::TBtnPesquisa *btpProduto;
     host::TDBEdit *dbeNmProd;
-    host::TDBDateEditPlus *dbdData;
-    QLineEdit *edtData;
     host::TDBEdit *dbeCdMarca;
     host::TBtnPesquisa *btpMarca;
     host::TDBEdit *dbeNmMarca;
@@ -275,9 +275,6 @@ public:
     QLabel *lblDiluido;
     host::TNumberEdit *nedDiluido;
     host::TDBEdit *dbeRenda;
-    QGroupBox *grbValidade;
-    host::TDBDateEditPlus *dbdValidade;
-    QLineEdit *edtValidade;
     QGroupBox *grbMarca;
     QLabel *lblFabricante;
     QLabel *lblTipoEmb;
@@ -301,8 +298,6 @@ public:
     host::TDBRadioGroup *drgSabor;
     host::TDBRadioGroup *drgTextura;
     QGroupBox *grbPraticidade;
-    QGroupBox *grbTempo;
-    host::TDBEdit *dbeTempo;
     host::TDBRadioGroup *drgEmbalagem;
     host::TDBRadioGroup *drgManipulacao;
     host::TDBRadioGroup *drgTeste;
@@ -394,4 +389,5 @@ private:
     std::unique_ptr<ParteExclusao> m_exclusao;
     std::unique_ptr<ParteAcompanhamento> m_acompanhamento;
     std::unique_ptr<ParteNotas> m_notas;
+    std::unique_ptr<ParteDatas> m_datas;
 };

@@ -23,6 +23,7 @@
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/criterios.h"
 #include "maintenance/notas.h"
+#include "maintenance/partedatas.h"
 #include "maintenance/partenotas.h"
 #include "maintenance/teclado.h"
 #include "report/reltesteprodunit.h"
@@ -67,7 +68,7 @@ void TfrmTesteProd::sbtAlterarClick()
     if (pagina == tshProduto)
         drgAspecto->button(qMax(0, drgAspecto->itemIndex()))->setFocus(Qt::OtherFocusReason);
     else
-        dbdData->setFocus(Qt::OtherFocusReason);
+        m_datas->dbdData->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmTesteProd::sbtProcurarClick()

@@ -10,6 +10,7 @@
 #include "maintenance/criterios.h"
 #include "maintenance/formulario.h"
 #include "maintenance/notas.h"
+#include "maintenance/partedatas.h"
 #include "maintenance/partenotas.h"
 
 #include <QGridLayout>
@@ -41,12 +42,7 @@ void TfrmTesteProd::criaPaginaProduto()
 
     grbPraticidade =
         named(new QGroupBox(QStringLiteral("Praticidade"), conteudo), "grbPraticidade");
-    grbTempo =
-        named(new QGroupBox(QStringLiteral("Tempo de Elaboração"), grbPraticidade), "grbTempo");
-    dbeTempo = formulario::edicao(grbTempo, "dbeTempo", dtsPadrao, "HRTEMPOELAB", 10);
-    auto *tempo = new QVBoxLayout(grbTempo);
-    tempo->addWidget(dbeTempo);
-    tempo->addStretch(1);
+    QGroupBox *grbTempo = m_datas->criaTempo(grbPraticidade);
     drgEmbalagem = formulario::opcoes(grbPraticidade, "drgEmbalagem",
                                       QStringLiteral("Praticidade da Embalagem"), dtsPadrao,
                                       "IDPRATEMB", formulario::BoaRuim);
