@@ -10,8 +10,8 @@
 #include "host/widgets/formatpanel.h"
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
-#include "maintenance/partenotas.h"
 #include "maintenance/criterios.h"
+#include "maintenance/partenotas.h"
 
 #include <QCoreApplication>
 
