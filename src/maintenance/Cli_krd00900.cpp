@@ -20,6 +20,12 @@
 #include "host/widgets/dbnavigator.h"
 #include "host/widgets/dbtext.h"
 #include "host/widgets/pagecontrol.h"
+#include "maintenance/parteacompanhamento.h"
+#include "maintenance/partedatas.h"
+#include "maintenance/partedisponibilidade.h"
+#include "maintenance/parteexclusao.h"
+#include "maintenance/partelista.h"
+#include "maintenance/partenotas.h"
 #include "maintenance/parterendimento.h"
 #include "maintenance/testeprodunit.h"
 
@@ -83,10 +89,16 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     // In a 640-pixel window the caption gives up width before the toolbar's buttons do.
     dbtNome->setMinimumWidth(40);
 
+    m_datas = std::make_unique<ParteDatas>(*this);
     criaPaginaDados();
     criaPaginaProduto();
+    m_notas = std::make_unique<ParteNotas>(*this);
     criaPaginaObservacao();
     criaPaginaCriterio();
+    m_disponibilidade = std::make_unique<ParteDisponibilidade>(*this);
+    m_lista = std::make_unique<ParteLista>(*this);
+    m_exclusao = std::make_unique<ParteExclusao>(*this);
+    m_acompanhamento = std::make_unique<ParteAcompanhamento>(*this);
     criaMenus();
     criaPaginaFotos();
     criaFiguras();

@@ -19,6 +19,12 @@ class QMenu;
 class QPainter;
 class QRect;
 class QScrollArea;
+class ParteAcompanhamento;
+class ParteDatas;
+class ParteDisponibilidade;
+class ParteExclusao;
+class ParteLista;
+class ParteNotas;
 class ParteRendimento;
 
 namespace data {
@@ -204,6 +210,15 @@ public:
     void mnuPesqHistoricoClick();
     QAction *mnuPesqHistorico = nullptr;
 
+    // Yield availability (partedisponibilidade): its menu items, button and pop-up.
+    ParteDisponibilidade &disponibilidade() const { return *m_disponibilidade; }
+    // The follow-up commands (parteacompanhamento): export, history, expiring approvals.
+    ParteAcompanhamento &acompanhamento() const { return *m_acompanhamento; }
+    // The two notes' controls (partenotas).
+    ParteNotas &anotacoes() const { return *m_notas; }
+    // The dates and the time of a test (partedatas).
+    ParteDatas &datas() const { return *m_datas; }
+
     // ---- photos of the test (fotosteste)
     void mnuFotosClick();
     // Writes the photos of the listed tests (not the copies) to a folder the user chooses.
@@ -253,13 +268,10 @@ public:
     host::TDBEdit *dbeResp;
     QGroupBox *grbProduto;
     QLabel *lblProduto;
-    QLabel *lblData;
     QLabel *lblMarca;
     host::TDBEdit *dbeCdProd;
     host::TBtnPesquisa *btpProduto;
     host::TDBEdit *dbeNmProd;
-    host::TDBDateEditPlus *dbdData;
-    QLineEdit *edtData;
     host::TDBEdit *dbeCdMarca;
     host::TBtnPesquisa *btpMarca;
     host::TDBEdit *dbeNmMarca;
@@ -270,9 +282,6 @@ public:
     QLabel *lblDiluido;
     host::TNumberEdit *nedDiluido;
     host::TDBEdit *dbeRenda;
-    QGroupBox *grbValidade;
-    host::TDBDateEditPlus *dbdValidade;
-    QLineEdit *edtValidade;
     QGroupBox *grbMarca;
     QLabel *lblFabricante;
     QLabel *lblTipoEmb;
@@ -296,24 +305,16 @@ public:
     host::TDBRadioGroup *drgSabor;
     host::TDBRadioGroup *drgTextura;
     QGroupBox *grbPraticidade;
-    QGroupBox *grbTempo;
-    host::TDBEdit *dbeTempo;
     host::TDBRadioGroup *drgEmbalagem;
     host::TDBRadioGroup *drgManipulacao;
     host::TDBRadioGroup *drgTeste;
 
     // "Observação" and "Critério de Análise".
-    host::TFormatPanel *fpnObservacao;
-    host::TDBRichEdit *dreObservacao;
     host::TPageControl *pgcRendimento;
     QWidget *tshTipoPrat;
     QWidget *tshMarcRef;
     host::TDBGrid *dbgTipoPrato;
     host::TDBGrid *dbgMarca;
-    QGroupBox *grpCustoBen;
-    QWidget *ScrollBox5;
-    host::TFormatPanel *FormatPanel2;
-    host::TDBRichEdit *dreCustoBen;
     // Lookup of the dish-type codes (the reference brands share qryMarca with the test's brand).
     host::TADOIBQuery *qryPesqTipoPrat;
     host::DataSource *dtsPesqTipoPrat;
@@ -326,27 +327,13 @@ public:
     QAction *mnuTipoPrato;
     QAction *mnuMarcaRef;
     QAction *mnuFiltrar;
-    QAction *mnuDispolRend;
     QAction *mnuCadAutomatico;
     QToolButton *sbtFiltrar;
     QToolButton *sbtCadAuto;
-    QToolButton *sbtDispolRend;
-    QAction *mnuAprovVenc;
-    QAction *mnuHistorico;
-    QAction *mnuExportar;
-    QToolButton *sbtExportar;
-    QToolButton *sbtAprovVenc;
     QAction *mnuGrafRend;
     QToolButton *sbtGrafRend;
     QAction *mnuDesempFornec;
     QAction *mnuExportarFotos;
-    QLabel *lblLegenda;
-    QMenu *pmnRendimento;
-    QAction *mnuDisp;
-    QAction *mnuNaoDisp;
-    QLabel *imgSim;
-    QLabel *imgNao;
-    QLabel *imgConf;
 
 private:
     void criaDatasets();
@@ -384,7 +371,6 @@ private:
     void habilitaAlteracao();
     void desligaInclusaoCopiado();
     void gravaPagina();
-    void marcaRendimento(const QString &chave, const QString &marca);
     void criaEntrada();
     void ligaEntrada();
     void gravaTeste();
@@ -409,8 +395,11 @@ private:
 
     // The yield entry (parterendimento), made once its controls exist.
     std::unique_ptr<ParteRendimento> m_rendimento;
-
-    QPixmap m_sim;
-    QPixmap m_nao;
-    QPixmap m_conf;
+    std::unique_ptr<ParteDisponibilidade> m_disponibilidade;
+    // The pictures of the list page (partelista).
+    std::unique_ptr<ParteLista> m_lista;
+    std::unique_ptr<ParteExclusao> m_exclusao;
+    std::unique_ptr<ParteAcompanhamento> m_acompanhamento;
+    std::unique_ptr<ParteNotas> m_notas;
+    std::unique_ptr<ParteDatas> m_datas;
 };

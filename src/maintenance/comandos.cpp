@@ -23,6 +23,8 @@
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/criterios.h"
 #include "maintenance/notas.h"
+#include "maintenance/partedatas.h"
+#include "maintenance/partenotas.h"
 #include "maintenance/teclado.h"
 #include "report/reltesteprodunit.h"
 
@@ -66,7 +68,7 @@ void TfrmTesteProd::sbtAlterarClick()
     if (pagina == tshProduto)
         drgAspecto->button(qMax(0, drgAspecto->itemIndex()))->setFocus(Qt::OtherFocusReason);
     else
-        dbdData->setFocus(Qt::OtherFocusReason);
+        m_datas->dbdData->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmTesteProd::sbtProcurarClick()
@@ -87,7 +89,7 @@ void TfrmTesteProd::sbtVerificarClick()
         return;
     }
     const QString nrTeste = cdsTesteProd->fieldByName(u"NRTESTEPROD").asString();
-    if (dreCustoBen->hasFocus()) {
+    if (m_notas->dreCustoBen->hasFocus()) {
         if (cdsCustoBen->state() == DataSetState::Browse) {
             data::loadInto(*cdsCustoBen,
                            data::GetCustoBen(*netTesteProd, host::AviLoading, nrTeste));
@@ -113,7 +115,7 @@ void TfrmTesteProd::sbtCancelarClick()
         return;
     }
     data::ClientDataSet *d = pgcPadrao->activePage() == tshObservacao ? cdsObservacao
-                             : dreCustoBen->hasFocus()                ? cdsCustoBen
+                             : m_notas->dreCustoBen->hasFocus()       ? cdsCustoBen
                                                                       : cdsCriterio();
     if (d->isEditing() &&
         msgMensagensPadroes.ShowMsg(QStringLiteral("Canc"),

@@ -18,6 +18,9 @@
 #include "host/widgets/numberedit.h"
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
+#include "maintenance/parteacompanhamento.h"
+#include "maintenance/partedisponibilidade.h"
+#include "maintenance/partenotas.h"
 #include "maintenance/parterendimento.h"
 #include "maintenance/regrascomandos.h"
 
@@ -161,13 +164,14 @@ void TfrmTesteProd::Controla_Botoes(host::DataSource *ds)
     enableCommand(mnuVerificar, sbtVerificar, c.verificar);
     enableCommand(mnuCadAutomatico, sbtCadAuto, c.cadAuto);
     enableCommand(mnuFiltrar, sbtFiltrar, c.filtrar);
-    enableCommand(mnuDispolRend, sbtDispolRend, c.dispolRend);
-    enableCommand(mnuAprovVenc, sbtAprovVenc, c.aprovVenc);
-    enableCommand(mnuHistorico, nullptr, c.historico);
+    enableCommand(m_disponibilidade->mnuDispolRend, m_disponibilidade->sbtDispolRend, c.dispolRend);
+    const ParteAcompanhamento &a = *m_acompanhamento;
+    enableCommand(a.mnuAprovVenc, a.sbtAprovVenc, c.aprovVenc);
+    enableCommand(a.mnuHistorico, nullptr, c.historico);
     enableCommand(mnuPesqHistorico, sbtHistNumero, c.historicoNumero);
     if (edtNrHistorico)
         edtNrHistorico->setEnabled(c.historicoNumero);
-    enableCommand(mnuExportar, sbtExportar, c.exportar);
+    enableCommand(a.mnuExportar, a.sbtExportar, c.exportar);
     dbnPadrao->setEnabled(c.navegador);
 }
 
@@ -175,7 +179,7 @@ void TfrmTesteProd::habilitaAlteracao()
 {
     const bool livre = !testeCopiado();
     enableCommand(mnuAlterar, sbtAlterar, livre);
-    fpnObservacao->setButtonsEnabled(livre);
+    m_notas->fpnObservacao->setButtonsEnabled(livre);
 }
 
 void TfrmTesteProd::desligaInclusaoCopiado()

@@ -1,71 +1,14 @@
-// Excluir: a row of the criteria grids, or the current test with what the server removes
-// along with it.
+// Excluir: the screen's handlers hand over to its part (parteexclusao).
 
-#include "data/clientdataset.h"
-#include "data/rdmtesteprod.h"
-#include "host/base/prompter.h"
-#include "host/base/showavi.h"
-#include "host/dataset/datasource.h"
-#include "host/dataset/field.h"
-#include "host/net/checkresultserv.h"
-#include "host/widgets/formatpanel.h"
-#include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
-#include "maintenance/criterios.h"
-
-#include <QCoreApplication>
-
-using host::DataSetState;
-
-namespace {
-
-bool sim(const host::TMessages &tabela, const QString &chave)
-{
-    return tabela.ShowMsg(chave, host::MessageKind::DestructiveConfirmation) == host::mrYes;
-}
-
-} // namespace
+#include "maintenance/parteexclusao.h"
 
 void TfrmTesteProd::sbtExcluirClick()
 {
-    if (paginaCriterio()) {
-        data::ClientDataSet *d = cdsCriterio();
-        if (d->state() != DataSetState::Browse || d->isEmpty() ||
-            !sim(msgMensagensPadroes, QStringLiteral("Excl")))
-            return;
-        d->deleteRecord();
-        criterios::mudouEstado(*this, criterios::daSubPagina(*this));
-        return;
-    }
-    if (pgcPadrao->activePage() == tshObservacao || cdsTesteProd->state() != DataSetState::Browse ||
-        cdsTesteProd->isEmpty())
-        return;
-    // Tests copied from this one go with it: a test entered by hand says so.
-    const bool confirmado = testeCopiado() ? sim(msgMensagensPadroes, QStringLiteral("Excl"))
-                                           : sim(msgPadrao, QStringLiteral("Excl_Child"));
-    if (!confirmado)
-        return;
-    cdsTesteProd->deleteRecord();
-    dtsPadraoStateChange();
+    m_exclusao->exclui();
 }
 
-// Runs before the row leaves the list: the server deletes first, so a failed deletion keeps the
-// test in the list and its error reaches the user. The removal of the row stays in the change
-// log and goes with the next save of a test, which finds the test already gone.
 void TfrmTesteProd::cdsTesteProdBeforeDelete()
 {
-    const bool qualificacao = sim(msgPadrao, QStringLiteral("EXCLUI_PZN"));
-    const bool marca = sim(msgPadrao, QStringLiteral("EXCLUI_MARCA"));
-    QCoreApplication::processEvents();
-    const bool copiado = testeCopiado();
-    host::CheckResultServ(
-        data::DeletaTesteProd(
-            *netTesteProd, host::AviWorking, cdsTesteProd->fieldByName(u"NRTESTEPROD").asString(),
-            cdsTesteProd->fieldByName(u"CDPRODUTO").asString(),
-            cdsTesteProd->fieldByName(u"CDMARCA").asString(), qualificacao, marca),
-        true, host::ResultPlain);
-    if (!copiado) {
-        enableCommand(mnuAlterar, sbtAlterar, true);
-        fpnObservacao->setButtonsEnabled(true);
-    }
+    m_exclusao->antesDeExcluir();
 }

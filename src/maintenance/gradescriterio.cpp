@@ -12,6 +12,7 @@
 #include "maintenance/criterios.h"
 #include "maintenance/detalhes.h"
 #include "maintenance/formulario.h"
+#include "maintenance/partenotas.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -111,7 +112,7 @@ void mudouEstado(TfrmTesteProd &t, const Lista &lista)
                                          {t.pgcPadrao, t.tshProduto, t.mnuProduto},
                                          {t.pgcPadrao, t.tshObservacao, t.mnuObservacao},
                                          {t.pgcRendimento, lista.outraPagina, lista.outroMenu},
-                                         {nullptr, t.grpCustoBen, nullptr},
+                                         {nullptr, t.anotacoes().grpCustoBen, nullptr},
                                      });
     if (const int coluna = lista.colunaCodigo(); coluna >= 0)
         lista.grade->column(coluna).setButtonStyle(editando ? host::ColumnButtonStyle::Ellipsis

@@ -5,6 +5,7 @@
 #include "host/base/abort.h"
 #include "host/widgets/hosticons.h"
 #include "maintenance/Cli_krd00900.h"
+#include "maintenance/parteacompanhamento.h"
 #include "wire/fieldlists.h"
 
 #include <QAction>
@@ -23,7 +24,7 @@ void TfrmTesteProd::criaHistoricoBusca()
                     QStringLiteral("Pes&quisar no Histórico"), [this] { mnuPesqHistoricoClick(); });
     // Beside the item of the current test's history.
     mnuManutencao->removeAction(mnuPesqHistorico);
-    mnuManutencao->insertAction(mnuExportar, mnuPesqHistorico);
+    mnuManutencao->insertAction(m_acompanhamento->mnuExportar, mnuPesqHistorico);
     auto *rotulo = new QLabel(QStringLiteral("Histórico do teste &nº"), tshFolhaDados);
     rotulo->setObjectName(QStringLiteral("lblNrHistorico"));
     edtNrHistorico = new QLineEdit(tshFolhaDados);
@@ -51,8 +52,8 @@ void TfrmTesteProd::criaHistoricoBusca()
             pagina->addLayout(rodape);
     }
     // The legend gives way to the field in a narrow window: it wraps instead of widening the foot.
-    lblLegenda->setWordWrap(true);
-    const int antes = std::max(0, rodape->indexOf(sbtExportar));
+    m_acompanhamento->lblLegenda->setWordWrap(true);
+    const int antes = std::max(0, rodape->indexOf(m_acompanhamento->sbtExportar));
     rodape->insertWidget(antes, rotulo);
     rodape->insertWidget(antes + 1, edtNrHistorico);
     rodape->insertWidget(antes + 2, sbtHistNumero);

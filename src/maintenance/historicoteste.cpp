@@ -9,6 +9,7 @@
 #include "host/widgets/dbradiogroup.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/formulario.h"
+#include "maintenance/partenotas.h"
 
 #include <QAction>
 #include <QDate>
@@ -89,7 +90,7 @@ QString TfrmTesteProd::rotuloHistorico(const QString &tabela, const QString &cam
     if (tabela == u"OBSTESTPROD")
         return semAtalho(mnuObservacao->text());
     if (tabela == u"CUSBENTEST")
-        return grpCustoBen->title();
+        return m_notas->grpCustoBen->title();
     if (tabela == u"TPPRATTEST")
         return semAtalho(mnuTipoPrato->text());
     if (tabela == u"MARCTESTPR")

@@ -5,6 +5,7 @@
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/figuras.h"
+#include "maintenance/partedisponibilidade.h"
 
 #include <QAction>
 #include <QMenu>
@@ -35,9 +36,7 @@ void TfrmTesteProd::criaMenus()
         mnuManutencao, QStringLiteral("mnuFiltrar"), QStringLiteral("Fi&ltrar"),
         [this] { sbtFiltrarClick(); }, QKeySequence(Qt::CTRL | Qt::Key_L));
     mnuManutencao->addSeparator();
-    mnuDispolRend =
-        addMenuItem(mnuManutencao, QStringLiteral("mnuDispolRend"),
-                    QStringLiteral("Disponibilizar &Rendimento"), [this] { sbtDispolRendClick(); });
+    m_disponibilidade->criaItem(mnuManutencao);
     mnuCadAutomatico = addMenuItem(
         mnuManutencao, QStringLiteral("mnuCadAutomatico"),
         QStringLiteral("Ca&dastramento Automático"), [this] { sbtCadAutoClick(); },
@@ -48,24 +47,17 @@ void TfrmTesteProd::criaMenus()
                                host::hostIcon(host::HostIcon::Filtrar));
     sbtCadAuto = addToolButton(QStringLiteral("sbtCadAuto"),
                                QStringLiteral("Cadastramento Automático"), figuras::iconeCadAuto());
-    sbtDispolRend = addToolButton(QStringLiteral("sbtDispolRend"), QStringLiteral("Rendimento"),
-                                  figuras::iconeRendimento());
+    m_disponibilidade->criaBotao();
     const std::pair<QToolButton *, void (TfrmTesteProd::*)()> botoes[] = {
         {sbtFiltrar, &TfrmTesteProd::sbtFiltrarClick},
         {sbtCadAuto, &TfrmTesteProd::sbtCadAutoClick},
-        {sbtDispolRend, &TfrmTesteProd::sbtDispolRendClick},
+        {m_disponibilidade->sbtDispolRend, &TfrmTesteProd::sbtDispolRendClick},
     };
     for (const auto &[button, handler] : botoes)
         connect(button, &QToolButton::clicked, this,
                 [this, handler] { host::guarded([this, handler] { (this->*handler)(); }); });
 
-    // The yield pop-up opens at its button, never by a right click.
-    pmnRendimento = new QMenu(this);
-    pmnRendimento->setObjectName(QStringLiteral("pmnRendimento"));
-    mnuDisp = addMenuItem(pmnRendimento, QStringLiteral("mnuDisp"),
-                          QStringLiteral("&Disponibilizar"), [this] { mnuDispClick(); });
-    mnuNaoDisp = addMenuItem(pmnRendimento, QStringLiteral("mnuNaoDisp"),
-                             QStringLiteral("&Não disponibilizar"), [this] { mnuNaoDispClick(); });
+    m_disponibilidade->criaMenu();
 
     // The user turning a sub-page; the menu items run the sub-page change themselves.
     connect(pgcRendimento, &host::TPageControl::pageChanged, this,

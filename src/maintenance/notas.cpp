@@ -11,6 +11,7 @@
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/detalhes.h"
+#include "maintenance/partenotas.h"
 
 #include <QAction>
 #include <QMenu>
@@ -27,7 +28,7 @@ void liga(TfrmTesteProd &t)
     t.cdsCustoBen->BeforePost = [&t](host::DataSet &) { t.cdsCustoBenBeforePost(); };
     t.dtsObservacao->OnStateChange = [&t](host::DataSource &) { t.dtsObservacaoStateChange(); };
     t.dtsCustoBen->OnStateChange = [&t](host::DataSource &) { t.dtsCustoBenStateChange(); };
-    host::onEnter(t.ScrollBox5, [&t] { t.ScrollBox5Enter(); });
+    host::onEnter(t.anotacoes().ScrollBox5, [&t] { t.ScrollBox5Enter(); });
 }
 
 void grava(TfrmTesteProd &t, Nota nota)
@@ -35,7 +36,8 @@ void grava(TfrmTesteProd &t, Nota nota)
     const bool observacao = nota == Nota::Observacao;
     data::ClientDataSet &d = observacao ? *t.cdsObservacao : *t.cdsCustoBen;
     d.post();
-    const bool vazia = (observacao ? t.dreObservacao : t.dreCustoBen)->isBlank();
+    const bool vazia =
+        (observacao ? t.anotacoes().dreObservacao : t.anotacoes().dreCustoBen)->isBlank();
     const bool alterada = d.changeCount() > 0;
     data::saveChanges(d, [&](const QCborValue &delta) {
         return observacao ? data::GravaObsTestProd(*t.netTesteProd, host::AviWorking, delta, vazia)

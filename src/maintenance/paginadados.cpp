@@ -13,6 +13,7 @@
 #include "host/widgets/numberedit.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/formulario.h"
+#include "maintenance/partedatas.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -42,13 +43,6 @@ host::TBtnPesquisa *botaoPesquisa(QWidget *parent, const char *name, QWidget *ca
     return button;
 }
 
-// The weekday box beside a date: the first three letters of the day's name.
-void ligaDiaSemana(host::TDBDateEditPlus *data, QLineEdit *dia)
-{
-    QObject::connect(data, &host::TDateEditPlus::dateChanged, dia,
-                     [data, dia] { dia->setText(data->NomeSemana().left(3)); });
-}
-
 } // namespace
 
 void TfrmTesteProd::criaPaginaDados()
@@ -62,15 +56,7 @@ void TfrmTesteProd::criaPaginaDados()
     resp->addWidget(dbeResp);
     resp->addStretch(1);
 
-    grbValidade = named(new QGroupBox(QStringLiteral("Validade"), conteudo), "grbValidade");
-    dbdValidade = formulario::data(grbValidade, "dbdValidade", dtsPadrao, "DTVALAPRTEST");
-    formulario::destaca(dbdValidade);
-    edtValidade = caixaInformativa(grbValidade, "edtValidade", 44);
-    ligaDiaSemana(dbdValidade, edtValidade);
-    auto *validade = new QHBoxLayout(grbValidade);
-    validade->addWidget(dbdValidade);
-    validade->addWidget(edtValidade);
-    validade->addStretch(1);
+    QGroupBox *grbValidade = m_datas->criaValidade(conteudo);
 
     drgAprovado = formulario::opcoes(conteudo, "drgAprovado", QStringLiteral("Aprovado"), dtsPadrao,
                                      "IDMARCAPRTES", formulario::SimNao, 2);
@@ -93,10 +79,11 @@ void TfrmTesteProd::criaPaginaDados()
 
     // The tab order follows the layout: down the left, then the validity and the approval, the
     // yield (the loss box last) and the general data.
-    QWidget *const ordem[] = {dbeResp,     dbeCdProd,    dbdData,       dbeCdMarca,
-                              dbdValidade, drgAprovado,  nedPorcen,     nedDiluido,
-                              dbeRenda,    chbPerda,     dbeFabricante, dbeTipoEmb,
-                              dbeRegistro, drgRotulagem, dbeNrInsc,     DBRadioGroup1};
+    QWidget *const ordem[] = {
+        dbeResp,       dbeCdProd,  m_datas->dbdData, dbeCdMarca,   m_datas->dbdValidade,
+        drgAprovado,   nedPorcen,  nedDiluido,       dbeRenda,     chbPerda,
+        dbeFabricante, dbeTipoEmb, dbeRegistro,      drgRotulagem, dbeNrInsc,
+        DBRadioGroup1};
     QWidget *anterior = nullptr;
     for (QWidget *w : ordem) {
         auto *grupo = qobject_cast<host::TDBRadioGroup *>(w);
@@ -111,18 +98,16 @@ QWidget *TfrmTesteProd::criaGrupoProduto()
 {
     grbProduto = named(new QGroupBox, "grbProduto");
     lblProduto = named(new QLabel(QStringLiteral("Produto"), grbProduto), "lblProduto");
-    lblData = named(new QLabel(QStringLiteral("Data"), grbProduto), "lblData");
+    QLabel *lblData = m_datas->criaRotuloData(grbProduto);
     lblMarca = named(new QLabel(QStringLiteral("Marca"), grbProduto), "lblMarca");
     dbeCdProd = formulario::edicao(grbProduto, "dbeCdProd", dtsPadrao, "CDARVPROD", 14);
     btpProduto = botaoPesquisa(grbProduto, "btpProduto", dbeCdProd, QStringLiteral("Produto"));
     dbeNmProd = formulario::nome(grbProduto, "dbeNmProd", dtsPadrao, "NMPRODUTO");
-    dbdData = formulario::data(grbProduto, "dbdData", dtsPadrao, "DTTESTE");
-    edtData = caixaInformativa(grbProduto, "edtData", 44);
-    ligaDiaSemana(dbdData, edtData);
+    QHBoxLayout *data = m_datas->criaData(grbProduto);
     dbeCdMarca = formulario::edicao(grbProduto, "dbeCdMarca", dtsPadrao, "CDMARCA", 7);
     btpMarca = botaoPesquisa(grbProduto, "btpMarca", dbeCdMarca, QStringLiteral("Marca"));
     dbeNmMarca = formulario::nome(grbProduto, "dbeNmMarca", dtsPadrao, "NMMARCA");
-    for (QWidget *campo : std::initializer_list<QWidget *>{dbeCdProd, dbdData, dbeCdMarca})
+    for (QWidget *campo : std::initializer_list<QWidget *>{dbeCdProd, dbeCdMarca})
         formulario::destaca(campo);
 
     auto *grid = new QGridLayout(grbProduto);
@@ -131,10 +116,6 @@ QWidget *TfrmTesteProd::criaGrupoProduto()
     grid->addWidget(btpProduto, 0, 2);
     grid->addWidget(dbeNmProd, 0, 3);
     grid->addWidget(lblData, 1, 0);
-    auto *data = new QHBoxLayout;
-    data->addWidget(dbdData);
-    data->addWidget(edtData);
-    data->addStretch(1);
     grid->addLayout(data, 1, 1, 1, 3);
     grid->addWidget(lblMarca, 2, 0);
     grid->addWidget(dbeCdMarca, 2, 1);

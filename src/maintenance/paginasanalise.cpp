@@ -5,13 +5,13 @@
 #include "host/widgets/dbedit.h"
 #include "host/widgets/dbgrid.h"
 #include "host/widgets/dbradiogroup.h"
-#include "host/widgets/dbrichedit.h"
-#include "host/widgets/formatpanel.h"
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/criterios.h"
 #include "maintenance/formulario.h"
 #include "maintenance/notas.h"
+#include "maintenance/partedatas.h"
+#include "maintenance/partenotas.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,19 +21,6 @@
 #include <QVBoxLayout>
 
 using host::named;
-
-namespace {
-
-host::TDBRichEdit *notaRica(QWidget *parent, const char *name, host::DataSource *source,
-                            const char *field)
-{
-    auto *editor = named(new host::TDBRichEdit(parent), name);
-    editor->setDataSource(source);
-    editor->setDataField(QLatin1String(field));
-    return editor;
-}
-
-} // namespace
 
 void TfrmTesteProd::criaPaginaProduto()
 {
@@ -55,12 +42,7 @@ void TfrmTesteProd::criaPaginaProduto()
 
     grbPraticidade =
         named(new QGroupBox(QStringLiteral("Praticidade"), conteudo), "grbPraticidade");
-    grbTempo =
-        named(new QGroupBox(QStringLiteral("Tempo de Elaboração"), grbPraticidade), "grbTempo");
-    dbeTempo = formulario::edicao(grbTempo, "dbeTempo", dtsPadrao, "HRTEMPOELAB", 10);
-    auto *tempo = new QVBoxLayout(grbTempo);
-    tempo->addWidget(dbeTempo);
-    tempo->addStretch(1);
+    QGroupBox *grbTempo = m_datas->criaTempo(grbPraticidade);
     drgEmbalagem = formulario::opcoes(grbPraticidade, "drgEmbalagem",
                                       QStringLiteral("Praticidade da Embalagem"), dtsPadrao,
                                       "IDPRATEMB", formulario::BoaRuim);
@@ -90,17 +72,7 @@ void TfrmTesteProd::criaPaginaProduto()
 void TfrmTesteProd::criaPaginaObservacao()
 {
     tshObservacao = addPage(QStringLiteral("tshObservacao"), QStringLiteral("Observação"));
-    fpnObservacao = named(new host::TFormatPanel(tshObservacao), "fpnObservacao");
-    dreObservacao = notaRica(tshObservacao, "dreObservacao", dtsObservacao, "DSOBSTEST");
-    fpnObservacao->setEditor(dreObservacao);
-    // The toolbar at the left of a bar across the top of the page.
-    auto *barra = new QHBoxLayout;
-    barra->addWidget(fpnObservacao);
-    barra->addStretch(1);
-    auto *layout = new QVBoxLayout(tshObservacao);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addLayout(barra);
-    layout->addWidget(dreObservacao, 1);
+    m_notas->criaObservacao(tshObservacao);
 }
 
 void TfrmTesteProd::criaPaginaCriterio()
@@ -127,19 +99,7 @@ void TfrmTesteProd::criaPaginaCriterio()
         layout->addWidget(*grid);
     }
 
-    grpCustoBen =
-        named(new QGroupBox(QStringLiteral("Custo x Benefício"), conteudo), "grpCustoBen");
-    // The area whose focus makes the commands act on the note: its toolbar and its editor.
-    ScrollBox5 = named(new QWidget(grpCustoBen), "ScrollBox5");
-    FormatPanel2 = named(new host::TFormatPanel(ScrollBox5), "FormatPanel2");
-    dreCustoBen = notaRica(ScrollBox5, "dreCustoBen", dtsCustoBen, "DSCUSBENTEST");
-    FormatPanel2->setEditor(dreCustoBen);
-    auto *area = new QVBoxLayout(ScrollBox5);
-    area->setContentsMargins(0, 0, 0, 0);
-    area->addWidget(FormatPanel2);
-    area->addWidget(dreCustoBen, 1);
-    auto *nota = new QVBoxLayout(grpCustoBen);
-    nota->addWidget(ScrollBox5);
+    QGroupBox *grpCustoBen = m_notas->criaCustoBen(conteudo);
 
     auto *layout = new QHBoxLayout(conteudo);
     layout->setContentsMargins(2, 2, 2, 2);

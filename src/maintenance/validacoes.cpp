@@ -17,6 +17,7 @@
 #include "host/widgets/focuscheck.h"
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
+#include "maintenance/partedatas.h"
 #include "maintenance/parterendimento.h"
 
 #include <QApplication>
@@ -170,8 +171,9 @@ void TfrmTesteProd::Vd_Data()
 {
     if (!cdsTesteProd->isEditing())
         return;
-    checaCampo(dbdData, [this] {
-        checaData(*dbdData, msgPadrao, QStringLiteral("DATA_ni"), QStringLiteral("DATA_inv"));
+    checaCampo(m_datas->dbdData, [this] {
+        checaData(*m_datas->dbdData, msgPadrao, QStringLiteral("DATA_ni"),
+                  QStringLiteral("DATA_inv"));
     });
 }
 
@@ -179,8 +181,8 @@ void TfrmTesteProd::Vd_Validade()
 {
     if (!cdsTesteProd->isEditing())
         return;
-    checaCampo(dbdValidade, [this] {
-        checaData(*dbdValidade, msgPadrao, QStringLiteral("VALIDADE_ni"),
+    checaCampo(m_datas->dbdValidade, [this] {
+        checaData(*m_datas->dbdValidade, msgPadrao, QStringLiteral("VALIDADE_ni"),
                   QStringLiteral("VALIDADE_inv"));
     });
 }
@@ -217,8 +219,8 @@ void TfrmTesteProd::cdsTesteProdBeforePost()
     const std::array<std::pair<QWidget *, std::function<void()>>, 4> checks{{
         {dbeCdProd, [this] { Vd_Produto(true); }},
         {dbeCdMarca, [this] { Vd_Marca(true); }},
-        {dbdData, [this] { Vd_Data(); }},
-        {dbdValidade, [this] { Vd_Validade(); }},
+        {m_datas->dbdData, [this] { Vd_Data(); }},
+        {m_datas->dbdValidade, [this] { Vd_Validade(); }},
     }};
     for (const auto &[campo, check] : checks) {
         if (campo == foco)

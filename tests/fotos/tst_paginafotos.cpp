@@ -362,7 +362,7 @@ void TestPaginaFotos::historicoDasFotos()
             linhas << celulas.join(QStringLiteral(" | "));
         }
     }));
-    tela().mnuHistorico->trigger();
+    tela().acompanhamento().mnuHistorico->trigger();
     testsupport::ModuleEnvironment::settle();
     QCOMPARE(
         linhas.value(0),

@@ -111,7 +111,7 @@ QStringList TestHistTeste::abreHistorico(QString *titulo)
             }
         },
         &mostrada));
-    tela().mnuHistorico->trigger();
+    tela().acompanhamento().mnuHistorico->trigger();
     testsupport::ModuleEnvironment::settle();
     if (!mostrada)
         linhas << QStringLiteral("(a tela não abriu)");
@@ -121,14 +121,14 @@ QStringList TestHistTeste::abreHistorico(QString *titulo)
 void TestHistTeste::comando()
 {
     TfrmTesteProd &t = tela();
-    QCOMPARE(t.mnuHistorico->text(), QStringLiteral("&Histórico"));
-    QCOMPARE(t.mnuHistorico->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
-    QVERIFY(t.mnuHistorico->isEnabled());
+    QCOMPARE(t.acompanhamento().mnuHistorico->text(), QStringLiteral("&Histórico"));
+    QCOMPARE(t.acompanhamento().mnuHistorico->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
+    QVERIFY(t.acompanhamento().mnuHistorico->isEnabled());
     t.sbtIncluir->click();
-    QVERIFY(!t.mnuHistorico->isEnabled());
+    QVERIFY(!t.acompanhamento().mnuHistorico->isEnabled());
     m_env.prompter().queueYes();
     t.sbtCancelar->click();
-    QVERIFY(t.mnuHistorico->isEnabled());
+    QVERIFY(t.acompanhamento().mnuHistorico->isEnabled());
 }
 
 void TestHistTeste::alteracaoListada()
@@ -175,9 +175,11 @@ void TestHistTeste::marcaDoRendimento()
     t.mnuFolhaDados->trigger();
     QVERIFY(vaiPara(QStringLiteral("0000000003")));
     const bool disponivel = t.cdsTesteProd->fieldByName(u"IDDISPREND").asString() == u"S";
-    t.sbtDispolRend->click();
+    t.disponibilidade().sbtDispolRend->click();
     m_env.prompter().queueYes();
-    t.pmnRendimento->findChild<QAction *>(disponivel ? "mnuNaoDisp" : "mnuDisp")->trigger();
+    t.disponibilidade()
+        .pmnRendimento->findChild<QAction *>(disponivel ? "mnuNaoDisp" : "mnuDisp")
+        ->trigger();
     QCOMPARE(m_env.prompter().errors(), QStringList());
     QVERIFY(vaiPara(QStringLiteral("0000000003")));
     QCOMPARE(abreHistorico().value(0),
@@ -204,7 +206,7 @@ void TestHistTeste::todasAsColunas()
         rolagem = h.dbgHistTeste->horizontalScrollBar()->maximum();
         largura = h.width();
     }));
-    tela().mnuHistorico->trigger();
+    tela().acompanhamento().mnuHistorico->trigger();
     testsupport::ModuleEnvironment::settle();
     QVERIFY(linhas > 0);
     QCOMPARE(falha, QString());
@@ -345,7 +347,7 @@ void TestHistTeste::rendimentoComoNaTela()
         chamada = h.cdsHistTeste->fieldByName(u"NMMETODO").displayText();
         hora = h.cdsHistTeste->fieldByName(u"DTHISTORICO").displayText();
     }));
-    tela().mnuHistorico->trigger();
+    tela().acompanhamento().mnuHistorico->trigger();
     testsupport::ModuleEnvironment::settle();
     QCOMPARE(chamada, QStringLiteral("Gravação do teste"));
     // The suite runs in Brasília's time zone.
@@ -397,7 +399,7 @@ void TestHistTeste::versoesDaNota()
         habilitado = v.sbtRestaurar->isEnabled();
         v.sbtRestaurar->click();
     }));
-    tela().mnuHistorico->trigger();
+    tela().acompanhamento().mnuHistorico->trigger();
     testsupport::ModuleEnvironment::settle();
     QCOMPARE(m_env.prompter().errors(), QStringList());
     QCOMPARE(anterior.trimmed(), QStringLiteral("Arroz soltinho e macio"));
@@ -428,7 +430,7 @@ void TestHistTeste::restauraRecusadaNaCopia()
         h.tshNotas->cdsHistNota->first();
         h.tshNotas->sbtRestaurar->click();
     }));
-    tela().mnuHistorico->trigger();
+    tela().acompanhamento().mnuHistorico->trigger();
     testsupport::ModuleEnvironment::settle();
     // Refused without a word, as typing in a copied test's note is.
     QCOMPARE(m_env.prompter().errors(), QStringList());
@@ -484,7 +486,7 @@ void TestHistTeste::deAprovacoesAVencer()
     }));
     m_env.prompter().queueModal(
         testsupport::drives<TfrmHistTeste>([&](TfrmHistTeste &h) { aberto = h.windowTitle(); }));
-    tela().sbtAprovVenc->click();
+    tela().acompanhamento().sbtAprovVenc->click();
     testsupport::ModuleEnvironment::settle();
     QCOMPARE(m_env.prompter().errors(), QStringList());
     QVERIFY(!escolhido.isEmpty());

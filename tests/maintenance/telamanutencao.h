@@ -10,6 +10,10 @@
 #include "host/widgets/dbgrid.h"
 #include "host/widgets/widgetroutines.h"
 #include "maintenance/Cli_krd00900.h"
+#include "maintenance/parteacompanhamento.h"
+#include "maintenance/partedatas.h"
+#include "maintenance/partedisponibilidade.h"
+#include "maintenance/partenotas.h"
 
 #include <QApplication>
 #include <QtTest>

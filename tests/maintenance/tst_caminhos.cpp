@@ -294,7 +294,7 @@ void TestCaminhos::paginaDeDados()
         QCOMPARE(t.nedPorcen->text(), QStringLiteral("20"));
         QCOMPARE(t.chbPerda->isChecked(), perda);
     }
-    foca(t.dbdValidade);
+    foca(t.datas().dbdValidade);
     t.sbtConfirmar->click();
     QCOMPARE(prompter().errors(), QStringList());
     QCOMPARE(t.cdsTesteProd->state(), DataSetState::Browse);

@@ -70,12 +70,13 @@ void TestControlaBotoes::init()
 QString TestControlaBotoes::habilitados()
 {
     TfrmTesteProd &t = tela();
+    const ParteDisponibilidade &r = t.disponibilidade();
     const std::tuple<char, QAction *, QToolButton *> comandos[] = {
         {'I', t.mnuIncluir, t.sbtIncluir},     {'A', t.mnuAlterar, t.sbtAlterar},
         {'E', t.mnuExcluir, t.sbtExcluir},     {'P', t.mnuProcurar, t.sbtProcurar},
         {'V', t.mnuVerificar, t.sbtVerificar}, {'C', t.mnuConfirmar, t.sbtConfirmar},
         {'N', t.mnuCancelar, t.sbtCancelar},   {'U', t.mnuCadAutomatico, t.sbtCadAuto},
-        {'F', t.mnuFiltrar, t.sbtFiltrar},     {'R', t.mnuDispolRend, t.sbtDispolRend},
+        {'F', t.mnuFiltrar, t.sbtFiltrar},     {'R', r.mnuDispolRend, r.sbtDispolRend},
     };
     QString letras;
     for (const auto &[letra, item, botao] : comandos) {
@@ -267,7 +268,7 @@ void TestControlaBotoes::copiadoNaoAlteraNasPaginasPrincipais()
     t.mnuFormulario->trigger();
     QVERIFY(!t.sbtAlterar->isEnabled());
     QVERIFY(!t.mnuAlterar->isEnabled());
-    QVERIFY(!t.fpnObservacao->buttonsEnabled());
+    QVERIFY(!t.anotacoes().fpnObservacao->buttonsEnabled());
     // Alterar is refused without a word: the record stays browsed.
     m_env.prompter().clear();
     t.mnuAlterar->setEnabled(true);
@@ -277,7 +278,7 @@ void TestControlaBotoes::copiadoNaoAlteraNasPaginasPrincipais()
 
     QVERIFY(vaiPara(TesteManual));
     QVERIFY(t.sbtAlterar->isEnabled());
-    QVERIFY(t.fpnObservacao->buttonsEnabled());
+    QVERIFY(t.anotacoes().fpnObservacao->buttonsEnabled());
     // On the criteria page the copied test's grids take no new, changed or deleted rows.
     QVERIFY(vaiPara(TesteCopiado));
     t.mnuTipoPrato->trigger();
@@ -289,11 +290,12 @@ void TestControlaBotoes::rendimentoSoNaLista()
 {
     TfrmTesteProd &t = tela();
     t.mnuFolhaDados->trigger();
-    QVERIFY(t.mnuDispolRend->isEnabled());
+    const ParteDisponibilidade &r = t.disponibilidade();
+    QVERIFY(r.mnuDispolRend->isEnabled());
     for (QAction *item : {t.mnuFormulario, t.mnuProduto, t.mnuObservacao, t.mnuTipoPrato}) {
         item->trigger();
-        QVERIFY2(!t.mnuDispolRend->isEnabled(), qPrintable(item->objectName()));
-        QVERIFY(!t.sbtDispolRend->isEnabled());
+        QVERIFY2(!r.mnuDispolRend->isEnabled(), qPrintable(item->objectName()));
+        QVERIFY(!r.sbtDispolRend->isEnabled());
     }
 }
 

@@ -318,7 +318,7 @@ void TestCriterios::telaTravadaDuranteInclusao()
             QVERIFY2(pgc->isPageEnabled(pagina) != travada, qPrintable(pagina->objectName()));
             QCOMPARE(item->isEnabled(), !travada);
         }
-        QCOMPARE(t.grpCustoBen->isEnabled(), !travada);
+        QCOMPARE(t.anotacoes().grpCustoBen->isEnabled(), !travada);
     };
     conferir(true);
     QVERIFY(t.tshTipoPrat->isEnabled());

@@ -96,7 +96,7 @@ void TestEntrada::produtoEMarca(const QString &produto, const QString &marca)
     QTest::keyClicks(t.dbeCdProd, produto);
     sai(t.dbeCdProd);
     digita(t.dbeCdMarca, marca);
-    foca(t.dbdValidade);
+    foca(t.datas().dbdValidade);
 }
 
 void TestEntrada::novoTesteComValoresIniciais()
@@ -104,8 +104,8 @@ void TestEntrada::novoTesteComValoresIniciais()
     TfrmTesteProd &t = tela();
     inclui();
     const double hoje = wire::toDays(QDate::currentDate());
-    QCOMPARE(t.dbdData->GetDate(), hoje);
-    QCOMPARE(t.dbdValidade->GetDate(), hoje);
+    QCOMPARE(t.datas().dbdData->GetDate(), hoje);
+    QCOMPARE(t.datas().dbdValidade->GetDate(), hoje);
     QCOMPARE(t.drgAprovado->value(), QStringLiteral("S"));
     QCOMPARE(t.DBRadioGroup1->value(), QStringLiteral("S"));
     QVERIFY(t.drgRotulagem->isChecked());
@@ -117,7 +117,7 @@ void TestEntrada::novoTesteComValoresIniciais()
     QCOMPARE(campo("IDTESTBROM"), QStringLiteral("A"));
     QCOMPARE(campo("IDTPIJURFORN"), QStringLiteral("J"));
     QCOMPARE(campo("NRTESTEPROD"), QString());
-    QCOMPARE(t.edtData->text(), t.dbdData->NomeSemana().left(3));
+    QCOMPARE(t.datas().edtData->text(), t.datas().dbdData->NomeSemana().left(3));
 }
 
 void TestEntrada::caminhoDoDia()
@@ -141,10 +141,10 @@ void TestEntrada::caminhoDoDia()
     QVERIFY(t.dbeCdMarca->hasFocus());
     // Leaving the product group brings the brand's qualification for the product.
     t.drgAprovado->setValue(QStringLiteral("N"));
-    foca(t.dbdValidade);
+    foca(t.datas().dbdValidade);
     QCOMPARE(t.drgAprovado->value(), QStringLiteral("S"));
-    QCOMPARE(t.dbdValidade->GetDate(), wire::toDays(ValidadeQualificacao));
-    QCOMPARE(t.edtValidade->text(), QStringLiteral("Qua"));
+    QCOMPARE(t.datas().dbdValidade->GetDate(), wire::toDays(ValidadeQualificacao));
+    QCOMPARE(t.datas().edtValidade->text(), QStringLiteral("Qua"));
     // The supplier by its number, typed without the mask.
     digita(t.dbeNrInsc, cnpj);
     sai(t.dbeNrInsc);
@@ -157,7 +157,7 @@ void TestEntrada::caminhoDoDia()
     t.chbPerda->click();
     QVERIFY(t.chbPerda->isChecked());
     t.mnuProduto->trigger();
-    digita(t.dbeTempo, QStringLiteral("013000"));
+    digita(t.datas().dbeTempo, QStringLiteral("013000"));
     t.sbtConfirmar->click();
     QCOMPARE(prompter().errors(), QStringList());
 
@@ -319,8 +319,8 @@ void TestEntrada::recusas()
             QTest::keyClicks(edit, texto);
         }
     };
-    poe(t.dbdData, data);
-    poe(t.dbdValidade, validade);
+    poe(t.datas().dbdData, data);
+    poe(t.datas().dbdValidade, validade);
     prompter().clear();
     foca(t.findChild<QWidget *>(foco));
     prompter().clear();
@@ -371,7 +371,7 @@ void TestEntrada::duplicadoAoSairDoGrupo()
     // The cached answer serves the next exit from the group: no second call.
     const int perguntas = int(m_env.proxy().calls(QStringLiteral("GetPesqTesteProd")).size());
     prompter().clear();
-    foca(t.dbdValidade);
+    foca(t.datas().dbdValidade);
     QCOMPARE(m_env.proxy().calls(QStringLiteral("GetPesqTesteProd")).size(), perguntas);
     QCOMPARE(prompter().errors(), QStringList{"Produto e marca já cadastrados."});
     t.cdsTesteProd->cancel();
@@ -499,7 +499,7 @@ void TestEntrada::qualificacaoAoSairDoGrupo()
     t.drgAprovado->setValue(QStringLiteral("N") == esperado ? QStringLiteral("S")
                                                             : QStringLiteral("N"));
     foca(t.dbeCdMarca);
-    foca(t.dbdValidade);
+    foca(t.datas().dbdValidade);
     QCOMPARE(campo("IDMARCAPRTES"), esperado);
     t.cdsTesteProd->cancel();
     q.exec(QStringLiteral("DELETE FROM PZNMARPROD WHERE CDMARCA = '00005'"));

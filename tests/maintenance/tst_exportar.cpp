@@ -53,14 +53,16 @@ void TestExportar::init()
 void TestExportar::habilitado()
 {
     TfrmTesteProd &t = tela();
-    QCOMPARE(t.mnuExportar->text(), QStringLiteral("E&xportar"));
-    QCOMPARE(t.sbtExportar->toolTip(), QStringLiteral("Exportar"));
-    QVERIFY(t.mnuExportar->isEnabled() && t.sbtExportar->isEnabled());
+    QCOMPARE(t.acompanhamento().mnuExportar->text(), QStringLiteral("E&xportar"));
+    QCOMPARE(t.acompanhamento().sbtExportar->toolTip(), QStringLiteral("Exportar"));
+    QVERIFY(t.acompanhamento().mnuExportar->isEnabled() &&
+            t.acompanhamento().sbtExportar->isEnabled());
     // Only on the list page.
     t.mnuFormulario->trigger();
-    QVERIFY(!t.mnuExportar->isEnabled() && !t.sbtExportar->isEnabled());
+    QVERIFY(!t.acompanhamento().mnuExportar->isEnabled() &&
+            !t.acompanhamento().sbtExportar->isEnabled());
     t.mnuFolhaDados->trigger();
-    QVERIFY(t.sbtExportar->isEnabled());
+    QVERIFY(t.acompanhamento().sbtExportar->isEnabled());
 }
 
 void TestExportar::csvDaLista()
@@ -69,7 +71,7 @@ void TestExportar::csvDaLista()
     const QString arquivo = m_dir.filePath(QStringLiteral("testes.csv"));
     QVERIFY(vaiPara(TesteManual));
     m_env.prompter().queueFileName(arquivo);
-    t.sbtExportar->click();
+    t.acompanhamento().sbtExportar->click();
     QCOMPARE(m_env.prompter().errors(), QStringList());
     // The export reads the data in place: the current test stays.
     data::ClientDataSet &d = *t.cdsTesteProd;
@@ -120,7 +122,7 @@ void TestExportar::xlsxSemExtensao()
 {
     const QString arquivo = m_dir.filePath(QStringLiteral("testes"));
     m_env.prompter().queueFileName(arquivo);
-    tela().mnuExportar->trigger();
+    tela().acompanhamento().mnuExportar->trigger();
     QCOMPARE(m_env.prompter().errors(), QStringList());
     QFile file(arquivo + QStringLiteral(".xlsx"));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -130,7 +132,7 @@ void TestExportar::xlsxSemExtensao()
 void TestExportar::semArquivoNadaAcontece()
 {
     m_env.prompter().queueFileName(QString());
-    tela().sbtExportar->click();
+    tela().acompanhamento().sbtExportar->click();
     QCOMPARE(m_env.prompter().errors(), QStringList());
     QCOMPARE(m_env.prompter().texts(host::ScriptedPrompter::Kind::SaveFile).size(), 1);
 }

@@ -77,7 +77,7 @@ void TestGravacao::novoTeste(const QString &produto, const QString &marca)
     QTest::keyClicks(t.dbeCdProd, produto);
     sai(t.dbeCdProd);
     digita(t.dbeCdMarca, marca);
-    foca(t.dbdValidade);
+    foca(t.datas().dbdValidade);
     t.sbtConfirmar->click();
 }
 

@@ -96,7 +96,8 @@ host::TDBRichEdit &TestNotas::abre(bool custoBen, const QString &nrTeste)
     TfrmTesteProd &t = tela();
     [&] { QVERIFY(vaiPara(nrTeste)); }();
     (custoBen ? t.mnuTipoPrato : t.mnuObservacao)->trigger();
-    host::TDBRichEdit &editor = custoBen ? *t.dreCustoBen : *t.dreObservacao;
+    host::TDBRichEdit &editor =
+        custoBen ? *t.anotacoes().dreCustoBen : *t.anotacoes().dreObservacao;
     editor.setFocus();
     [&] { QTRY_VERIFY(editor.hasFocus()); }();
     return editor;
@@ -250,8 +251,8 @@ void TestNotas::focoNoCustoBenTrocaOsComandos()
     QVERIFY(t.sbtIncluir->isEnabled());
     QVERIFY(!t.sbtAlterar->isEnabled());
     // The note's area: the note is changed, never added.
-    t.dreCustoBen->setFocus();
-    QTRY_VERIFY(t.dreCustoBen->hasFocus());
+    t.anotacoes().dreCustoBen->setFocus();
+    QTRY_VERIFY(t.anotacoes().dreCustoBen->hasFocus());
     QVERIFY(!t.sbtIncluir->isEnabled());
     QVERIFY(t.sbtAlterar->isEnabled());
     t.dbgTipoPrato->setFocus();
@@ -316,7 +317,7 @@ void TestNotas::notaDeUmMegabyte()
 
     relida(false, TesteManual);
     QCOMPARE(t.cdsObservacao->fieldByName(u"DSOBSTEST").asBytes(), gravada);
-    QCOMPARE(rtftest::dump(*t.dreObservacao->document()), colado);
+    QCOMPARE(rtftest::dump(*t.anotacoes().dreObservacao->document()), colado);
 }
 
 int main(int argc, char **argv)

@@ -104,10 +104,10 @@ void TestPaginas::mostraOTesteAtual()
     QCOMPARE(t.dbeRazSoc->text(), texto("NMRAZSOCFORN"));
     QCOMPARE(t.dbeFabricante->text(), texto("NMFABROPCTES"));
     QCOMPARE(t.dbeRenda->text(), texto("DSRENDATUAL"));
-    QCOMPARE(t.dbdData->GetDate(), d.fieldByName(u"DTTESTE").asDateTime());
-    QCOMPARE(t.dbdValidade->GetDate(), d.fieldByName(u"DTVALAPRTEST").asDateTime());
-    QCOMPARE(t.edtData->text(), t.dbdData->NomeSemana().left(3));
-    QVERIFY(!t.edtData->text().isEmpty());
+    QCOMPARE(t.datas().dbdData->GetDate(), d.fieldByName(u"DTTESTE").asDateTime());
+    QCOMPARE(t.datas().dbdValidade->GetDate(), d.fieldByName(u"DTVALAPRTEST").asDateTime());
+    QCOMPARE(t.datas().edtData->text(), t.datas().dbdData->NomeSemana().left(3));
+    QVERIFY(!t.datas().edtData->text().isEmpty());
     QCOMPARE(t.drgAprovado->value(), d.fieldByName(u"IDMARCAPRTES").asString());
     QCOMPARE(t.DBRadioGroup1->value(), d.fieldByName(u"IDLEGIVIGE").asString());
     QCOMPARE(t.drgRotulagem->isChecked(), d.fieldByName(u"IDEMBDATVAL").asString() == u"S");
@@ -116,10 +116,10 @@ void TestPaginas::mostraOTesteAtual()
     QCOMPARE(t.drgTextura->value(), d.fieldByName(u"IDASPTEXT").asString());
     QCOMPARE(t.drgManipulacao->value(), d.fieldByName(u"IDPRATMANIP").asString());
     QCOMPARE(t.drgTeste->value(), d.fieldByName(u"IDTESTBROM").asString());
-    QCOMPARE(t.dbeTempo->text(), d.fieldByName(u"HRTEMPOELAB").asString());
+    QCOMPARE(t.datas().dbeTempo->text(), d.fieldByName(u"HRTEMPOELAB").asString());
     // Name boxes and weekday boxes are for reading only.
     for (QWidget *w : std::initializer_list<QWidget *>{t.dbeNmProd, t.dbeNmMarca, t.dbeRazSoc,
-                                                       t.edtData, t.edtValidade})
+                                                       t.datas().edtData, t.datas().edtValidade})
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
     QCOMPARE(d.state(), host::DataSetState::Browse);
     QCOMPARE(m_env.prompter().errors(), QStringList());
@@ -198,7 +198,7 @@ void TestPaginas::observacaoACadaEntrada()
     clicaAba(t.tshFolhaDados);
     t.mnuObservacao->trigger();
     QCOMPARE(chamadas("GetObservacao"), 2);
-    QVERIFY(t.dreObservacao->toPlainText().contains(QStringLiteral("Cozimento")));
+    QVERIFY(t.anotacoes().dreObservacao->toPlainText().contains(QStringLiteral("Cozimento")));
     // Another test becoming current while the page is shown.
     QVERIFY(vaiPara(QStringLiteral("0000000003")));
     QCOMPARE(chamadas("GetObservacao"), 3);
@@ -361,8 +361,8 @@ void TestPaginas::notasAlterarECancelar()
     // The note's commands come with the focus in it.
     if (custoBen) {
         QApplication::setActiveWindow(t.window());
-        t.dreCustoBen->setFocus();
-        QTRY_VERIFY(t.dreCustoBen->hasFocus());
+        t.anotacoes().dreCustoBen->setFocus();
+        QTRY_VERIFY(t.anotacoes().dreCustoBen->hasFocus());
     }
     // Alterar starts an insert on a test without a note, an edit otherwise.
     QVERIFY(t.sbtAlterar->isEnabled());

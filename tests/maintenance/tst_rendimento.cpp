@@ -59,15 +59,16 @@ void TestRendimento::init()
 void TestRendimento::popupNoBotao()
 {
     TfrmTesteProd &t = tela();
-    const QPoint esperado = t.sbtDispolRend->mapToGlobal(QPoint(0, t.sbtDispolRend->height()));
-    t.sbtDispolRend->click();
-    QTRY_VERIFY(t.pmnRendimento->isVisible());
-    QCOMPARE(t.pmnRendimento->pos(), esperado);
-    t.pmnRendimento->hide();
-    t.mnuDispolRend->trigger();
-    QTRY_VERIFY(t.pmnRendimento->isVisible());
-    QCOMPARE(t.pmnRendimento->pos(), esperado);
-    t.pmnRendimento->hide();
+    const QPoint esperado = t.disponibilidade().sbtDispolRend->mapToGlobal(
+        QPoint(0, t.disponibilidade().sbtDispolRend->height()));
+    t.disponibilidade().sbtDispolRend->click();
+    QTRY_VERIFY(t.disponibilidade().pmnRendimento->isVisible());
+    QCOMPARE(t.disponibilidade().pmnRendimento->pos(), esperado);
+    t.disponibilidade().pmnRendimento->hide();
+    t.disponibilidade().mnuDispolRend->trigger();
+    QTRY_VERIFY(t.disponibilidade().pmnRendimento->isVisible());
+    QCOMPARE(t.disponibilidade().pmnRendimento->pos(), esperado);
+    t.disponibilidade().pmnRendimento->hide();
     QCOMPARE(m_env.proxy().calls().size(), 0);
 }
 
@@ -97,9 +98,9 @@ void TestRendimento::marcar()
     QFETCH(QString, pergunta);
     TfrmTesteProd &t = tela();
     QVERIFY(vaiPara(QStringLiteral("0000000003")));
-    t.sbtDispolRend->click();
+    t.disponibilidade().sbtDispolRend->click();
     m_env.prompter().queueConfirmation(sim ? host::mrYes : host::mrNo);
-    t.pmnRendimento->findChild<QAction *>(item)->trigger();
+    t.disponibilidade().pmnRendimento->findChild<QAction *>(item)->trigger();
     QCOMPARE(m_env.prompter().texts(host::ScriptedPrompter::Kind::Confirmation),
              QStringList{pergunta});
     QCOMPARE(m_env.prompter().errors(), QStringList());

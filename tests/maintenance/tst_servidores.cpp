@@ -83,7 +83,7 @@ void TestServidores::novoTeste(const QString &produto, const QString &marca,
     t.mnuFormulario->trigger();
     apaga(t.dbeResp);
     QTest::keyClicks(t.dbeResp, responsavel);
-    foca(t.dbdValidade);
+    foca(t.datas().dbdValidade);
 }
 
 int TestServidores::gravados(const QString &produto, const QString &marca)

@@ -8,6 +8,7 @@
 #include "host/widgets/dbtext.h"
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/listatestes.h"
+#include "maintenance/partedisponibilidade.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -150,15 +151,16 @@ void TestTesteProd::menusAndToolbar()
                           "mnuExportarFotos", "-", "mnuGrafRend", "mnuDesempFornec"}));
     QCOMPARE(screen().mnuFiltrar->text(), QStringLiteral("Fi&ltrar"));
     QCOMPARE(screen().mnuFiltrar->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
-    QCOMPARE(screen().mnuDispolRend->text(), QStringLiteral("Disponibilizar &Rendimento"));
-    QVERIFY(screen().mnuDispolRend->shortcut().isEmpty());
+    QCOMPARE(screen().disponibilidade().mnuDispolRend->text(),
+             QStringLiteral("Disponibilizar &Rendimento"));
+    QVERIFY(screen().disponibilidade().mnuDispolRend->shortcut().isEmpty());
     QCOMPARE(screen().mnuCadAutomatico->text(), QStringLiteral("Ca&dastramento Automático"));
     QCOMPARE(screen().mnuCadAutomatico->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
 
     const std::pair<QToolButton *, const char *> botoes[] = {
         {screen().sbtFiltrar, "Filtrar"},
         {screen().sbtCadAuto, "Cadastramento Automático"},
-        {screen().sbtDispolRend, "Rendimento"},
+        {screen().disponibilidade().sbtDispolRend, "Rendimento"},
     };
     for (const auto &[botao, hint] : botoes) {
         QCOMPARE(botao->toolTip(), QString::fromUtf8(hint));
@@ -169,8 +171,8 @@ void TestTesteProd::menusAndToolbar()
         QVERIFY2(img && img->isHidden(), name);
         QCOMPARE(img->pixmap().size(), QSize(16, 16));
     }
-    QCOMPARE(screen().mnuDisp->text(), QStringLiteral("&Disponibilizar"));
-    QCOMPARE(screen().mnuNaoDisp->text(), QStringLiteral("&Não disponibilizar"));
+    QCOMPARE(screen().disponibilidade().mnuDisp->text(), QStringLiteral("&Disponibilizar"));
+    QCOMPARE(screen().disponibilidade().mnuNaoDisp->text(), QStringLiteral("&Não disponibilizar"));
 }
 
 void TestTesteProd::yieldAvailabilityText()

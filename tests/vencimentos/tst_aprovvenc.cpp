@@ -156,8 +156,8 @@ void TestAprovVenc::coresDaLista()
 void TestAprovVenc::legenda()
 {
     TfrmTesteProd &t = tela();
-    QVERIFY(t.lblLegenda->isVisible());
-    const QString texto = t.lblLegenda->text();
+    QVERIFY(t.acompanhamento().lblLegenda->isVisible());
+    const QString texto = t.acompanhamento().lblLegenda->text();
     QVERIFY(texto.contains(QStringLiteral("Aprovação vencida")));
     QVERIFY(texto.contains(QStringLiteral("Aprovação vence em até 30 dias")));
     QVERIFY(texto.contains(data::corVencimento(data::Vencimento::Vencido).name()));
@@ -167,21 +167,24 @@ void TestAprovVenc::legenda()
 void TestAprovVenc::comandoHabilitado()
 {
     TfrmTesteProd &t = tela();
-    QCOMPARE(t.mnuAprovVenc->text(), QStringLiteral("Apr&ovações a Vencer"));
-    QCOMPARE(t.sbtAprovVenc->toolTip(), QStringLiteral("Aprovações a Vencer"));
-    QVERIFY(t.mnuAprovVenc->isEnabled() && t.sbtAprovVenc->isEnabled());
+    QCOMPARE(t.acompanhamento().mnuAprovVenc->text(), QStringLiteral("Apr&ovações a Vencer"));
+    QCOMPARE(t.acompanhamento().sbtAprovVenc->toolTip(), QStringLiteral("Aprovações a Vencer"));
+    QVERIFY(t.acompanhamento().mnuAprovVenc->isEnabled() &&
+            t.acompanhamento().sbtAprovVenc->isEnabled());
     t.sbtIncluir->click();
-    QVERIFY(!t.mnuAprovVenc->isEnabled() && !t.sbtAprovVenc->isEnabled());
+    QVERIFY(!t.acompanhamento().mnuAprovVenc->isEnabled() &&
+            !t.acompanhamento().sbtAprovVenc->isEnabled());
     m_env.prompter().queueConfirmation(host::mrYes);
     t.sbtCancelar->click();
-    QVERIFY(t.mnuAprovVenc->isEnabled() && t.sbtAprovVenc->isEnabled());
+    QVERIFY(t.acompanhamento().mnuAprovVenc->isEnabled() &&
+            t.acompanhamento().sbtAprovVenc->isEnabled());
 }
 
 void TestAprovVenc::abreTela(const std::function<void(TfrmAprovVenc &)> &handler)
 {
     bool mostrada = false;
     m_env.prompter().queueModal(testsupport::drives<TfrmAprovVenc>(handler, &mostrada));
-    tela().sbtAprovVenc->click();
+    tela().acompanhamento().sbtAprovVenc->click();
     testsupport::ModuleEnvironment::settle();
     QVERIFY(mostrada);
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+class TfrmTesteProd;
+
+// Excluir: a row of the criteria grids, or the current test with what the server removes along
+// with it, the server deleting before the row leaves the list.
+class ParteExclusao
+{
+public:
+    explicit ParteExclusao(TfrmTesteProd &tela);
+
+    // Excluir on the page shown.
+    void exclui();
+    // Before the test's row leaves the list.
+    void antesDeExcluir();
+
+private:
+    TfrmTesteProd &t;
+};
