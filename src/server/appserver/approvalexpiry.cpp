@@ -32,11 +32,6 @@ int period(const Arguments &args)
 
 } // namespace
 
-QList<ArgSpec> ApprovalExpiry::argumentSpecs()
-{
-    return {{ArgSpec::Kind::Days, "prazo em dias"}};
-}
-
 QString ApprovalExpiry::sql()
 {
     return QStringLiteral(

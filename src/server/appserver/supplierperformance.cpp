@@ -46,13 +46,6 @@ int warningDays(const Arguments &args)
 
 } // namespace
 
-QList<ArgSpec> SupplierPerformance::argumentSpecs()
-{
-    return {{ArgSpec::Kind::Days, "data inicial"},
-            {ArgSpec::Kind::Days, "data final"},
-            {ArgSpec::Kind::Days, "prazo de aviso em dias", 0, nullptr, true}};
-}
-
 QString SupplierPerformance::sql()
 {
     const auto count = [](const QString &condition) {
