@@ -4,10 +4,13 @@ function(krd_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
-# krd_library(NAME DIR dir... KIND SHARED|STATIC|OBJECT LIBS ...): one library made of every source
-# in the given folders.
+# krd_library(NAME DIR dir... KIND SHARED|STATIC|OBJECT LIBS ... [LAYER folder]): one library made
+# of every source in the given folders. Without LAYER its users see the whole of src; with LAYER
+# (a folder below src, e.g. host/base) they see that folder only, through a root of its own in the
+# build tree, so that a library sees just its own folder and those of the libraries it links: an
+# include that points up the layers is not found.
 function(krd_library name)
-    cmake_parse_arguments(ARG "" "KIND" "DIR;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "KIND;LAYER" "DIR;LIBS" ${ARGN})
     if(NOT ARG_KIND)
         set(ARG_KIND SHARED)
     endif()
@@ -20,7 +23,15 @@ function(krd_library name)
         return()
     endif()
     add_library(${name} ${ARG_KIND} ${sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    if(ARG_LAYER)
+        set(root ${CMAKE_BINARY_DIR}/layers/${name})
+        get_filename_component(parent ${root}/${ARG_LAYER} DIRECTORY)
+        file(MAKE_DIRECTORY ${parent})
+        file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${ARG_LAYER} ${root}/${ARG_LAYER} SYMBOLIC)
+        target_include_directories(${name} PUBLIC ${root})
+    else()
+        target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    endif()
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
     krd_warnings(${name})
 endfunction()

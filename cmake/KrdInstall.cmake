@@ -27,7 +27,7 @@ krd_relative(rel_plugins ${CMAKE_INSTALL_FULL_LIBDIR}/krd)
 krd_relative(rel_data ${CMAKE_INSTALL_FULL_DATADIR}/krd)
 krd_relative(rel_config ${CMAKE_INSTALL_FULL_SYSCONFDIR}/krd)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/host/base/installlayout.cpp
-    TARGET_DIRECTORY krdhost
+    TARGET_DIRECTORY krdhostbase
     PROPERTIES COMPILE_DEFINITIONS
         "KRD_REL_PLUGINDIR=\"${rel_plugins}\";KRD_REL_DATADIR=\"${rel_data}\";KRD_REL_SYSCONFDIR=\"${rel_config}\"")
 
@@ -36,7 +36,8 @@ foreach(program krd-host krd-appserver krd-dbtool)
     target_compile_definitions(${program} PRIVATE KRD_VERSION="${PROJECT_VERSION}")
 endforeach()
 
-set(host_libs krdwire krdrtf krdhost krddata Pkg_krd00900)
+set(host_libs krdwire krdrtf krdhostbase krdhostdataset krdhostnet krdhostwidgets krdhostpickers
+    krdhostreport krdhostscreens krddata Pkg_krd00900)
 set(server_libs krdwire krdstorage)
 foreach(lib ${host_libs})
     set_target_properties(${lib} PROPERTIES INSTALL_RPATH "$ORIGIN")

@@ -2,192 +2,195 @@
 
 #include "data/liststream.h"
 #include "data/remotecall.h"
+#include "wire/remotemethods.h"
 
 namespace data {
+
+namespace remote = wire::remote;
 
 host::CallResult GetTesteProd(host::TNetConnection &net, int busyKind, const QString &prodIni,
                               const QString &prodFim, const QString &marcas, const QString &numeros,
                               double dtIni, double dtFim, const QString &aprov)
 {
-    return remoteCall(net, busyKind, QStringLiteral("GetTesteProd"),
-                      {prodIni, prodFim, marcas, numeros, dtIni, dtFim, aprov});
+    return remoteCall<remote::GetTesteProd>(net, busyKind, prodIni, prodFim, marcas, numeros, dtIni,
+                                            dtFim, aprov);
 }
 
 void GetTesteProd(ListStream &stream, host::TNetConnection &net, ClientDataSet &cdsTesteProd,
                   const QString &prodIni, const QString &prodFim, const QString &marcas,
                   const QString &numeros, double dtIni, double dtFim, const QString &aprov)
 {
-    stream.start(net, cdsTesteProd, QStringLiteral("GetTesteProd"),
-                 {prodIni, prodFim, marcas, numeros, dtIni, dtFim, aprov});
+    stream.start(net, cdsTesteProd, remote::GetTesteProd.methodName(),
+                 wire::remoteArgs<remote::GetTesteProd>(prodIni, prodFim, marcas, numeros, dtIni,
+                                                        dtFim, aprov));
 }
 
 host::CallResult GetTeste(host::TNetConnection &net, int busyKind)
 {
-    return remoteCall(net, busyKind, QStringLiteral("GetTeste"));
+    return remoteCall<remote::GetTeste>(net, busyKind);
 }
 
 host::CallResult GetNumero(host::TNetConnection &net, int busyKind)
 {
-    return remoteCall(net, busyKind, QStringLiteral("GetNumero"));
+    return remoteCall<remote::GetNumero>(net, busyKind);
 }
 
 host::CallResult GetNrTeste(host::TNetConnection &net, int busyKind)
 {
-    return remoteCall(net, busyKind, QStringLiteral("GetNrTeste"));
+    return remoteCall<remote::GetNrTeste>(net, busyKind);
 }
 
 host::CallResult GetObservacao(host::TNetConnection &net, int busyKind, const QString &nrTeste)
 {
-    return remoteCall(net, busyKind, QStringLiteral("GetObservacao"), {nrTeste});
+    return remoteCall<remote::GetObservacao>(net, busyKind, nrTeste);
 }
 
 host::CallResult GetTipoPrato(host::TNetConnection &net, int busyKind, const QString &nrTeste)
 {
-    return remoteCall(net, busyKind, QStringLiteral("GetTipoPrato"), {nrTeste});
+    return remoteCall<remote::GetTipoPrato>(net, busyKind, nrTeste);
 }
 
 host::CallResult GetMarcTest(host::TNetConnection &net, int busyKind, const QString &nrTeste)
 {
-    return remoteCall(net, busyKind, QStringLiteral("GetMarcTest"), {nrTeste});
+    return remoteCall<remote::GetMarcTest>(net, busyKind, nrTeste);
 }
 
 host::CallResult GetCustoBen(host::TNetConnection &net, int busyKind, const QString &nrTeste)
 {
-    return remoteCall(net, busyKind, QStringLiteral("GetCustoBen"), {nrTeste});
+    return remoteCall<remote::GetCustoBen>(net, busyKind, nrTeste);
 }
 
 host::CallResult GetPznMarProd(host::TNetConnection &net, int busyKind, const QString &cdProduto,
                                const QString &cdMarca)
 {
-    return remoteCall(net, busyKind, QStringLiteral("GetPznMarProd"), {cdProduto, cdMarca});
+    return remoteCall<remote::GetPznMarProd>(net, busyKind, cdProduto, cdMarca);
 }
 
 host::CallResult GetPesqTesteProd(host::TNetConnection &net, int busyKind, const QString &cdProduto,
                                   const QString &cdMarca)
 {
-    return remoteCall(net, busyKind, QStringLiteral("GetPesqTesteProd"), {cdProduto, cdMarca});
+    return remoteCall<remote::GetPesqTesteProd>(net, busyKind, cdProduto, cdMarca);
 }
 
 host::CallResult GetTpPratTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste,
                                 const QString &cdTipoPrat)
 {
-    return remoteCall(net, busyKind, QStringLiteral("GetTpPratTeste"), {nrTeste, cdTipoPrat});
+    return remoteCall<remote::GetTpPratTeste>(net, busyKind, nrTeste, cdTipoPrat);
 }
 
 host::CallResult GetPesqMarcTestPr(host::TNetConnection &net, int busyKind, const QString &nrTeste,
                                    const QString &cdMarca)
 {
-    return remoteCall(net, busyKind, QStringLiteral("GetPesqMarcTestPr"), {nrTeste, cdMarca});
+    return remoteCall<remote::GetPesqMarcTestPr>(net, busyKind, nrTeste, cdMarca);
 }
 
 host::CallResult GravaTesteProd(host::TNetConnection &net, int busyKind, const QCborValue &delta,
                                 const QString &flag)
 {
-    return remoteCall(net, busyKind, QStringLiteral("GravaTesteProd"), {delta, flag});
+    return remoteCall<remote::GravaTesteProd>(net, busyKind, delta, flag);
 }
 
 host::CallResult GravaObsTestProd(host::TNetConnection &net, int busyKind, const QCborValue &delta,
                                   bool textBlank)
 {
-    return remoteCall(net, busyKind, QStringLiteral("GravaObsTestProd"), {delta, textBlank});
+    return remoteCall<remote::GravaObsTestProd>(net, busyKind, delta, textBlank);
 }
 
 host::CallResult GravaCustoBen(host::TNetConnection &net, int busyKind, const QCborValue &delta,
                                bool textBlank)
 {
-    return remoteCall(net, busyKind, QStringLiteral("GravaCustoBen"), {delta, textBlank});
+    return remoteCall<remote::GravaCustoBen>(net, busyKind, delta, textBlank);
 }
 
 host::CallResult GravaTipoPrat(host::TNetConnection &net, int busyKind, const QCborValue &delta)
 {
-    return remoteCall(net, busyKind, QStringLiteral("GravaTipoPrat"), {delta});
+    return remoteCall<remote::GravaTipoPrat>(net, busyKind, delta);
 }
 
 host::CallResult GravaMarcTest(host::TNetConnection &net, int busyKind, const QCborValue &delta)
 {
-    return remoteCall(net, busyKind, QStringLiteral("GravaMarcTest"), {delta});
+    return remoteCall<remote::GravaMarcTest>(net, busyKind, delta);
 }
 
 host::CallResult DeletaTesteProd(host::TNetConnection &net, int busyKind, const QString &nrTeste,
                                  const QString &cdProduto, const QString &cdMarca,
                                  bool removeQualification, bool removeBrand)
 {
-    return remoteCall(net, busyKind, QStringLiteral("DeletaTesteProd"),
-                      {nrTeste, cdProduto, cdMarca, removeQualification, removeBrand});
+    return remoteCall<remote::DeletaTesteProd>(net, busyKind, nrTeste, cdProduto, cdMarca,
+                                               removeQualification, removeBrand);
 }
 
 host::CallResult DeletaTipoPrato(host::TNetConnection &net, int busyKind, const QString &nrTeste,
                                  const QString &cdTipoPrat)
 {
-    return remoteCall(net, busyKind, QStringLiteral("DeletaTipoPrato"), {nrTeste, cdTipoPrat});
+    return remoteCall<remote::DeletaTipoPrato>(net, busyKind, nrTeste, cdTipoPrat);
 }
 
 host::CallResult DeletaMarcTest(host::TNetConnection &net, int busyKind, const QString &nrTeste,
                                 const QString &cdMarca)
 {
-    return remoteCall(net, busyKind, QStringLiteral("DeletaMarcTest"), {nrTeste, cdMarca});
+    return remoteCall<remote::DeletaMarcTest>(net, busyKind, nrTeste, cdMarca);
 }
 
 host::CallResult GravaRendSup(host::TNetConnection &net, int busyKind, const QString &nrTeste,
                               const QString &available)
 {
-    return remoteCall(net, busyKind, QStringLiteral("GravaRendSup"), {nrTeste, available});
+    return remoteCall<remote::GravaRendSup>(net, busyKind, nrTeste, available);
 }
 
 host::CallResult CadAuto(host::TNetConnection &net, int busyKind, const QString &nrTeste,
                          const QString &prodIni, const QString &prodFim, bool yieldAvailable)
 {
-    return remoteCall(net, busyKind, QStringLiteral("CadAuto"),
-                      {nrTeste, prodIni, prodFim, yieldAvailable});
+    return remoteCall<remote::CadAuto>(net, busyKind, nrTeste, prodIni, prodFim, yieldAvailable);
 }
 
 host::CallResult GetAprovVenc(host::TNetConnection &net, int busyKind, int dias, int vencidas)
 {
-    return remoteCall(net, busyKind, QStringLiteral("GetAprovVenc"), {dias, vencidas});
+    return remoteCall<remote::GetAprovVenc>(net, busyKind, dias, vencidas);
 }
 
 host::CallResult GetHistTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste)
 {
-    return remoteCall(net, busyKind, QStringLiteral("GetHistTeste"), {nrTeste});
+    return remoteCall<remote::GetHistTeste>(net, busyKind, nrTeste);
 }
 
 host::CallResult GetHistNota(host::TNetConnection &net, int busyKind, const QString &nrTeste)
 {
-    return remoteCall(net, busyKind, QStringLiteral("GetHistNota"), {nrTeste});
+    return remoteCall<remote::GetHistNota>(net, busyKind, nrTeste);
 }
 
 host::CallResult GetPesqHist(host::TNetConnection &net, int busyKind, const PesqHist &pesquisa)
 {
-    return remoteCall(net, busyKind, QStringLiteral("GetPesqHist"),
-                      {pesquisa.usuario, pesquisa.de, pesquisa.ate, pesquisa.tabela, pesquisa.campo,
-                       pesquisa.operacao});
+    return remoteCall<remote::GetPesqHist>(net, busyKind, pesquisa.usuario, pesquisa.de,
+                                           pesquisa.ate, pesquisa.tabela, pesquisa.campo,
+                                           pesquisa.operacao);
 }
 
 host::CallResult GetFotosTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste)
 {
-    return remoteCall(net, busyKind, QStringLiteral("GetFotosTeste"), {nrTeste});
+    return remoteCall<remote::GetFotosTeste>(net, busyKind, nrTeste);
 }
 
 host::CallResult GetFotoTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste,
                               qint64 sequencia)
 {
-    return remoteCall(net, busyKind, QStringLiteral("GetFotoTeste"), {nrTeste, sequencia});
+    return remoteCall<remote::GetFotoTeste>(net, busyKind, nrTeste, sequencia);
 }
 
 host::CallResult GravaFotoTeste(host::TNetConnection &net, int busyKind, const QCborValue &delta)
 {
-    return remoteCall(net, busyKind, QStringLiteral("GravaFotoTeste"), {delta});
+    return remoteCall<remote::GravaFotoTeste>(net, busyKind, delta);
 }
 
 host::CallResult GetRendProduto(host::TNetConnection &net, int busyKind, const QString &cdProduto)
 {
-    return remoteCall(net, busyKind, QStringLiteral("GetRendProduto"), {cdProduto});
+    return remoteCall<remote::GetRendProduto>(net, busyKind, cdProduto);
 }
 
 host::CallResult GetDesempFornec(host::TNetConnection &net, int busyKind, double dtIni,
                                  double dtFim, int prazoAviso)
 {
-    return remoteCall(net, busyKind, QStringLiteral("GetDesempFornec"), {dtIni, dtFim, prazoAviso});
+    return remoteCall<remote::GetDesempFornec>(net, busyKind, dtIni, dtFim, prazoAviso);
 }
 
 } // namespace data

@@ -3,6 +3,7 @@
 #include "host/net/callresult.h"
 #include "host/net/checkresultserv.h"
 #include "host/net/netconnection.h"
+#include "wire/remotemethod.h"
 
 #include <QCborArray>
 #include <QCborValue>
@@ -18,6 +19,13 @@ class ClientDataSet;
 // loaded in one statement shows it to the end; a call that throws hides it at once.
 host::CallResult remoteCall(host::TNetConnection &net, int busyKind, const QString &method,
                             const QCborArray &args = {});
+// The same for a method of the table (wire/remotemethods.h): the arguments are checked against
+// its entry when this is compiled.
+template <const wire::RemoteMethod &Method, typename... Args>
+host::CallResult remoteCall(host::TNetConnection &net, int busyKind, const Args &...args)
+{
+    return remoteCall(net, busyKind, Method.methodName(), wire::remoteArgs<Method>(args...));
+}
 
 // Call, check, load: passes the result through CheckResultServ(result, true, 0) and makes its
 // packet the whole content of the dataset. A server error, or a packet that is malformed or does

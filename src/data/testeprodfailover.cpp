@@ -4,10 +4,13 @@
 #include "wire/changepacket.h"
 #include "wire/fieldlists.h"
 #include "wire/packet.h"
+#include "wire/remotemethods.h"
 
 #include <QtDebug>
 
 namespace data {
+
+namespace remote = wire::remote;
 
 namespace {
 
@@ -22,7 +25,7 @@ QCborArray storedRow(host::TNetConnection &net, const QCborArray &filter, QStrin
                      const QCborValue &wanted, wire::FieldList *fields)
 {
     const wire::Packet list =
-        wire::decodePacket(net.call(QStringLiteral("GetTesteProd"), filter).packet());
+        wire::decodePacket(net.call(remote::GetTesteProd.methodName(), filter).packet());
     *fields = list.fields;
     for (const QCborArray &row : list.rows)
         if (valueOf(list.fields, row, key) == wanted)
@@ -160,21 +163,23 @@ host::ServerFailover::Check detailCheck(const QString &getMethod, const QString 
 std::shared_ptr<host::ServerFailover> testeProdFailover()
 {
     auto failover = std::make_shared<host::ServerFailover>();
-    failover->setSession(QStringLiteral("GetTesteProd"), {QStringLiteral("GravaRendSup")});
-    failover->setRepeatable({QStringLiteral("DeletaTesteProd"), QStringLiteral("DeletaTipoPrato"),
-                             QStringLiteral("DeletaMarcTest"), QStringLiteral("GravaRendSup")});
-    failover->setCheck(QStringLiteral("GravaTesteProd"), checkTestSave);
-    failover->setCheck(QStringLiteral("GravaObsTestProd"),
-                       detailCheck(QStringLiteral("GetObservacao"), QStringLiteral("NRTESTEPROD"),
-                                   QStringLiteral("DSOBSTEST")));
-    failover->setCheck(QStringLiteral("GravaCustoBen"),
-                       detailCheck(QStringLiteral("GetCustoBen"), QStringLiteral("NRTESTEPROD"),
+    failover->setSession(remote::GetTesteProd.methodName(), {remote::GravaRendSup.methodName()});
+    failover->setRepeatable(
+        {remote::DeletaTesteProd.methodName(), remote::DeletaTipoPrato.methodName(),
+         remote::DeletaMarcTest.methodName(), remote::GravaRendSup.methodName()});
+    failover->setCheck(remote::GravaTesteProd.methodName(), checkTestSave);
+    failover->setCheck(remote::GravaObsTestProd.methodName(),
+                       detailCheck(remote::GetObservacao.methodName(),
+                                   QStringLiteral("NRTESTEPROD"), QStringLiteral("DSOBSTEST")));
+    failover->setCheck(remote::GravaCustoBen.methodName(),
+                       detailCheck(remote::GetCustoBen.methodName(), QStringLiteral("NRTESTEPROD"),
                                    QStringLiteral("DSCUSBENTEST")));
     failover->setCheck(
-        QStringLiteral("GravaTipoPrat"),
-        detailCheck(QStringLiteral("GetTipoPrato"), QStringLiteral("CDTIPOPRAT"), {}));
-    failover->setCheck(QStringLiteral("GravaMarcTest"),
-                       detailCheck(QStringLiteral("GetMarcTest"), QStringLiteral("CDMARCA"), {}));
+        remote::GravaTipoPrat.methodName(),
+        detailCheck(remote::GetTipoPrato.methodName(), QStringLiteral("CDTIPOPRAT"), {}));
+    failover->setCheck(
+        remote::GravaMarcTest.methodName(),
+        detailCheck(remote::GetMarcTest.methodName(), QStringLiteral("CDMARCA"), {}));
     return failover;
 }
 

@@ -48,13 +48,6 @@ int expiredPeriod(const Arguments &args)
 
 } // namespace
 
-QList<ArgSpec> ApprovalExpiry::argumentSpecs()
-{
-    ArgSpec expired{ArgSpec::Kind::Days, "período das vencidas em dias"};
-    expired.optional = true;
-    return {{ArgSpec::Kind::Days, "prazo em dias"}, expired};
-}
-
 QString ApprovalExpiry::sql(int expired)
 {
     return QStringLiteral(

@@ -18,8 +18,6 @@ class ApprovalExpiry
 public:
     // The period in days, a whole number from 0 to wire::MaxPrazoVencimento; then, optional, the
     // days an ended approval stays listed (the same range, default DefaultExpired; -1 every one).
-    static QList<ArgSpec> argumentSpecs();
-
     static QByteArray run(CallContext &context, const Arguments &args);
     // The statement and its values for a period counted from today, for the benchmark's floor.
     static QString sql(int expired = DefaultExpired);

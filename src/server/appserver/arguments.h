@@ -2,6 +2,7 @@
 
 #include "wire/changepacket.h"
 #include "wire/fieldtype.h"
+#include "wire/remotemethod.h"
 
 #include <QCborArray>
 #include <QList>
@@ -10,25 +11,8 @@
 
 namespace server {
 
-// What a remote method takes in one argument position.
-struct ArgSpec
-{
-    enum class Kind
-    {
-        Text,    // CBOR text of at most maxLength characters
-        Boolean, // CBOR true or false
-        Days,    // a finite number in DayRange: a date as a day count
-        Changes, // a change packet of the given fields, or null for no changes
-        Integer, // a CBOR integer from 0 to maxLength
-    };
-
-    Kind kind = Kind::Text;
-    const char *name = "";                 // for messages
-    int maxLength = 0;                     // Text; the greatest value of an Integer
-    wire::FieldList (*fields)() = nullptr; // Changes
-    bool required = false;                 // Text: an empty text is refused
-    bool optional = false;                 // may be left out, with every argument after it
-};
+// What a remote method takes in one argument position (wire/remotemethods.h holds them all).
+using ArgSpec = wire::RemoteArg;
 
 // The arguments of one call, checked against the method's definitions on construction: count,
 // kinds, lengths, no NUL in texts, and for change packets the field list (names and types, in

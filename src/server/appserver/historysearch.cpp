@@ -42,14 +42,6 @@ QString limit(const SqlDialect &dialect, int rows)
 
 } // namespace
 
-QList<ArgSpec> HistorySearch::argumentSpecs()
-{
-    using Kind = ArgSpec::Kind;
-    return {{Kind::Text, "usuário", 60},        {Kind::Text, "início do período", 24},
-            {Kind::Text, "fim do período", 24}, {Kind::Text, "tabela", 20},
-            {Kind::Text, "campo", 30},          {Kind::Text, "operação", 1}};
-}
-
 QByteArray HistorySearch::run(CallContext &context, const Arguments &args)
 {
     QStringList conditions;

@@ -16,7 +16,6 @@ namespace server {
 class HistorySearch
 {
 public:
-    static QList<ArgSpec> argumentSpecs();
     static QByteArray run(CallContext &context, const Arguments &args);
 };
 

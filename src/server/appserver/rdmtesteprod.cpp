@@ -19,8 +19,8 @@
 #include "server/appserver/yieldavailability.h"
 #include "wire/fieldlists.h"
 #include "wire/fotofields.h"
-#include "wire/modulenames.h"
 #include "wire/packetwriter.h"
+#include "wire/remotemethods.h"
 
 #include <QCborArray>
 #include <QCborValue>
@@ -28,27 +28,6 @@
 namespace server {
 
 namespace {
-
-using Kind = ArgSpec::Kind;
-
-// Arguments by what they hold, with the width of their column.
-const ArgSpec TestNumber{Kind::Text, "NRTESTEPROD", 10};
-const ArgSpec Product{Kind::Text, "CDPRODUTO", 10};
-const ArgSpec Brand{Kind::Text, "CDMARCA", 5};
-const ArgSpec DishType{Kind::Text, "CDTIPOPRAT", 2};
-const ArgSpec ProductCode{Kind::Text, "CDARVPROD", 20};
-// An empty first product would reach SQL as NULL and match no product.
-const ArgSpec FirstProductCode{Kind::Text, "CDARVPROD", 20, nullptr, true};
-
-ArgSpec changesOf(wire::FieldList (*fields)())
-{
-    return {Kind::Changes, "pacote de alterações", 0, fields};
-}
-
-ArgSpec flag(const char *name)
-{
-    return {Kind::Boolean, name};
-}
 
 QByteArray none()
 {
@@ -137,177 +116,140 @@ const NoteSaver::Note CostBenefit{QStringLiteral("CUSBENTEST"), QStringLiteral("
 
 RemoteModule RdmTesteProd::module()
 {
-    RemoteModule module(wire::RdmTesteProd);
+    RemoteModule module(wire::RemoteModuleId::TesteProd);
+    namespace remote = wire::remote;
 
-    module.add(QStringLiteral("GetTesteProd"), TesteProdFilter::argumentSpecs(),
-               [](CallContext &context, const Arguments &args) {
-                   return TestList::run(context, TesteProdFilter::fromArguments(args));
-               });
-    module.add(QStringLiteral("GetTeste"), {},
+    module.add(remote::GetTesteProd, [](CallContext &context, const Arguments &args) {
+        return TestList::run(context, TesteProdFilter::fromArguments(args));
+    });
+    module.add(remote::GetTeste,
                [](CallContext &context, const Arguments &) { return numbers(context); });
-    module.add(QStringLiteral("GetNumero"), {},
+    module.add(remote::GetNumero,
                [](CallContext &context, const Arguments &) { return numbers(context); });
-    module.add(QStringLiteral("GetNrTeste"), {}, [](CallContext &context, const Arguments &) {
+    module.add(remote::GetNrTeste, [](CallContext &context, const Arguments &) {
         return packet(context,
                       QStringLiteral("SELECT NRTESTEPROD FROM TESTEPROD WHERE NRTESPRDORIG IS NULL "
                                      "OR NRTESPRDORIG = '' ORDER BY NRTESTEPROD"),
                       {}, wire::nrTesteFields());
     });
 
-    module.add(QStringLiteral("GetObservacao"), {TestNumber},
-               [](CallContext &context, const Arguments &args) {
-                   return detail(context, Observation.table, wire::observacaoFields(),
-                                 args.text(0));
-               });
-    module.add(QStringLiteral("GetCustoBen"), {TestNumber},
-               [](CallContext &context, const Arguments &args) {
-                   return detail(context, CostBenefit.table, wire::custoBenFields(), args.text(0));
-               });
-    module.add(QStringLiteral("GetTipoPrato"), {TestNumber},
-               [](CallContext &context, const Arguments &args) {
-                   return criteria(context, CriteriaStore::dishTypes(),
-                                   QStringLiteral("NMTIPOPRAT"), wire::tipoPratoFields(),
-                                   args.text(0));
-               });
-    module.add(QStringLiteral("GetMarcTest"), {TestNumber},
-               [](CallContext &context, const Arguments &args) {
-                   return criteria(context, CriteriaStore::referenceBrands(),
-                                   QStringLiteral("NMMARCA"), wire::marcTestFields(), args.text(0));
-               });
+    module.add(remote::GetObservacao, [](CallContext &context, const Arguments &args) {
+        return detail(context, Observation.table, wire::observacaoFields(), args.text(0));
+    });
+    module.add(remote::GetCustoBen, [](CallContext &context, const Arguments &args) {
+        return detail(context, CostBenefit.table, wire::custoBenFields(), args.text(0));
+    });
+    module.add(remote::GetTipoPrato, [](CallContext &context, const Arguments &args) {
+        return criteria(context, CriteriaStore::dishTypes(), QStringLiteral("NMTIPOPRAT"),
+                        wire::tipoPratoFields(), args.text(0));
+    });
+    module.add(remote::GetMarcTest, [](CallContext &context, const Arguments &args) {
+        return criteria(context, CriteriaStore::referenceBrands(), QStringLiteral("NMMARCA"),
+                        wire::marcTestFields(), args.text(0));
+    });
 
-    module.add(QStringLiteral("GetPznMarProd"), {Product, Brand},
-               [](CallContext &context, const Arguments &args) {
-                   const wire::FieldList fields = wire::pznMarProdFields();
-                   return packet(context,
-                                 QStringLiteral("SELECT %1 FROM PZNMARPROD Q "
-                                                "WHERE Q.CDPRODUTO = ? AND Q.CDMARCA = ?")
-                                     .arg(selectList(fields, QStringLiteral("Q"))),
-                                 {args.text(0), args.text(1)}, fields);
-               });
-    module.add(QStringLiteral("GetPesqTesteProd"), {Product, Brand},
-               [](CallContext &context, const Arguments &args) {
-                   return packet(context,
-                                 QStringLiteral("SELECT NRTESTEPROD FROM TESTEPROD "
-                                                "WHERE CDPRODUTO = ? AND CDMARCA = ? "
-                                                "ORDER BY NRTESTEPROD"),
-                                 {args.text(0), args.text(1)}, wire::pesqTesteProdFields());
-               });
-    module.add(
-        QStringLiteral("GetTpPratTeste"), {TestNumber, DishType},
-        [](CallContext &context, const Arguments &args) {
-            const bool present =
-                CriteriaStore(context, CriteriaStore::dishTypes()).has(args.text(0), args.text(1));
-            return QCborValue(present ? 2 : 0).toCbor();
-        });
-    module.add(
-        QStringLiteral("GetPesqMarcTestPr"), {TestNumber, Brand},
-        [](CallContext &context, const Arguments &args) {
-            const bool present = CriteriaStore(context, CriteriaStore::referenceBrands())
-                                     .has(args.text(0), args.text(1));
-            return QCborValue(present ? QStringLiteral("ERRO") : QStringLiteral("")).toCbor();
-        });
+    module.add(remote::GetPznMarProd, [](CallContext &context, const Arguments &args) {
+        const wire::FieldList fields = wire::pznMarProdFields();
+        return packet(context,
+                      QStringLiteral("SELECT %1 FROM PZNMARPROD Q "
+                                     "WHERE Q.CDPRODUTO = ? AND Q.CDMARCA = ?")
+                          .arg(selectList(fields, QStringLiteral("Q"))),
+                      {args.text(0), args.text(1)}, fields);
+    });
+    module.add(remote::GetPesqTesteProd, [](CallContext &context, const Arguments &args) {
+        return packet(context,
+                      QStringLiteral("SELECT NRTESTEPROD FROM TESTEPROD "
+                                     "WHERE CDPRODUTO = ? AND CDMARCA = ? "
+                                     "ORDER BY NRTESTEPROD"),
+                      {args.text(0), args.text(1)}, wire::pesqTesteProdFields());
+    });
+    module.add(remote::GetTpPratTeste, [](CallContext &context, const Arguments &args) {
+        const bool present =
+            CriteriaStore(context, CriteriaStore::dishTypes()).has(args.text(0), args.text(1));
+        return QCborValue(present ? 2 : 0).toCbor();
+    });
+    module.add(remote::GetPesqMarcTestPr, [](CallContext &context, const Arguments &args) {
+        const bool present = CriteriaStore(context, CriteriaStore::referenceBrands())
+                                 .has(args.text(0), args.text(1));
+        return QCborValue(present ? QStringLiteral("ERRO") : QStringLiteral("")).toCbor();
+    });
 
-    module.add(QStringLiteral("GravaTesteProd"),
-               {changesOf(wire::testeProdFields), {Kind::Text, "opção", 10}},
-               [](CallContext &context, const Arguments &args) {
-                   QString number = QStringLiteral("");
-                   if (const auto &changes = args.changes(0)) {
-                       CallTransaction transaction(context.db, CallTransaction::Mode::Write);
-                       TesteProdSaver saver(context);
-                       saver.save(*changes);
-                       transaction.commit();
-                       if (!saver.inserted().isEmpty())
-                           number = saver.inserted().last();
-                       if (auto &shown = context.session.shownTests) {
-                           for (const QString &inserted : saver.inserted())
-                               shown->append(inserted);
-                       }
-                   }
-                   return QCborValue(number).toCbor();
-               });
-    module.add(QStringLiteral("GravaObsTestProd"),
-               {changesOf(wire::observacaoFields), flag("texto vazio")},
-               [](CallContext &context, const Arguments &args) {
-                   return saveNote(context, args, Observation);
-               });
-    module.add(QStringLiteral("GravaCustoBen"),
-               {changesOf(wire::custoBenFields), flag("texto vazio")},
-               [](CallContext &context, const Arguments &args) {
-                   return saveNote(context, args, CostBenefit);
-               });
-    module.add(QStringLiteral("GravaTipoPrat"), {changesOf(wire::tipoPratoFields)},
-               [](CallContext &context, const Arguments &args) {
-                   return saveCriteria(context, args, CriteriaStore::dishTypes());
-               });
-    module.add(QStringLiteral("GravaMarcTest"), {changesOf(wire::marcTestFields)},
-               [](CallContext &context, const Arguments &args) {
-                   return saveCriteria(context, args, CriteriaStore::referenceBrands());
-               });
+    module.add(remote::GravaTesteProd, [](CallContext &context, const Arguments &args) {
+        QString number = QStringLiteral("");
+        if (const auto &changes = args.changes(0)) {
+            CallTransaction transaction(context.db, CallTransaction::Mode::Write);
+            TesteProdSaver saver(context);
+            saver.save(*changes);
+            transaction.commit();
+            if (!saver.inserted().isEmpty())
+                number = saver.inserted().last();
+            if (auto &shown = context.session.shownTests) {
+                for (const QString &inserted : saver.inserted())
+                    shown->append(inserted);
+            }
+        }
+        return QCborValue(number).toCbor();
+    });
+    module.add(remote::GravaObsTestProd, [](CallContext &context, const Arguments &args) {
+        return saveNote(context, args, Observation);
+    });
+    module.add(remote::GravaCustoBen, [](CallContext &context, const Arguments &args) {
+        return saveNote(context, args, CostBenefit);
+    });
+    module.add(remote::GravaTipoPrat, [](CallContext &context, const Arguments &args) {
+        return saveCriteria(context, args, CriteriaStore::dishTypes());
+    });
+    module.add(remote::GravaMarcTest, [](CallContext &context, const Arguments &args) {
+        return saveCriteria(context, args, CriteriaStore::referenceBrands());
+    });
 
-    module.add(QStringLiteral("DeletaTesteProd"),
-               {TestNumber, Product, Brand, flag("excluir a qualificação"),
-                flag("excluir a marca do produto")},
-               [](CallContext &context, const Arguments &args) {
-                   TestDeletion::run(context, args.text(0), args.boolean(3), args.boolean(4));
-                   return none();
-               });
-    module.add(QStringLiteral("DeletaTipoPrato"), {TestNumber, DishType},
-               [](CallContext &context, const Arguments &args) {
-                   return removeCriterion(context, args, CriteriaStore::dishTypes());
-               });
-    module.add(QStringLiteral("DeletaMarcTest"), {TestNumber, Brand},
-               [](CallContext &context, const Arguments &args) {
-                   return removeCriterion(context, args, CriteriaStore::referenceBrands());
-               });
+    module.add(remote::DeletaTesteProd, [](CallContext &context, const Arguments &args) {
+        TestDeletion::run(context, args.text(0), args.boolean(3), args.boolean(4));
+        return none();
+    });
+    module.add(remote::DeletaTipoPrato, [](CallContext &context, const Arguments &args) {
+        return removeCriterion(context, args, CriteriaStore::dishTypes());
+    });
+    module.add(remote::DeletaMarcTest, [](CallContext &context, const Arguments &args) {
+        return removeCriterion(context, args, CriteriaStore::referenceBrands());
+    });
 
-    module.add(QStringLiteral("GravaRendSup"), {TestNumber, {Kind::Text, "disponível", 1}},
-               [](CallContext &context, const Arguments &args) {
-                   YieldAvailability::mark(context, args.text(0), args.text(1));
-                   return none();
-               });
-    module.add(QStringLiteral("CadAuto"),
-               {TestNumber, FirstProductCode, ProductCode, flag("rendimento disponível")},
-               [](CallContext &context, const Arguments &args) {
-                   const qint64 made = AutoRegistration::run(context, args.text(0), args.text(1),
-                                                             args.text(2), args.boolean(3));
-                   return QCborValue(made).toCbor();
-               });
-    module.add(QStringLiteral("GetHistTeste"), {TestNumber},
-               [](CallContext &context, const Arguments &args) {
-                   return TestHistory::read(context, args.text(0));
-               });
-    module.add(QStringLiteral("GetHistNota"), {TestNumber},
-               [](CallContext &context, const Arguments &args) {
-                   return NoteVersions::read(context, args.text(0));
-               });
-    module.add(QStringLiteral("GetPesqHist"), HistorySearch::argumentSpecs(), HistorySearch::run);
-    module.add(QStringLiteral("GetAprovVenc"), ApprovalExpiry::argumentSpecs(),
-               ApprovalExpiry::run);
-    module.add(QStringLiteral("GetFotosTeste"), {TestNumber},
-               [](CallContext &context, const Arguments &args) {
-                   return PhotoStore(context).list(args.text(0));
-               });
-    module.add(QStringLiteral("GetFotoTeste"),
-               {TestNumber, {Kind::Integer, "sequência da foto", 1000000}},
-               [](CallContext &context, const Arguments &args) {
-                   return PhotoStore(context).read(args.text(0), args.integer(1));
-               });
-    module.add(QStringLiteral("GravaFotoTeste"), {changesOf(wire::fotoTesteFields)},
-               [](CallContext &context, const Arguments &args) {
-                   QCborArray given;
-                   if (const auto &changes = args.changes(0)) {
-                       CallTransaction transaction(context.db, CallTransaction::Mode::Write);
-                       given = PhotoStore(context).save(*changes);
-                       transaction.commit();
-                   }
-                   return QCborValue(given).toCbor();
-               });
-    module.add(QStringLiteral("GetRendProduto"), {Product},
-               [](CallContext &context, const Arguments &args) {
-                   return ProductYield::run(context, args.text(0));
-               });
-    module.add(QStringLiteral("GetDesempFornec"), SupplierPerformance::argumentSpecs(),
-               SupplierPerformance::run);
+    module.add(remote::GravaRendSup, [](CallContext &context, const Arguments &args) {
+        YieldAvailability::mark(context, args.text(0), args.text(1));
+        return none();
+    });
+    module.add(remote::CadAuto, [](CallContext &context, const Arguments &args) {
+        const qint64 made = AutoRegistration::run(context, args.text(0), args.text(1), args.text(2),
+                                                  args.boolean(3));
+        return QCborValue(made).toCbor();
+    });
+    module.add(remote::GetHistTeste, [](CallContext &context, const Arguments &args) {
+        return TestHistory::read(context, args.text(0));
+    });
+    module.add(remote::GetHistNota, [](CallContext &context, const Arguments &args) {
+        return NoteVersions::read(context, args.text(0));
+    });
+    module.add(remote::GetPesqHist, HistorySearch::run);
+    module.add(remote::GetAprovVenc, ApprovalExpiry::run);
+    module.add(remote::GetFotosTeste, [](CallContext &context, const Arguments &args) {
+        return PhotoStore(context).list(args.text(0));
+    });
+    module.add(remote::GetFotoTeste, [](CallContext &context, const Arguments &args) {
+        return PhotoStore(context).read(args.text(0), args.integer(1));
+    });
+    module.add(remote::GravaFotoTeste, [](CallContext &context, const Arguments &args) {
+        QCborArray given;
+        if (const auto &changes = args.changes(0)) {
+            CallTransaction transaction(context.db, CallTransaction::Mode::Write);
+            given = PhotoStore(context).save(*changes);
+            transaction.commit();
+        }
+        return QCborValue(given).toCbor();
+    });
+    module.add(remote::GetRendProduto, [](CallContext &context, const Arguments &args) {
+        return ProductYield::run(context, args.text(0));
+    });
+    module.add(remote::GetDesempFornec, SupplierPerformance::run);
     return module;
 }
 

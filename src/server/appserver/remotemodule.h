@@ -2,6 +2,7 @@
 
 #include "server/appserver/arguments.h"
 #include "server/appserver/callcontext.h"
+#include "wire/remotemethod.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -25,14 +26,17 @@ public:
         Handler handler;
     };
 
-    explicit RemoteModule(const QString &name) : m_name(name) {}
+    explicit RemoteModule(wire::RemoteModuleId id);
 
     const QString &name() const { return m_name; }
-    void add(const QString &method, const QList<ArgSpec> &args, const Handler &handler);
+    // The handler of a method of the table (wire/remotemethods.h), which gives its name and
+    // arguments. A method of another module is a mistake of the registration: std::logic_error.
+    void add(const wire::RemoteMethod &method, const Handler &handler);
     const Method *find(const QString &method) const;
     QStringList methodNames() const { return m_methods.keys(); }
 
 private:
+    wire::RemoteModuleId m_id;
     QString m_name;
     QHash<QString, Method> m_methods;
 };

@@ -46,13 +46,6 @@ int warningDays(const Arguments &args)
 
 } // namespace
 
-QList<ArgSpec> SupplierPerformance::argumentSpecs()
-{
-    return {{ArgSpec::Kind::Days, "data inicial"},
-            {ArgSpec::Kind::Days, "data final"},
-            {.kind = ArgSpec::Kind::Days, .name = "prazo de aviso em dias", .optional = true}};
-}
-
 QString SupplierPerformance::sql()
 {
     const auto count = [](const QString &condition) {

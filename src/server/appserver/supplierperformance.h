@@ -18,7 +18,6 @@ class SupplierPerformance
 public:
     // First and last test date (day counts), and the warning period in days (optional, the
     // host's default when left out).
-    static QList<ArgSpec> argumentSpecs();
     static QByteArray run(CallContext &context, const Arguments &args);
 
     // The statement and its values, for the benchmark's floor.

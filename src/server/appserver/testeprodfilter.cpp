@@ -1,18 +1,14 @@
 #include "server/appserver/testeprodfilter.h"
 
 #include "server/appserver/listtext.h"
-#include "wire/frame.h"
 #include "wire/wireerror.h"
 
 namespace server {
 
 namespace {
 
-constexpr int ProductCodeLength = 20; // PRODUTO.CDARVPROD
 constexpr int BrandLength = 5;
 constexpr int NumberLength = 10;
-// A list text is bounded only by the frame it came in.
-constexpr int ListLength = int(wire::DefaultFrameLimit);
 
 [[noreturn]] void refuse(const QString &reason)
 {
@@ -21,20 +17,6 @@ constexpr int ListLength = int(wire::DefaultFrameLimit);
 }
 
 } // namespace
-
-QList<ArgSpec> TesteProdFilter::argumentSpecs()
-{
-    using Kind = ArgSpec::Kind;
-    return {
-        {Kind::Text, "produto inicial", ProductCodeLength},
-        {Kind::Text, "produto final", ProductCodeLength},
-        {Kind::Text, "lista de marcas", ListLength},
-        {Kind::Text, "lista de números", ListLength},
-        {Kind::Days, "data inicial"},
-        {Kind::Days, "data final"},
-        {Kind::Text, "aprovação", 1},
-    };
-}
 
 TesteProdFilter TesteProdFilter::fromArguments(const Arguments &args)
 {

@@ -37,7 +37,6 @@ struct TesteProdFilter
     // The seven arguments in their order: first and last product, brand list, number list, first
     // and last day, approval. Throws wire::WireError("bad-args").
     static TesteProdFilter fromArguments(const Arguments &args);
-    static QList<ArgSpec> argumentSpecs();
 };
 
 } // namespace server
