@@ -46,7 +46,7 @@ void TfrmTesteProd::criaAnalises()
         mnuManutencao, QStringLiteral("mnuGrafRend"), QStringLiteral("&Gráfico de Rendimento"),
         [this] { mnuGrafRendClick(); }, QKeySequence(Qt::CTRL | Qt::Key_G));
     mnuDesempFornec = addMenuItem(mnuManutencao, QStringLiteral("mnuDesempFornec"),
-                                  QStringLiteral("Desempenho dos F&ornecedores"),
+                                  QStringLiteral("Desempenho dos &Fornecedores"),
                                   [this] { mnuDesempFornecClick(); });
     sbtGrafRend = addToolButton(QStringLiteral("sbtGrafRend"),
                                 QStringLiteral("Gráfico de Rendimento"), iconeGrafRend());
