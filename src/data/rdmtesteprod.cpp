@@ -74,6 +74,11 @@ host::CallResult GetTpPratTeste(host::TNetConnection &net, int busyKind, const Q
     return remoteCall(net, busyKind, QStringLiteral("GetTpPratTeste"), {nrTeste, cdTipoPrat});
 }
 
+host::CallResult GetCopiasTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste)
+{
+    return remoteCall(net, busyKind, QStringLiteral("GetCopiasTeste"), {nrTeste});
+}
+
 host::CallResult GetPesqMarcTestPr(host::TNetConnection &net, int busyKind, const QString &nrTeste,
                                    const QString &cdMarca)
 {

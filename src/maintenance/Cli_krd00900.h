@@ -90,6 +90,7 @@ public:
     void cdsTesteProdBeforeEdit();
     // True when the current test was copied from another one (read-only here).
     bool testeCopiado() const;
+    bool temCopias() const;
     // The criteria page is shown; the list, its source and its grid of the sub-page shown.
     bool paginaCriterio() const;
     data::ClientDataSet *cdsCriterio() const;

@@ -26,6 +26,16 @@ bool sim(const host::TMessages &tabela, const QString &chave)
 
 } // namespace
 
+// Copies may be outside the filtered list: the server counts them.
+bool TfrmTesteProd::temCopias() const
+{
+    if (testeCopiado())
+        return false;
+    const host::CallResult copias = data::GetCopiasTeste(
+        *netTesteProd, host::AviWorking, cdsTesteProd->fieldByName(u"NRTESTEPROD").asString());
+    return host::CheckResultServ(copias, true, host::ResultPlain).toInteger() > 0;
+}
+
 void TfrmTesteProd::sbtExcluirClick()
 {
     if (paginaCriterio()) {
@@ -40,9 +50,9 @@ void TfrmTesteProd::sbtExcluirClick()
     if (pgcPadrao->activePage() == tshObservacao || cdsTesteProd->state() != DataSetState::Browse ||
         cdsTesteProd->isEmpty())
         return;
-    // Tests copied from this one go with it: a test entered by hand says so.
-    const bool confirmado = testeCopiado() ? sim(msgMensagensPadroes, QStringLiteral("Excl"))
-                                           : sim(msgPadrao, QStringLiteral("Excl_Child"));
+    // Tests copied from this one go with it: the question says so when there are any.
+    const bool confirmado = temCopias() ? sim(msgPadrao, QStringLiteral("Excl_Child"))
+                                        : sim(msgMensagensPadroes, QStringLiteral("Excl"));
     if (!confirmado)
         return;
     cdsTesteProd->deleteRecord();

@@ -200,6 +200,14 @@ RemoteModule RdmTesteProd::module()
             return QCborValue(present ? 2 : 0).toCbor();
         });
     module.add(
+        QStringLiteral("GetCopiasTeste"), {TestNumber},
+        [](CallContext &context, const Arguments &args) {
+            QSqlQuery count = context.db.run(
+                QStringLiteral("SELECT COUNT(*) FROM TESTEPROD WHERE NRTESPRDORIG = ?"),
+                {args.text(0)});
+            return QCborValue(context.db.next(count) ? count.value(0).toLongLong() : 0).toCbor();
+        });
+    module.add(
         QStringLiteral("GetPesqMarcTestPr"), {TestNumber, Brand},
         [](CallContext &context, const Arguments &args) {
             const bool present = CriteriaStore(context, CriteriaStore::referenceBrands())
