@@ -55,4 +55,5 @@ protected:
 
 private:
     void criaControles();
+    void larguraDosValores();
 };
