@@ -78,6 +78,11 @@ host::CallResult GetTpPratTeste(host::TNetConnection &net, int busyKind, const Q
     return remoteCall<remote::GetTpPratTeste>(net, busyKind, nrTeste, cdTipoPrat);
 }
 
+host::CallResult GetCopiasTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste)
+{
+    return remoteCall<remote::GetCopiasTeste>(net, busyKind, nrTeste);
+}
+
 host::CallResult GetPesqMarcTestPr(host::TNetConnection &net, int busyKind, const QString &nrTeste,
                                    const QString &cdMarca)
 {

@@ -50,6 +50,8 @@ host::CallResult GetPesqTesteProd(host::TNetConnection &net, int busyKind, const
 // Whether a dish type is already on the test: the whole number 2 when it is.
 host::CallResult GetTpPratTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste,
                                 const QString &cdTipoPrat);
+// How many tests were copied from this one (a whole number; 0: none).
+host::CallResult GetCopiasTeste(host::TNetConnection &net, int busyKind, const QString &nrTeste);
 // Whether a reference brand is already on the test: the text "ERRO" when it is.
 host::CallResult GetPesqMarcTestPr(host::TNetConnection &net, int busyKind, const QString &nrTeste,
                                    const QString &cdMarca);

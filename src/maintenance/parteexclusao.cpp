@@ -28,6 +28,15 @@ bool sim(const host::TMessages &tabela, const QString &chave)
 
 ParteExclusao::ParteExclusao(TfrmTesteProd &tela) : t(tela) {}
 
+bool ParteExclusao::temCopias() const
+{
+    if (t.testeCopiado())
+        return false;
+    const host::CallResult copias = data::GetCopiasTeste(
+        *t.netTesteProd, host::AviWorking, t.cdsTesteProd->fieldByName(u"NRTESTEPROD").asString());
+    return host::CheckResultServ(copias, true, host::ResultPlain).toInteger() > 0;
+}
+
 void ParteExclusao::exclui()
 {
     if (t.paginaCriterio()) {
@@ -42,9 +51,9 @@ void ParteExclusao::exclui()
     if (t.pgcPadrao->activePage() == t.tshObservacao ||
         t.cdsTesteProd->state() != DataSetState::Browse || t.cdsTesteProd->isEmpty())
         return;
-    // Tests copied from this one go with it: a test entered by hand says so.
-    const bool confirmado = t.testeCopiado() ? sim(t.msgMensagensPadroes, QStringLiteral("Excl"))
-                                             : sim(t.msgPadrao, QStringLiteral("Excl_Child"));
+    // Tests copied from this one go with it: the question says so when there are any.
+    const bool confirmado = temCopias() ? sim(t.msgPadrao, QStringLiteral("Excl_Child"))
+                                        : sim(t.msgMensagensPadroes, QStringLiteral("Excl"));
     if (!confirmado)
         return;
     t.cdsTesteProd->deleteRecord();

@@ -15,5 +15,9 @@ public:
     void antesDeExcluir();
 
 private:
+    // Whether tests were copied from the current one (copies may be outside the filtered list:
+    // the server counts them).
+    bool temCopias() const;
+
     TfrmTesteProd &t;
 };

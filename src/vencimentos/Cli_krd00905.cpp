@@ -168,7 +168,36 @@ void TfrmAprovVenc::sbtConfirmaClick()
     }
     data::loadInto(*cdsAprovVenc, data::GetAprovVenc(Cli_krd00900::netTesteProd(), host::AviLoading,
                                                      int(dias), todas ? -1 : int(vencidas)));
+    larguraDosValores();
     dbgAprovVenc->setFocus();
+}
+
+// Names vary in length: each column widens to its longest value, so none is cut where the
+// display has the room (a small one scrolls the list sideways).
+void TfrmAprovVenc::larguraDosValores()
+{
+    const QAbstractItemModel &modelo = *dbgAprovVenc->model();
+    const QFontMetrics medida = dbgAprovVenc->fontMetrics();
+    // The delegate's text margins on both sides, and a little air.
+    const int margem = 2 * (dbgAprovVenc->style()->pixelMetric(QStyle::PM_FocusFrameHMargin,
+                                                               nullptr, dbgAprovVenc) +
+                            1) +
+                       4;
+    for (int coluna = 0; coluna < modelo.columnCount(); ++coluna) {
+        int largura = dbgAprovVenc->columnWidth(coluna);
+        for (int linha = 0; linha < modelo.rowCount(); ++linha)
+            largura = qMax(largura,
+                           medida.horizontalAdvance(modelo.index(linha, coluna).data().toString()) +
+                               margem);
+        dbgAprovVenc->setColumnWidth(coluna, largura);
+    }
+    dbgAprovVenc->updateGeometry();
+    // The group sits in a scroll area, which does not pass the change up to the dialog.
+    for (QWidget *w = dbgAprovVenc->parentWidget(); w && w != this; w = w->parentWidget())
+        w->updateGeometry();
+    layout()->activate();
+    if (isVisible() && screen())
+        resize(size().expandedTo(sizeHint()).boundedTo(screen()->availableSize()));
 }
 
 void TfrmAprovVenc::dbgAprovVencEscolha()

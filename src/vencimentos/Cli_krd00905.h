@@ -59,4 +59,5 @@ protected:
 
 private:
     void criaControles();
+    void larguraDosValores();
 };

@@ -101,6 +101,7 @@ inline constexpr RemoteMethod GetPznMarProd{TP, "GetPznMarProd", args::ProductBr
                                             Result::Packet};
 inline constexpr RemoteMethod GetPesqTesteProd{TP, "GetPesqTesteProd", args::ProductBrand,
                                                Result::Packet};
+inline constexpr RemoteMethod GetCopiasTeste{TP, "GetCopiasTeste", args::Test, Result::Integer};
 inline constexpr RemoteMethod GetTpPratTeste{TP, "GetTpPratTeste", args::TestDishType,
                                              Result::Integer};
 inline constexpr RemoteMethod GetPesqMarcTestPr{TP, "GetPesqMarcTestPr", args::TestBrand,
@@ -146,13 +147,13 @@ inline constexpr RemoteMethod GetParamPZN{RemoteModuleId::QualidFornec, "GetPara
 
 // The whole table, for the server's registration check and the tests.
 inline constexpr const RemoteMethod *All[] = {
-    &GetTesteProd,    &GetTeste,          &GetNumero,       &GetNrTeste,       &GetObservacao,
-    &GetCustoBen,     &GetTipoPrato,      &GetMarcTest,     &GetPznMarProd,    &GetPesqTesteProd,
-    &GetTpPratTeste,  &GetPesqMarcTestPr, &GravaTesteProd,  &GravaObsTestProd, &GravaCustoBen,
-    &GravaTipoPrat,   &GravaMarcTest,     &DeletaTesteProd, &DeletaTipoPrato,  &DeletaMarcTest,
-    &GravaRendSup,    &CadAuto,           &GetHistTeste,    &GetHistNota,      &GetPesqHist,
-    &GetAprovVenc,    &GetFotosTeste,     &GetFotoTeste,    &GravaFotoTeste,   &GetRendProduto,
-    &GetDesempFornec, &GetParamPZN,
+    &GetTesteProd,   &GetTeste,        &GetNumero,         &GetNrTeste,      &GetObservacao,
+    &GetCustoBen,    &GetTipoPrato,    &GetMarcTest,       &GetPznMarProd,   &GetPesqTesteProd,
+    &GetTpPratTeste, &GetCopiasTeste,  &GetPesqMarcTestPr, &GravaTesteProd,  &GravaObsTestProd,
+    &GravaCustoBen,  &GravaTipoPrat,   &GravaMarcTest,     &DeletaTesteProd, &DeletaTipoPrato,
+    &DeletaMarcTest, &GravaRendSup,    &CadAuto,           &GetHistTeste,    &GetHistNota,
+    &GetPesqHist,    &GetAprovVenc,    &GetFotosTeste,     &GetFotoTeste,    &GravaFotoTeste,
+    &GetRendProduto, &GetDesempFornec, &GetParamPZN,
 };
 
 } // namespace remote

@@ -3,9 +3,12 @@
 
 #include "host/base/tmessages.h"
 #include "host/dataset/datasource.h"
+#include "host/dataset/dbgeral.h"
 #include "telamanutencao.h"
 
 #include <QAction>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QToolButton>
 
 using namespace telamanutencao;
@@ -22,6 +25,7 @@ private slots:
     void init();
     void copiadoNaoExcluiNada();
     void copiadoComUmaPergunta();
+    void manualSemCopiasPerguntaOPadrao();
     void manualComOsCopiados();
     void falhaMantemOTeste();
 
@@ -31,6 +35,8 @@ private:
         return m_env.prompter().texts(host::ScriptedPrompter::Kind::Confirmation);
     }
     QStringList numerosNaLista();
+    // The tests the database holds, by number ("" when the query fails).
+    static QStringList numerosGravados();
 
     Kind m_kind;
     testsupport::ModuleEnvironment m_env;
@@ -56,6 +62,19 @@ QStringList TestExclusao::numerosNaLista()
     data::ClientDataSet &d = *tela().cdsTesteProd;
     for (d.first(); !d.eof(); d.next())
         numeros << d.fieldByName(u"NRTESTEPROD").asString();
+    return numeros;
+}
+
+QStringList TestExclusao::numerosGravados()
+{
+    QSqlQuery q(host::dtmDBGeral().database());
+    if (!q.exec(QStringLiteral("SELECT NRTESTEPROD FROM TESTEPROD ORDER BY NRTESTEPROD"))) {
+        qWarning("%s", qPrintable(q.lastError().text()));
+        return {};
+    }
+    QStringList numeros;
+    while (q.next())
+        numeros << q.value(0).toString().trimmed();
     return numeros;
 }
 
@@ -98,10 +117,34 @@ void TestExclusao::copiadoComUmaPergunta()
     QVERIFY(!numerosNaLista().contains(TesteCopiado));
 }
 
+void TestExclusao::manualSemCopiasPerguntaOPadrao()
+{
+    // A test entered by hand that nothing was copied from: no word of copies.
+    const QString nrTeste = QStringLiteral("0000000006");
+    QVERIFY(vaiPara(nrTeste));
+    QStringList esperados = numerosGravados();
+    QVERIFY(esperados.removeOne(nrTeste));
+    m_env.prompter().queueYes();
+    m_env.prompter().queueNo();
+    m_env.prompter().queueNo();
+    tela().sbtExcluir->click();
+    QCOMPARE(m_env.prompter().errors(), QStringList());
+    QCOMPARE(perguntas().size(), 3);
+    QCOMPARE(perguntas().first(), host::msgMensagensPadroes().Msg(QStringLiteral("Excl")));
+    for (const host::ScriptedPrompter::Prompt &p : m_env.prompter().prompts())
+        QVERIFY2(p.presetNo, qPrintable(p.text));
+    // Only that test left the database.
+    QCOMPARE(numerosGravados(), esperados);
+}
+
 void TestExclusao::manualComOsCopiados()
 {
     TfrmTesteProd &t = tela();
     QVERIFY(vaiPara(TesteManual));
+    QStringList esperados = numerosGravados();
+    for (const QString &n :
+         {TesteManual, QStringLiteral("0000000008"), QStringLiteral("0000000009")})
+        QVERIFY2(esperados.removeOne(n), qPrintable(n));
     m_env.prompter().queueYes();
     m_env.prompter().queueYes();
     m_env.prompter().queueYes();
@@ -125,6 +168,8 @@ void TestExclusao::manualComOsCopiados()
     QVERIFY(!numeros.contains(TesteManual));
     for (const QString &copia : {QStringLiteral("0000000008"), QStringLiteral("0000000009")})
         QVERIFY2(!numeros.contains(copia), qPrintable(copia));
+    // The database lost the test and its copies, nothing else.
+    QCOMPARE(numerosGravados(), esperados);
 }
 
 void TestExclusao::falhaMantemOTeste()

@@ -39,6 +39,8 @@ private slots:
 
     void criteriaRead();
     void criteriaChecks();
+    void copyCount_data();
+    void copyCount();
     void criteriaSaved();
     void criteriaRefused_data();
     void criteriaRefused();
@@ -237,6 +239,27 @@ void TstAppServerDetails::criteriaChecks()
              QStringLiteral("ERRO"));
     QCOMPARE(client->call("GetPesqMarcTestPr", {First, "00004"}).value().toString(), QString());
     QCOMPARE(client->call("GetTpPratTeste", {First, "011"}).errorCode, QStringLiteral("bad-args"));
+}
+
+void TstAppServerDetails::copyCount_data()
+{
+    QTest::addColumn<QString>("test");
+    QTest::addColumn<qint64>("copies");
+    QTest::newRow("model of one copy") << First << qint64(1);
+    QTest::newRow("entered by hand, no copies") << Second << qint64(0);
+    QTest::newRow("a copy itself") << QStringLiteral("0000000007") << qint64(0);
+    QTest::newRow("no such test") << QStringLiteral("9999999999") << qint64(0);
+}
+
+void TstAppServerDetails::copyCount()
+{
+    QFETCH(QString, test);
+    QFETCH(qint64, copies);
+    auto client = m_harness.connect();
+    QVERIFY(client);
+    const wire::Reply reply = client->call("GetCopiasTeste", {test});
+    QVERIFY2(reply.errorCode.isEmpty(), qPrintable(reply.errorMessage));
+    QCOMPARE(reply.value().toInteger(), copies);
 }
 
 void TstAppServerDetails::criteriaSaved()

@@ -110,12 +110,12 @@ void TstAppServerValues::refusalsReadable()
     // Every method, every argument: a value of the wrong kind is refused naming the argument, and
     // each refusal reads right. Each refusal tells the kind wanted, which the next try then sends.
     const QStringList methods{
-        "GetTesteProd",   "GetTeste",         "GetNumero",       "GetNrTeste",
-        "GetObservacao",  "GetTipoPrato",     "GetMarcTest",     "GetCustoBen",
-        "GetPznMarProd",  "GetPesqTesteProd", "GetTpPratTeste",  "GetPesqMarcTestPr",
-        "GravaTesteProd", "GravaObsTestProd", "GravaCustoBen",   "GravaTipoPrat",
-        "GravaMarcTest",  "DeletaTesteProd",  "DeletaTipoPrato", "DeletaMarcTest",
-        "GravaRendSup",   "CadAuto"};
+        "GetTesteProd",   "GetTeste",         "GetNumero",        "GetNrTeste",
+        "GetObservacao",  "GetTipoPrato",     "GetMarcTest",      "GetCustoBen",
+        "GetPznMarProd",  "GetPesqTesteProd", "GetTpPratTeste",   "GetPesqMarcTestPr",
+        "GetCopiasTeste", "GravaTesteProd",   "GravaObsTestProd", "GravaCustoBen",
+        "GravaTipoPrat",  "GravaMarcTest",    "DeletaTesteProd",  "DeletaTipoPrato",
+        "DeletaMarcTest", "GravaRendSup",     "CadAuto"};
     const QRegularExpression expected(QStringLiteral("esperados (\\d+)"));
     const QRegularExpression named(QStringLiteral("o argumento (\\d+) \\(([^)]+)\\)"));
     auto client = m_harness.connect();

@@ -58,6 +58,7 @@ private:
     testsupport::ModuleEnvironment m_env;
     // Approved tests of the demo: lapsed yesterday, lapse in 10 and in 60 days.
     QString m_vencido, m_dez, m_sessenta;
+    QStringList m_aprovados;
 };
 
 void TestAprovVenc::validade(const QString &nrTeste, std::optional<int> dias)
@@ -102,6 +103,7 @@ void TestAprovVenc::initTestCase()
     m_vencido = aprovados.at(0);
     m_dez = aprovados.at(1);
     m_sessenta = aprovados.at(2);
+    m_aprovados = aprovados;
     validade(QString(), std::nullopt);
     validade(m_vencido, -1);
     validade(m_dez, 10);
@@ -271,12 +273,31 @@ void TestAprovVenc::vencidasPorPeriodo()
 
 void TestAprovVenc::todasAsColunas()
 {
+    // The other approvals end in about five years: every name of the demo in the list.
+    for (const QString &n : m_aprovados.mid(3))
+        validade(n, 2000);
     abreTela([](TfrmAprovVenc &a) {
+        // Every approval of the next ten years, the longest names among them.
+        a.nedDias->setFocus();
+        a.nedDias->selectAll();
+        QTest::keyClicks(a.nedDias, QStringLiteral("3650"));
+        QTest::keyClick(a.nedDias, Qt::Key_Return);
         QApplication::processEvents();
         QCOMPARE(testsupport::dialogLayoutFault(a), QString());
         // The display is 1024 pixels wide: every column in view, and room for a window frame.
         QCOMPARE(a.dbgAprovVenc->horizontalScrollBar()->maximum(), 0);
         QVERIFY2(a.width() <= 1024 - 16, qPrintable(QString::number(a.width())));
+        // No value is cut: each one is narrower than its column.
+        const QAbstractItemModel &m = *a.dbgAprovVenc->model();
+        const QFontMetrics metrics = a.dbgAprovVenc->fontMetrics();
+        QVERIFY(m.rowCount() > 3);
+        for (int row = 0; row < m.rowCount(); ++row) {
+            for (int col = 0; col < m.columnCount(); ++col) {
+                const QString text = m.index(row, col).data().toString();
+                QVERIFY2(metrics.horizontalAdvance(text) + 8 <= a.dbgAprovVenc->columnWidth(col),
+                         qPrintable(text));
+            }
+        }
     });
 }
 

@@ -168,6 +168,12 @@ RemoteModule RdmTesteProd::module()
             CriteriaStore(context, CriteriaStore::dishTypes()).has(args.text(0), args.text(1));
         return QCborValue(present ? 2 : 0).toCbor();
     });
+    module.add(remote::GetCopiasTeste, [](CallContext &context, const Arguments &args) {
+        QSqlQuery count =
+            context.db.run(QStringLiteral("SELECT COUNT(*) FROM TESTEPROD WHERE NRTESPRDORIG = ?"),
+                           {args.text(0)});
+        return QCborValue(context.db.next(count) ? count.value(0).toLongLong() : 0).toCbor();
+    });
     module.add(remote::GetPesqMarcTestPr, [](CallContext &context, const Arguments &args) {
         const bool present = CriteriaStore(context, CriteriaStore::referenceBrands())
                                  .has(args.text(0), args.text(1));
