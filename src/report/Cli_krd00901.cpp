@@ -16,7 +16,9 @@
 #include "host/widgets/focuscheck.h"
 #include "host/widgets/maskedit.h"
 #include "maintenance/testeprodunit.h"
+#include "report/fotosrelatorio.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
@@ -271,6 +273,15 @@ void TfrmRelTesteProd::sbtReportEditClick()
 {
     Vd_Impressao(false);
     host::TfrmDadosGerRel::sbtReportEditClick();
+}
+
+host::ReportDocument TfrmRelTesteProd::prepareDocument(const host::ReportDefinition &definition,
+                                                       const host::ReportParams &params)
+{
+    host::ReportDocument document = host::TfrmDadosGerRel::prepareDocument(definition, params);
+    if (chkFotos->isChecked())
+        incluiFotosRelatorio(document, Cli_krd00900::netTesteProd());
+    return document;
 }
 
 // ---- report parameters

@@ -2,6 +2,7 @@
 
 #include "host/screens/tfrmdadosgerrel.h"
 
+class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QRadioButton;
@@ -36,6 +37,9 @@ public:
     void sbtPreviewClick() override;
     void sbtSalvarComoClick() override;
     void sbtReportEditClick() override;
+    // The report's lines, with each test's photos after it when chkFotos is ticked.
+    host::ReportDocument prepareDocument(const host::ReportDefinition &definition,
+                                         const host::ReportParams &params) override;
 
     void rbtTodasClick();
     void rbtListaClick();
@@ -80,6 +84,7 @@ public:
     QRadioButton *rbtAllTeste;
     QRadioButton *rbtLTeste;
     QToolButton *sbtTeste;
+    QCheckBox *chkFotos;
 
     host::TADOIBQuery *qryMarca;
     host::DataSource *dtsMarca;

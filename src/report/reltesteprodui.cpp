@@ -14,6 +14,7 @@
 #include "host/widgets/maskedit.h"
 #include "report/Cli_krd00901.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -70,12 +71,15 @@ void TfrmRelTesteProd::criaControles()
                            static_cast<QWidget *>(medInicial), static_cast<QWidget *>(medFinal)})
         host::destacaObrigatorio(campo);
 
+    chkFotos = named(new QCheckBox(QStringLiteral("Imprimir as fotos"), grbDadosRel), "chkFotos");
+
     auto *layout = new QGridLayout(grbDadosRel);
     layout->addWidget(grbMarca, 0, 0);
     layout->addWidget(grbTeste, 0, 1);
     layout->addWidget(grbDataTeste, 1, 0, 1, 2);
     layout->addWidget(grbProduto, 2, 0, 1, 2);
-    layout->setRowStretch(3, 1);
+    layout->addWidget(chkFotos, 3, 0, 1, 2);
+    layout->setRowStretch(4, 1);
 
     // Marca, Data do Teste, Produto, Teste de Produto; each field before its display box.
     QWidget::setTabOrder(cbbReportNames, rbtTodas);
@@ -90,6 +94,7 @@ void TfrmRelTesteProd::criaControles()
     QWidget::setTabOrder(medFinal, edtPFinal);
     QWidget::setTabOrder(edtPFinal, rbtAllTeste);
     QWidget::setTabOrder(rbtAllTeste, rbtLTeste);
+    QWidget::setTabOrder(rbtLTeste, chkFotos);
 }
 
 void TfrmRelTesteProd::criaConsultas()

@@ -455,7 +455,8 @@ void TestReportEngine::printGoesToThePrinter()
 
 void TestReportEngine::pagination_data()
 {
-    // Lines: H a heading, r a row; pages written as their lines, "+" before a repeated heading.
+    // Lines: H a heading, r a row, P a row of pictures; pages written as their lines, "+" before a
+    // repeated heading.
     QTest::addColumn<QString>("lines");
     QTest::addColumn<int>("perPage");
     QTest::addColumn<QStringList>("pages");
@@ -469,6 +470,9 @@ void TestReportEngine::pagination_data()
         << "HrrrrrHr" << 4 << QStringList{"Hrrr", "+rr", "Hr"};
     QTest::newRow("empty") << "" << 4 << QStringList{""};
     QTest::newRow("no groups") << "rrrrr" << 2 << QStringList{"rr", "rr", "r"};
+    QTest::newRow("pictures take their lines") << "HrPPr" << 30 << QStringList{"HrPP", "+r"};
+    QTest::newRow("pictures never split") << "rPrP" << 20 << QStringList{"rPr", "P"};
+    QTest::newRow("pictures taller than a page") << "rPr" << 10 << QStringList{"r", "P", "r"};
 }
 
 void TestReportEngine::pagination()
@@ -477,15 +481,19 @@ void TestReportEngine::pagination()
     QFETCH(int, perPage);
     QFETCH(QStringList, pages);
     QList<ReportDocument::Line> document;
-    for (const QChar c : lines)
-        document.append({c == u'H', u"Grupo %1"_qs.arg(document.size()), {}});
+    for (const QChar c : lines) {
+        ReportDocument::Line line{c == u'H', u"Grupo %1"_qs.arg(document.size()), {}, {}};
+        if (c == u'P')
+            line.pictures = {{QImage(), u"Foto"_qs}, {QImage(), u"Foto"_qs}};
+        document.append(line);
+    }
     QStringList got;
     for (const ReportRenderer::Page &page : ReportRenderer::paginate(document, perPage)) {
         QString text = page.continued.isEmpty() ? QString() : u"+"_qs;
         if (!page.continued.isEmpty())
             QVERIFY(page.continued.endsWith(u" (continuação)"_qs));
         for (qsizetype i = page.first; i < page.last; ++i)
-            text += document[i].groupHeading ? u'H' : u'r';
+            text += document[i].groupHeading ? u'H' : document[i].pictures.isEmpty() ? u'r' : u'P';
         got.append(text);
     }
     QCOMPARE(got, pages);

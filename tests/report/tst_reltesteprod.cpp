@@ -3,19 +3,27 @@
 // pickers, and a real PDF of the product-test report.
 
 #include "../support/moduleenvironment.h"
+#include "../support/testimages.h"
 #include "data/clientdataset.h"
+#include "data/rdmtesteprod.h"
 #include "host/base/routines.h"
+#include "host/base/showavi.h"
 #include "host/dataset/adoibquery.h"
 #include "host/dataset/datasource.h" // before btnpesquisa.h, which needs it whole
+#include "host/net/checkresultserv.h"
 #include "host/pickers/btnpesquisa.h"
 #include "host/pickers/markedlistdialog.h"
 #include "host/pickers/markedlistmodel.h"
 #include "host/report/reportdesignerdialog.h"
 #include "host/widgets/dateeditplus.h"
 #include "host/widgets/maskedit.h"
+#include "maintenance/testeprodunit.h"
 #include "report/Cli_krd00901.h"
 #include "report/reltesteprodunit.h"
+#include "wire/changepacket.h"
+#include "wire/fotofields.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -57,6 +65,8 @@ private slots:
     void brandListBackToAllIsEmpty();
     void pickersOpenWithF9();
     void savedAsPdfFromTheDemoDatabase();
+    void photosPrintedWhenTicked_data();
+    void photosPrintedWhenTicked();
     void longListsOnEveryDatabase_data();
     void longListsOnEveryDatabase();
 
@@ -70,6 +80,8 @@ private:
               const QString &prodIni, const QString &prodFim);
     // The parameters as the screen gives them to the product-test report.
     static QMap<QString, QString> params(TfrmRelTesteProd &s);
+    // The output of a poppler tool on the file; skips when poppler-utils is not installed.
+    static QString poppler(const char *tool, const QStringList &arguments);
 
     ModuleEnvironment m_env;
     QString m_pickerTitle;
@@ -427,6 +439,99 @@ void TestRelTesteProd::savedAsPdfFromTheDemoDatabase()
     QVERIFY(text.contains(QStringLiteral("Bom Grão")));
     // Only the picked brand is listed.
     QVERIFY(!text.contains(QStringLiteral("Sabor do Campo")));
+}
+
+QString TestRelTesteProd::poppler(const char *tool, const QStringList &arguments)
+{
+    const QString program = QStandardPaths::findExecutable(QString::fromLatin1(tool));
+    if (program.isEmpty())
+        return QString();
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000))
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+void TestRelTesteProd::photosPrintedWhenTicked_data()
+{
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("ticked") << true;
+    QTest::newRow("not ticked") << false;
+}
+
+void TestRelTesteProd::photosPrintedWhenTicked()
+{
+    QFETCH(bool, ticked);
+    const QString teste = QStringLiteral("0000000001");
+    const QStringList legendas{QStringLiteral("Rótulo da embalagem"),
+                               QStringLiteral("Prato pronto servido")};
+    QSqlQuery conta(host::dtmDBGeral().database());
+    QVERIFY(conta.exec(
+        QStringLiteral("SELECT COUNT(*) FROM FOTOTESTEPROD WHERE NRTESTEPROD = '%1'").arg(teste)));
+    QVERIFY(conta.next());
+    if (conta.value(0).toInt() == 0) {
+        wire::ChangePacket pacote{wire::fotoTesteFields(), {}};
+        const QColor cores[] = {QColor(200, 40, 40), QColor(40, 160, 60)};
+        for (int i = 0; i < 2; ++i)
+            pacote.changes.append({wire::Change::Op::Insert,
+                                   {},
+                                   QCborArray{teste, 0, legendas[i], QStringLiteral("image/jpeg"),
+                                              testimages::encoded("jpeg", 640, 480, cores[i])}});
+        QVERIFY(host::guarded([&] {
+            host::CheckResultServ(data::GravaFotoTeste(Cli_krd00900::netTesteProd(),
+                                                       host::AviWorking, wire::toCbor(pacote)),
+                                  true, host::ResultPlain);
+        }));
+    }
+    const QString file = m_env.server().folder() + QStringLiteral("/fotos.pdf");
+    QFile::remove(file);
+    runReport([&](TfrmRelTesteProd &s) {
+        QCOMPARE(s.chkFotos->text(), QStringLiteral("Imprimir as fotos"));
+        QVERIFY(!s.chkFotos->isChecked());
+        s.rbtLTeste->click();
+        queuePicker({teste});
+        s.sbtTeste->click();
+        if (ticked) {
+            s.chkFotos->setFocus();
+            QTest::keyClick(s.chkFotos, Qt::Key_Space);
+        }
+        QCOMPARE(s.chkFotos->isChecked(), ticked);
+        fill(s, QStringLiteral("01/01/2000"), QStringLiteral("31/12/2030"), QStringLiteral("1"),
+             QStringLiteral("3"));
+        m_env.prompter().clear();
+        m_env.proxy().clear();
+        m_env.prompter().queueModal([](QDialog *dialog) {
+            dialog->accept();
+            return int(QDialog::Accepted);
+        });
+        m_env.prompter().queueFileName(file);
+        s.sbtSalvarComo->click();
+        QVERIFY2(m_env.prompter().errors().isEmpty(),
+                 qPrintable(m_env.prompter().errors().join(u'\n')));
+    });
+    // One call for the test's photos, and only when they are asked for.
+    QCOMPARE(m_env.proxy().calls(QStringLiteral("GetFotosTeste")).size(), ticked ? 1 : 0);
+    QCOMPARE(m_env.proxy().calls(QStringLiteral("GetFotoTeste")).size(), 0);
+    QVERIFY(QFile::exists(file));
+    const QString lista = poppler("pdfimages", {QStringLiteral("-list"), file});
+    if (lista.isEmpty())
+        QSKIP("pdfimages (poppler-utils) não instalado");
+    int imagens = 0;
+    for (const QString &linha : lista.split(u'\n')) {
+        const QStringList colunas = linha.simplified().split(u' ');
+        if (colunas.size() > 4 && colunas.at(2) == u"image") {
+            ++imagens;
+            // The thumbnail, at its size.
+            QCOMPARE(colunas.at(3), QString::number(wire::LadoMiniatura));
+        }
+    }
+    QCOMPARE(imagens, ticked ? 2 : 0);
+    const QString text =
+        poppler("pdftotext", {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    QVERIFY(text.contains(teste));
+    for (const QString &legenda : legendas)
+        QCOMPARE(text.contains(legenda), ticked);
 }
 
 void TestRelTesteProd::longListsOnEveryDatabase_data()

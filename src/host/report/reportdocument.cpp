@@ -66,7 +66,7 @@ ReportDocument ReportDocument::build(const ReportDefinition &definition, DataSet
                 const QString label = definition.groupLabel.isEmpty()
                                           ? value
                                           : definition.groupLabel + QStringLiteral(": ") + value;
-                document.lines.append({true, label, {}});
+                document.lines.append({true, label, {}, {}});
                 lastGroup = value;
             }
         }

@@ -3,6 +3,7 @@
 #include "host/report/reportdefinition.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,14 +13,25 @@ namespace host {
 class DataSet;
 
 // What a report prints, already formatted: the header texts, the columns and the lines (a line is
-// either a group heading or a row of cells, one per column).
+// a group heading, a row of cells, one per column, or a row of up to two pictures with captions).
 struct ReportDocument
 {
+    struct Picture
+    {
+        QImage image;
+        QString caption;
+    };
+    // The text lines a row of pictures takes on a page: the pictures and one for their captions.
+    static constexpr int PictureRowLines = 14;
+
     struct Line
     {
         bool groupHeading = false;
         QString heading;
         QStringList cells;
+        QList<Picture> pictures;
+
+        int span() const { return pictures.isEmpty() ? 1 : PictureRowLines; }
     };
 
     QString title;

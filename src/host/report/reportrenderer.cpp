@@ -22,6 +22,34 @@ QFont reportFont(qreal points, bool bold = false)
 constexpr qreal BodyPoints = 9;
 constexpr qreal TitlePoints = 14;
 
+// Two pictures a row, each in half the width, scaled to fit and kept in proportion, with its
+// caption centred under it; the last line of the band is left as room before the next line.
+void paintPictures(QPainter &painter, const QRectF &band, const QList<ReportDocument::Picture> &row,
+                   qreal lineHeight)
+{
+    const QFont body = reportFont(BodyPoints);
+    const QFontMetricsF metrics(body, painter.device());
+    const qreal pad = lineHeight * 0.5;
+    const qreal width = band.width() / 2;
+    const qreal imageHeight = band.height() - 2 * lineHeight;
+    painter.setFont(body);
+    for (qsizetype i = 0; i < row.size() && i < 2; ++i) {
+        const QRectF cell(band.left() + i * width + pad, band.top() + pad / 2, width - 2 * pad,
+                          imageHeight - pad / 2);
+        const QImage &image = row[i].image;
+        if (!image.isNull()) {
+            QSizeF size = image.size();
+            size.scale(cell.size(), Qt::KeepAspectRatio);
+            const QRectF target(cell.left() + (cell.width() - size.width()) / 2, cell.top(),
+                                size.width(), size.height());
+            painter.drawImage(target, image);
+        }
+        const QRectF caption(cell.left(), band.top() + imageHeight, cell.width(), lineHeight);
+        painter.drawText(caption, Qt::AlignHCenter | Qt::AlignVCenter,
+                         metrics.elidedText(row[i].caption, Qt::ElideRight, cell.width()));
+    }
+}
+
 } // namespace
 
 struct ReportRenderer::Metrics
@@ -75,7 +103,11 @@ QList<ReportRenderer::Page> ReportRenderer::paginate(const QList<ReportDocument:
             page.continued = lines[heading].heading + QStringLiteral(" (continuação)");
             --room;
         }
-        qsizetype end = qMin(count, next + room);
+        qsizetype end = next;
+        for (int used = 0; end < count && used + lines[end].span() <= room; ++end)
+            used += lines[end].span();
+        if (end == next && end < count)
+            ++end; // a line taller than a page still gets one of its own
         // A heading at the foot of a page goes over with its rows.
         if (end < count && end - 1 > next && lines[end - 1].groupHeading)
             --end;
@@ -178,6 +210,12 @@ void ReportRenderer::paintPage(QPainter &painter, const Metrics &m, const Page &
         const ReportDocument::Line &line = m_document.lines[i];
         if (line.groupHeading) {
             heading(line.heading);
+            continue;
+        }
+        if (!line.pictures.isEmpty()) {
+            paintPictures(painter, QRectF(area.left(), y, area.width(), line.span() * m.lineHeight),
+                          line.pictures, m.lineHeight);
+            y += line.span() * m.lineHeight;
             continue;
         }
         painter.setFont(body);

@@ -12,7 +12,8 @@ namespace host {
 // page a header with the title (cut with "…" where it would run into the codes or the date), the
 // screen and report codes, the date and "Página N de M", the column headings, then the lines that
 // fit; a line wider than its column is cut with "…". A group heading never ends a page, and a
-// page that goes on with a group repeats its heading marked "(continuação)".
+// page that goes on with a group repeats its heading marked "(continuação)". A row of pictures
+// takes ReportDocument::PictureRowLines lines and is never split between pages.
 class ReportRenderer
 {
 public:
@@ -26,7 +27,8 @@ public:
         qsizetype last = 0;
         QString continued;
     };
-    // How the lines fall on pages of linesPerPage lines each (at least one page).
+    // How the lines fall on pages of linesPerPage lines each (at least one page), a line taking
+    // its span.
     static QList<Page> paginate(const QList<ReportDocument::Line> &lines, int linesPerPage);
 
     // Sets the device's orientation from the document, paints every page and gives their number.

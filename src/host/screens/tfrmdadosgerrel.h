@@ -57,7 +57,8 @@ public:
     // screen gives through BeforeGetQueryParams.
     ReportParams queryParams(const ReportDefinition &definition);
     // Runs the definition's query with the parameters and lays out its rows.
-    ReportDocument prepareDocument(const ReportDefinition &definition, const ReportParams &params);
+    virtual ReportDocument prepareDocument(const ReportDefinition &definition,
+                                           const ReportParams &params);
     // Writes the document as a PDF file; gives its page count. Refuses (MensErro) when the file
     // cannot be written.
     int writePdf(const ReportDocument &document, const QString &fileName);
