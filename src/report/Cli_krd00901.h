@@ -2,6 +2,7 @@
 
 #include "host/screens/tfrmdadosgerrel.h"
 
+class QBoxLayout;
 class QGroupBox;
 class QLineEdit;
 class QRadioButton;
@@ -94,9 +95,14 @@ public:
     QString stMarca;
     QString stTeste;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void criaControles();
     void criaConsultas();
     void ligaEventos();
     QLineEdit *caixaNome(const host::MaskEdit *campo) const;
+
+    QBoxLayout *m_paresData = nullptr;
 };
