@@ -21,6 +21,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QToolButton>
 
 TfrmRelTesteProd::TfrmRelTesteProd(QWidget *parent) : host::TfrmDadosGerRel(parent)
@@ -93,6 +95,22 @@ void TfrmRelTesteProd::FormCreate()
     boPrimeiraVez = true;
     stMarca = QStringLiteral(" ");
     stTeste = QStringLiteral(" ");
+}
+
+void TfrmRelTesteProd::showEvent(QShowEvent *event)
+{
+    // Beside the commands a narrow display has no room for the dates in one row; the group would
+    // scroll sideways.
+    if (!event->spontaneous() && screen() &&
+        sizeHint().width() > screen()->availableSize().width()) {
+        host::faixaEmDuasLinhas(m_paresData);
+        // The group's taller size reaches the dialog only through its scrolling frame.
+        grbDadosRel->layout()->activate();
+        for (QWidget *w = grbDadosRel->parentWidget(); w && w != this; w = w->parentWidget())
+            w->updateGeometry();
+        layout()->activate();
+    }
+    host::TfrmDadosGerRel::showEvent(event);
 }
 
 void TfrmRelTesteProd::FormActivate()

@@ -2,6 +2,7 @@
 
 #include "host/screens/tfrmdadosgerrel.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -99,9 +100,14 @@ public:
     QString stMarca;
     QString stTeste;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void criaControles();
     void criaConsultas();
     void ligaEventos();
     QLineEdit *caixaNome(const host::MaskEdit *campo) const;
+
+    QBoxLayout *m_paresData = nullptr;
 };

@@ -45,6 +45,7 @@ void TfrmRelTesteProd::criaControles()
     edtDInicial = datas.diaInicial;
     depDFinal = datas.final;
     edtDFinal = datas.diaFinal;
+    m_paresData = datas.pares;
 
     grbProduto = named(new QGroupBox(QStringLiteral("Produto"), grbDadosRel), "grbProduto");
     medInicial = named(new host::MaskEdit(grbProduto), "medInicial");

@@ -32,6 +32,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -588,8 +590,21 @@ void TestRelTesteProd::longListsOnEveryDatabase()
 void TestRelTesteProd::layoutFitsTheDisplays()
 {
     QString fault;
-    runReport([&](TfrmRelTesteProd &d) { fault = testsupport::dialogLayoutFault(d); });
+    int sideways = -1;
+    bool oneRow = false;
+    runReport([&](TfrmRelTesteProd &d) {
+        fault = testsupport::dialogLayoutFault(d);
+        auto *scroll = d.findChild<QScrollArea *>();
+        sideways = scroll ? scroll->horizontalScrollBar()->maximum() +
+                                scroll->verticalScrollBar()->maximum()
+                          : -1;
+        oneRow = d.depDInicial->y() == d.depDFinal->y();
+    });
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    // The whole group in view, unscrolled, on any display; the dates in one row where there is
+    // room.
+    QCOMPARE(sideways, 0);
+    QCOMPARE(oneRow, QGuiApplication::primaryScreen()->availableSize().width() >= 800);
 }
 
 void TestRelTesteProd::enterPreviewsEscapeCloses()

@@ -74,8 +74,12 @@ FaixaDatas faixaDatas(QGroupBox *group, const char *inicial, const char *diaInic
                       const char *final, const char *diaFinal)
 {
     FaixaDatas datas{campoData(group, inicial), caixaInformativa(group, diaInicial, 0),
-                     campoData(group, final), caixaInformativa(group, diaFinal, 0)};
+                     campoData(group, final), caixaInformativa(group, diaFinal, 0),
+                     new QBoxLayout(QBoxLayout::LeftToRight)};
     auto *row = new QHBoxLayout(group);
+    row->addLayout(datas.pares);
+    row->addStretch(1);
+    datas.pares->setSpacing(12);
     const int dia =
         datas.diaInicial->fontMetrics().horizontalAdvance(QStringLiteral("Segunda")) + 16;
     for (auto [label, campo, caixa] :
@@ -87,14 +91,28 @@ FaixaDatas faixaDatas(QGroupBox *group, const char *inicial, const char *diaInic
         QLineEdit *dias = caixa;
         QObject::connect(data, &TDateEditPlus::dateChanged, dias,
                          [data, dias] { dias->setText(data->NomeSemana()); });
-        if (row->count() > 0)
-            row->addSpacing(12);
-        row->addWidget(new QLabel(label, group));
-        row->addWidget(campo);
-        row->addWidget(caixa);
+        auto *par = new QHBoxLayout;
+        par->addWidget(new QLabel(label, group));
+        par->addWidget(campo);
+        par->addWidget(caixa);
+        datas.pares->addLayout(par);
     }
-    row->addStretch(1);
     return datas;
+}
+
+void faixaEmDuasLinhas(QBoxLayout *pares)
+{
+    pares->setDirection(QBoxLayout::TopToBottom);
+    pares->setSpacing(-1);
+    // Both labels as wide as the wider, so the dates stand one above the other.
+    QList<QWidget *> labels;
+    for (int i = 0; i < pares->count(); ++i)
+        labels.append(pares->itemAt(i)->layout()->itemAt(0)->widget());
+    int width = 0;
+    for (const QWidget *label : labels)
+        width = std::max(width, label->sizeHint().width());
+    for (QWidget *label : labels)
+        label->setMinimumWidth(width);
 }
 
 EscolhaLista escolhaLista(QGroupBox *group, const char *todos, const QString &textoTodos,

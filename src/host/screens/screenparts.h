@@ -5,6 +5,7 @@
 
 #include "host/pickers/btnpesquisa.h"
 
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -48,9 +49,12 @@ struct FaixaDatas
     QLineEdit *diaInicial;
     TDateEditPlus *final;
     QLineEdit *diaFinal;
+    QBoxLayout *pares; // the two label-date-box rows, side by side
 };
 FaixaDatas faixaDatas(QGroupBox *group, const char *inicial, const char *diaInicial,
                       const char *final, const char *diaFinal);
+// The range's "Final" row under its "Inicial" row, for a display too narrow for one row.
+void faixaEmDuasLinhas(QBoxLayout *pares);
 
 // An all-or-list choice in its group: the all-values radio, the "Lista" radio and its search
 // button (botaoLista), in a row; the all-values radio starts checked.
