@@ -5,9 +5,9 @@
 //   bench_desempenho [--db URL]   (default: the generated SQLite database of bench-data/)
 
 #include "bench_server_common.h"
-#include "server/appserver/calltransaction.h"
 #include "server/appserver/database.h"
 #include "server/appserver/supplierperformance.h"
+#include "server/storage/transaction.h"
 #include "wire/datetime.h"
 #include "wire/packet.h"
 
@@ -25,7 +25,7 @@ const QDate Last(2024, 12, 31);
 
 qint64 direct(server::Database &db)
 {
-    server::CallTransaction transaction(db, server::CallTransaction::Mode::Read);
+    server::Transaction transaction(db.connection(), server::Transaction::Mode::Read);
     qint64 rows = 0;
     {
         QSqlQuery query = db.run(

@@ -18,9 +18,9 @@
 #include "host/dataset/datasource.h"
 #include "host/net/netconnection.h"
 #include "host/widgets/dbgrid.h"
-#include "server/appserver/calltransaction.h"
 #include "server/appserver/database.h"
 #include "server/appserver/testeprodquery.h"
+#include "server/storage/transaction.h"
 #include "wire/fieldlists.h"
 
 #include <QApplication>
@@ -57,7 +57,7 @@ double floorMs(server::Database &db, qint64 &rows)
     for (const QString &form : {sql, unsorted}) {
         QElapsedTimer timer;
         timer.start();
-        server::CallTransaction transaction(db, server::CallTransaction::Mode::Read);
+        server::Transaction transaction(db.connection(), server::Transaction::Mode::Read);
         rows = bench::rawLoop(db, form, values, wire::testeProdFields());
         transaction.commit();
         const double ms = msSince(timer);

@@ -6,8 +6,8 @@
 
 #include "bench_server_common.h"
 #include "server/appserver/approvalexpiry.h"
-#include "server/appserver/calltransaction.h"
 #include "server/appserver/database.h"
+#include "server/storage/transaction.h"
 #include "wire/packet.h"
 
 #include <QCoreApplication>
@@ -22,7 +22,7 @@ constexpr int Period = 30;
 
 qint64 direct(server::Database &db)
 {
-    server::CallTransaction transaction(db, server::CallTransaction::Mode::Read);
+    server::Transaction transaction(db.connection(), server::Transaction::Mode::Read);
     qint64 rows = 0;
     {
         QSqlQuery query =

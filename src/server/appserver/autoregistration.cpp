@@ -1,9 +1,9 @@
 #include "server/appserver/autoregistration.h"
 
-#include "server/appserver/calltransaction.h"
 #include "server/appserver/copyhistory.h"
 #include "server/appserver/testeprodcolumns.h"
 #include "server/appserver/testnumbers.h"
+#include "server/storage/transaction.h"
 #include "wire/wireerror.h"
 
 namespace server {
@@ -50,7 +50,7 @@ qint64 AutoRegistration::run(CallContext &context, const QString &model,
 {
     Database &db = context.db;
     const SqlDialect &dialect = db.dialect();
-    CallTransaction transaction(db, CallTransaction::Mode::Write);
+    Transaction transaction(db.connection(), Transaction::Mode::Write);
 
     QString modelProduct;
     QString modelBrand;

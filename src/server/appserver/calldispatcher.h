@@ -1,7 +1,7 @@
 #pragma once
 
 #include "server/appserver/database.h"
-#include "server/appserver/dbfailure.h"
+#include "server/storage/dbfailure.h"
 #include "server/appserver/remotemodule.h"
 #include "server/appserver/session.h"
 #include "wire/message.h"

@@ -1,6 +1,6 @@
 #include "server/appserver/pgstatement.h"
 
-#include "server/appserver/dbfailure.h"
+#include "server/storage/dbfailure.h"
 
 #include <QDate>
 #include <QSqlDriver>

@@ -1,6 +1,6 @@
 #include "server/appserver/sqlitestatement.h"
 
-#include "server/appserver/dbfailure.h"
+#include "server/storage/dbfailure.h"
 
 #include <QSqlDriver>
 #include <QSqlError>

@@ -1,12 +1,12 @@
 #include "server/appserver/testlist.h"
 
-#include "server/appserver/calltransaction.h"
 #include "server/appserver/codelisttable.h"
 #include "server/appserver/listparts.h"
 #include "server/appserver/packetrows.h"
 #include "server/appserver/pgcursor.h"
 #include "server/appserver/sqlitestatement.h"
 #include "server/appserver/testeprodquery.h"
+#include "server/storage/transaction.h"
 #include "wire/fieldlists.h"
 
 namespace server {
@@ -14,7 +14,7 @@ namespace server {
 QByteArray TestList::run(CallContext &context, const TesteProdFilter &filter)
 {
     Database &db = context.db;
-    CallTransaction transaction(db, CallTransaction::Mode::Read);
+    Transaction transaction(db.connection(), Transaction::Mode::Read);
     if (filter.brands)
         CodeListTable::fill(db, CodeListTable::Brands, *filter.brands);
     if (filter.numbers)
