@@ -1,6 +1,7 @@
 #include "server/appserver/autoregistration.h"
 
 #include "server/appserver/copyhistory.h"
+#include "server/appserver/copytargets.h"
 #include "server/appserver/testeprodcolumns.h"
 #include "server/appserver/testnumbers.h"
 #include "server/storage/transaction.h"
@@ -17,16 +18,6 @@ QStringList copiedColumns()
     for (const char *own : {"NRTESTEPROD", "CDPRODUTO", "NRTESPRDORIG", "IDDISPREND"})
         columns.removeAll(QLatin1StringView(own));
     return columns;
-}
-
-// The products that get a copy. Placeholders: first and last product code, the model's product,
-// the model's brand.
-QString targetConditions(const SqlDialect &dialect)
-{
-    return QStringLiteral("P.CDPRODESTO IS NOT NULL AND %1 >= ? AND %1 <= ? AND P.CDPRODUTO <> ? "
-                          "AND NOT EXISTS (SELECT 1 FROM TESTEPROD X "
-                          "WHERE X.CDPRODUTO = P.CDPRODUTO AND X.CDMARCA = ?)")
-        .arg(dialect.byCode(QStringLiteral("P.CDARVPROD")));
 }
 
 struct DetailTable
@@ -50,30 +41,11 @@ qint64 AutoRegistration::run(CallContext &context, const QString &model,
 {
     Database &db = context.db;
     const SqlDialect &dialect = db.dialect();
-    Transaction transaction(db.connection(), Transaction::Mode::Write);
-
-    QString modelProduct;
-    QString modelBrand;
-    {
-        QSqlQuery query = db.run(QStringLiteral("SELECT CDPRODUTO, CDMARCA, NRTESPRDORIG "
-                                                "FROM TESTEPROD WHERE NRTESTEPROD = ?"),
-                                 {model});
-        if (!db.next(query) || !query.value(2).toString().isEmpty())
-            throw wire::WireError(
-                wire::errc::NotFound,
-                QStringLiteral("Teste de produto não cadastrado ou possui teste de origem."));
-        modelProduct = query.value(0).toString();
-        modelBrand = query.value(1).toString();
-    }
-    const QVariantList target{firstProduct, lastProduct, modelProduct, modelBrand};
-
-    qint64 count = 0;
-    {
-        QSqlQuery query = db.run(QStringLiteral("SELECT COUNT(*) FROM PRODUTO P WHERE %1")
-                                     .arg(targetConditions(dialect)),
-                                 target);
-        count = db.next(query) ? query.value(0).toLongLong() : 0;
-    }
+    CopyTargets targets(db, model, firstProduct, lastProduct);
+    // Its rows are all new ones of numbers only it takes: on Firebird it meets no other writer's
+    // rows and need not wait for them in the queue.
+    Transaction transaction(db.connection(), Transaction::Mode::WriteUnqueued);
+    const qint64 count = targets.settle();
     if (count == 0)
         return 0;
 
@@ -88,14 +60,13 @@ qint64 AutoRegistration::run(CallContext &context, const QString &model,
         QStringLiteral(
             "INSERT INTO TESTEPROD (NRTESTEPROD, CDPRODUTO, NRTESPRDORIG, IDDISPREND, %1) "
             "SELECT %2, S.CDPRODUTO, M.NRTESTEPROD, CAST(? AS VARCHAR(1)), %3 "
-            "FROM (SELECT P.CDPRODUTO, ROW_NUMBER() OVER (ORDER BY P.CDARVPROD) AS RN "
-            "FROM PRODUTO P WHERE %4) S, TESTEPROD M "
+            "FROM %4, TESTEPROD M "
             "WHERE M.NRTESTEPROD = ? AND S.RN <= ?")
             .arg(copied.join(QStringLiteral(", ")),
                  dialect.padded(QStringLiteral("CAST(? AS BIGINT) + S.RN")),
-                 fromModel.join(QStringLiteral(", ")), targetConditions(dialect));
+                 fromModel.join(QStringLiteral(", ")), targets.source());
     QVariantList values{first - 1, yieldAvailable ? QStringLiteral("S") : QStringLiteral("N")};
-    values.append(target);
+    values.append(targets.values());
     values.append(model);
     values.append(count);
     const qint64 made = db.change(insert, values);

@@ -20,7 +20,16 @@ std::mutex writers;
 
 bool queues(wire::DatabaseUrl::Kind kind, Transaction::Mode mode)
 {
-    return mode == Transaction::Mode::Write && kind != wire::DatabaseUrl::Kind::PostgreSql;
+    using Kind = wire::DatabaseUrl::Kind;
+    switch (mode) {
+    case Transaction::Mode::Read:
+        return false;
+    case Transaction::Mode::Write:
+        return kind != Kind::PostgreSql;
+    case Transaction::Mode::WriteUnqueued:
+        return kind == Kind::Sqlite;
+    }
+    return true;
 }
 
 } // namespace

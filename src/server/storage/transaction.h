@@ -18,7 +18,9 @@ namespace server {
 // Writers of this process queue on Firebird too: its snapshot transactions refuse to change a row
 // that another transaction changed since they began, even when the changes do not overlap, and a
 // writer that waited for the row's lock is refused once the other commits. Queued, writers of one
-// process never meet; those of other processes are met by the caller's retries.
+// process never meet; those of other processes are met by the caller's retries. A writer that
+// meets no other one's rows (Mode::WriteUnqueued) stays out of the queue on Firebird, so that a
+// long one holds up no other; on SQLite it queues all the same, there is one writer at a time.
 class Transaction
 {
 public:
@@ -26,6 +28,7 @@ public:
     {
         Read,
         Write,
+        WriteUnqueued,
     };
 
     Transaction(QSqlDatabase &db, Mode mode);
