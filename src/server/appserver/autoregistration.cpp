@@ -1,9 +1,11 @@
 #include "server/appserver/autoregistration.h"
 
+#include "server/appserver/concurrentchange.h"
 #include "server/appserver/copyhistory.h"
 #include "server/appserver/copytargets.h"
 #include "server/appserver/testeprodcolumns.h"
 #include "server/appserver/testnumbers.h"
+#include "server/storage/dbfailure.h"
 #include "server/storage/transaction.h"
 #include "wire/wireerror.h"
 
@@ -19,6 +21,10 @@ QStringList copiedColumns()
         columns.removeAll(QLatin1StringView(own));
     return columns;
 }
+
+const QString ChangedText =
+    QStringLiteral("Outro usuário cadastrou testes nos mesmos produtos ao mesmo tempo. Tente de "
+                   "novo.");
 
 struct DetailTable
 {
@@ -69,7 +75,18 @@ qint64 AutoRegistration::run(CallContext &context, const QString &model,
     values.append(targets.values());
     values.append(model);
     values.append(count);
-    const qint64 made = db.change(insert, values);
+    qint64 made = 0;
+    try {
+        made = db.change(insert, values);
+    } catch (const DbFailure &failure) {
+        // The targets had no test of the brand when they were chosen: a duplicate now is one
+        // another writer made meanwhile (a save or a CadAuto not queued with this one), and the
+        // call runs again on the targets as they are then.
+        const Refusal refusal = dialect.classify(failure.error());
+        if (refusal == Refusal::Duplicate || refusal == Refusal::Concurrent)
+            throw ConcurrentChange(ChangedText);
+        throw;
+    }
 
     // The copies made here are the tests of the numbers just taken.
     const QString firstNumber = TestNumbers::format(first);
