@@ -67,13 +67,9 @@ void TfrmDesempFornec::criaControles()
 {
     sbtConfirma->setText(QStringLiteral("&Consultar"));
     sbtImprimir = addPanelButton(QStringLiteral("sbtImprimir"), QStringLiteral("&Imprimir"),
-                                 host::HostIcon::Imprimir);
-    connect(sbtImprimir, &QToolButton::clicked, this,
-            [this] { host::guarded([this] { sbtImprimirClick(); }); });
+                                 host::HostIcon::Imprimir, [this] { sbtImprimirClick(); });
     sbtExportar = addPanelButton(QStringLiteral("sbtExportar"), QStringLiteral("&Exportar"),
-                                 host::HostIcon::Salvar);
-    connect(sbtExportar, &QToolButton::clicked, this,
-            [this] { host::guarded([this] { sbtExportarClick(); }); });
+                                 host::HostIcon::Salvar, [this] { sbtExportarClick(); });
 
     auto *lblPeriodo = new QLabel(QStringLiteral("Testes de"), grbDadosRel);
     depInicio = new host::TDateEditPlus(grbDadosRel);

@@ -60,9 +60,7 @@ void TfrmPesqHist::criaControles()
 {
     sbtConfirma->setText(QStringLiteral("&Pesquisar"));
     sbtExportar = addPanelButton(QStringLiteral("sbtExportar"), QStringLiteral("&Exportar"),
-                                 host::HostIcon::Salvar);
-    connect(sbtExportar, &QToolButton::clicked, this,
-            [this] { host::guarded([this] { sbtExportarClick(); }); });
+                                 host::HostIcon::Salvar, [this] { sbtExportarClick(); });
 
     const auto rotulo = [this](const char *nome, const QString &texto, QWidget *campo) {
         auto *label = new QLabel(texto, grbDadosRel);

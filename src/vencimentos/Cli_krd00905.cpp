@@ -66,18 +66,11 @@ void TfrmAprovVenc::criaControles()
 {
     sbtConfirma->setText(QStringLiteral("&Consultar"));
     sbtImprimir = addPanelButton(QStringLiteral("sbtImprimir"), QStringLiteral("&Imprimir"),
-                                 host::HostIcon::Imprimir);
-    connect(sbtImprimir, &QToolButton::clicked, this,
-            [this] { host::guarded([this] { sbtImprimirClick(); }); });
+                                 host::HostIcon::Imprimir, [this] { sbtImprimirClick(); });
     sbtExportar = addPanelButton(QStringLiteral("sbtExportar"), QStringLiteral("&Exportar"),
-                                 host::HostIcon::Salvar);
-    connect(sbtExportar, &QToolButton::clicked, this,
-            [this] { host::guarded([this] { sbtExportarClick(); }); });
-
+                                 host::HostIcon::Salvar, [this] { sbtExportarClick(); });
     sbtHistorico = addPanelButton(QStringLiteral("sbtHistorico"), QStringLiteral("&Histórico"),
-                                  host::HostIcon::Procurar);
-    connect(sbtHistorico, &QToolButton::clicked, this,
-            [this] { host::guarded([this] { sbtHistoricoClick(); }); });
+                                  host::HostIcon::Procurar, [this] { sbtHistoricoClick(); });
 
     auto *lblDias = new QLabel(QStringLiteral("Vencendo em até"), grbDadosRel);
     lblDias->setObjectName(QStringLiteral("lblDias"));
