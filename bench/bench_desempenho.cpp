@@ -5,8 +5,6 @@
 //   bench_desempenho [--db URL]   (default: the generated SQLite database of bench-data/)
 
 #include "bench_readcall.h"
-#include "bench_server_common.h"
-#include "server/appserver/database.h"
 #include "server/appserver/supplierperformance.h"
 #include "wire/datetime.h"
 #include "wire/packet.h"
@@ -26,25 +24,20 @@ const QDate Last(2024, 12, 31);
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const wire::DatabaseUrl url = bench::databaseFromArguments(app.arguments());
-    server::Database db(url, QStringLiteral("direct"));
-    bench::Server server(url);
-    bench::Client client(server.port());
-
-    const bench::ReadCallTimes times = bench::timeReadCall(
-        db, client,
+    bench::ReadCallBench run(app.arguments());
+    const bench::ReadCallTimes times = run.time(
         {QStringLiteral("GetDesempFornec"),
          {wire::toDays(First), wire::toDays(Last), Warning},
          server::SupplierPerformance::sql(),
-         server::SupplierPerformance::values(db.dialect(), wire::toDays(First), wire::toDays(Last),
-                                             QDate::currentDate(), Warning)},
+         server::SupplierPerformance::values(run.db.dialect(), wire::toDays(First),
+                                             wire::toDays(Last), QDate::currentDate(), Warning)},
         Rounds);
     qint64 tests = 0;
     for (const QCborArray &row : times.packet.rows)
         tests += row.at(wire::fieldIndex(times.packet.fields, u"NRTESTES")).toInteger();
     std::printf("GetDesempFornec %s..%s, %s: %lld suppliers, %lld tests of the year\n",
                 qPrintable(First.toString(Qt::ISODate)), qPrintable(Last.toString(Qt::ISODate)),
-                qPrintable(wire::kindName(url.kind)), times.rows, tests);
+                qPrintable(wire::kindName(run.url.kind)), times.rows, tests);
     bench::printReadCallTimes(times, "GetDesempFornec / SQL", "near 1");
     std::printf("call median %.1f ms (goal on SQLite: under 1000 ms)\n",
                 bench::median(times.callMs));

@@ -5,9 +5,7 @@
 //   bench_followup [--db URL]   (default: the generated SQLite database of bench-data/)
 
 #include "bench_readcall.h"
-#include "bench_server_common.h"
 #include "server/appserver/approvalexpiry.h"
-#include "server/appserver/database.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -22,20 +20,15 @@ constexpr int Period = 30;
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const wire::DatabaseUrl url = bench::databaseFromArguments(app.arguments());
-    server::Database db(url, QStringLiteral("direct"));
-    bench::Server server(url);
-    bench::Client client(server.port());
-
-    const bench::ReadCallTimes times = bench::timeReadCall(
-        db, client,
-        {QStringLiteral("GetAprovVenc"),
-         {Period},
-         server::ApprovalExpiry::sql(),
-         server::ApprovalExpiry::values(db.dialect(), QDate::currentDate(), Period)},
-        Rounds);
+    bench::ReadCallBench run(app.arguments());
+    const bench::ReadCallTimes times =
+        run.time({QStringLiteral("GetAprovVenc"),
+                  {Period},
+                  server::ApprovalExpiry::sql(),
+                  server::ApprovalExpiry::values(run.db.dialect(), QDate::currentDate(), Period)},
+                 Rounds);
     std::printf("GetAprovVenc (%d days), %s, %lld rows of a million tests\n", Period,
-                qPrintable(wire::kindName(url.kind)), times.rows);
+                qPrintable(wire::kindName(run.url.kind)), times.rows);
     bench::printReadCallTimes(times, "GetAprovVenc / SQL", "near 1");
     return 0;
 }

@@ -1,8 +1,6 @@
 #include "bench_readcall.h"
 
-#include "bench_server_common.h"
 #include "server/appserver/calltransaction.h"
-#include "server/appserver/database.h"
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
@@ -31,7 +29,12 @@ qint64 readAllRows(server::Database &db, const ReadCall &call)
 
 } // namespace
 
-ReadCallTimes timeReadCall(server::Database &db, Client &client, const ReadCall &call, int rounds)
+ReadCallBench::ReadCallBench(const QStringList &arguments)
+    : url(databaseFromArguments(arguments)), db(url, QStringLiteral("direct")), server(url),
+      client(server.port())
+{}
+
+ReadCallTimes ReadCallBench::time(const ReadCall &call, int rounds)
 {
     ReadCallTimes times;
     for (int round = 0; round < rounds + 1; ++round) {

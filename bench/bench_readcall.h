@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bench_server_common.h"
+#include "server/appserver/database.h"
 #include "wire/packet.h"
 
 #include <QCborArray>
@@ -7,13 +9,7 @@
 #include <QString>
 #include <QVariantList>
 
-namespace server {
-class Database;
-}
-
 namespace bench {
-
-class Client;
 
 // Rounds of one reading call end to end (over the socket until its answer has arrived and
 // decoded) against its floor: the same SQL run directly through Qt SQL in this process, reading
@@ -36,7 +32,19 @@ struct ReadCallTimes
     wire::Packet packet;
 };
 
-ReadCallTimes timeReadCall(server::Database &db, Client &client, const ReadCall &call, int rounds);
+// The database of the arguments (bench::databaseFromArguments), read here for the floors, and a
+// server with a client on it.
+struct ReadCallBench
+{
+    explicit ReadCallBench(const QStringList &arguments);
+
+    ReadCallTimes time(const ReadCall &call, int rounds);
+
+    wire::DatabaseUrl url;
+    server::Database db;
+    Server server;
+    Client client;
+};
 
 // The floor's and the call's times with their min/median/max, and the ratio of each round.
 void printReadCallTimes(const ReadCallTimes &times, const char *ratioLabel, const char *goal);
