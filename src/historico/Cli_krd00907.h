@@ -1,6 +1,6 @@
 #pragma once
 
-#include "historico/histtesteunit.h"
+#include "historico/apresentacao.h"
 #include "historico/tiposrendimento.h"
 #include "host/screens/tfrmrotigeral.h"
 
