@@ -12,10 +12,10 @@ class ClientDataSet;
 }
 namespace host {
 class DataSource;
-class TNetConnection;
 class MaskEdit;
 class TADOIBQuery;
 class TBtnPesquisa;
+class TNetConnection;
 } // namespace host
 
 // The automatic registration dialog (KRD00904): has the application server copy a model test onto
