@@ -2,6 +2,7 @@
 
 #include "rtf/rtfcodepage.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -127,23 +128,26 @@ bool escapesToNothing(char16_t c)
     return (c < 0x20 && c != '\t') || c == 0xFFFC || c == 0xFDD0 || c == 0xFDD1;
 }
 
-// Written in place into room for the widest case, then cut to what was written.
+// Written in place into room for the widest case, then cut to what was written; a slice at a
+// time, so that a long text never asks for eight times its size.
 void appendEscaped(QByteArray &out, QStringView text)
 {
-    if (text.isEmpty())
-        return;
-    const qsizetype at = out.size();
-    out.resize(at + text.size() * kWidest);
-    char *const start = out.data();
-    char *dst = start + at;
+    constexpr qsizetype kSlice = 16384;
     const char16_t *p = text.utf16();
     const char16_t *const end = p + text.size();
     while (p < end) {
-        p = putAsIs(p, end, dst);
-        if (p < end)
-            dst = putEscape(dst, *p++);
+        const char16_t *const sliceEnd = p + std::min<qsizetype>(end - p, kSlice);
+        const qsizetype at = out.size();
+        out.resize(at + (sliceEnd - p) * kWidest);
+        char *const start = out.data();
+        char *dst = start + at;
+        while (p < sliceEnd) {
+            p = putAsIs(p, sliceEnd, dst);
+            if (p < sliceEnd)
+                dst = putEscape(dst, *p++);
+        }
+        out.resize(dst - start);
     }
-    out.resize(dst - start);
 }
 
 } // namespace rtf::detail

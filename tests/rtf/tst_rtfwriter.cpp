@@ -280,6 +280,9 @@ void TestRtfWriter::encoding_data()
         << QString("abcdefgh~\u007F\u0080ijklmnop") << QByteArray("abcdefgh~\x7f\\u128?ijklmnop");
     QTest::newRow("control inside a run")
         << QString("abcdefgh\u001Fijklmnop") << QByteArray("abcdefghijklmnop");
+    QTest::newRow("escapes across a long text's slices")
+        << QString(16383, u'a') + QStringLiteral("é{b") + QString(16384, u'c')
+        << QByteArray(16383, 'a') + "\\'e9\\{b" + QByteArray(16384, 'c');
     QTest::newRow("past 32767 inside a run")
         << QString("abcdefg가hijklmnop") << QByteArray("abcdefg\\u-21504?hijklmnop");
 }
