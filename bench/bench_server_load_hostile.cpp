@@ -539,7 +539,8 @@ int main(int argc, char *argv[])
                    option(arguments, QStringLiteral("--rounds"), 5));
     };
     // --only list: the non-reading clients of the large list alone.
-    if (arguments.contains(QStringLiteral("--only")) && listAt > 0 && listAt + 1 < arguments.size()) {
+    if (arguments.contains(QStringLiteral("--only")) && listAt > 0 &&
+        listAt + 1 < arguments.size()) {
         listRun(QStringLiteral("sqlite:") + arguments.at(listAt + 1));
         return 0;
     }

@@ -9,9 +9,9 @@
 #include "wire/fieldlists.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlQuery>
-#include <QElapsedTimer>
 #include <QTest>
 
 namespace {
@@ -334,7 +334,8 @@ void TstAccounts::wrongPasswordsSlowedDown()
     QVERIFY(server.log().contains(QStringLiteral("usuário tentativa0")));
     // The right password still gets in.
     TestClient good(server.port());
-    QVERIFY(good.greet(Harness::TesteProd, {}, QStringLiteral("ana"), QStringLiteral("senha-ana")).ok);
+    QVERIFY(
+        good.greet(Harness::TesteProd, {}, QStringLiteral("ana"), QStringLiteral("senha-ana")).ok);
     QVERIFY(good.call(QStringLiteral("GetNrTeste")).ok);
 }
 

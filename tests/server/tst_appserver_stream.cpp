@@ -267,7 +267,7 @@ void TstAppServerStream::clientsThatDoNotReadShareOneBudget()
     const wire::Reply refused = good.call(QStringLiteral("GetNumero"));
     QVERIFY(!refused.ok);
     QCOMPARE(refused.errorCode, QStringLiteral("busy"));
-    QVERIFY2(refused.errorMessage.contains(u"em partes"), qPrintable(refused.errorMessage));
+    QVERIFY2(refused.errorMessage.contains(u"Tente de novo"), qPrintable(refused.errorMessage));
     QVERIFY(server.log().contains(u"recusada: sem memória livre"));
     QVERIFY(good.call(QStringLiteral("GetCopiasTeste"), {QStringLiteral("0000000001")}).ok);
 }

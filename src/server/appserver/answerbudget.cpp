@@ -2,8 +2,7 @@
 
 namespace server {
 
-AnswerBudget::AnswerBudget(qint64 wholeLimit, qint64 partsLimit)
-    : m_limit{partsLimit, wholeLimit}
+AnswerBudget::AnswerBudget(qint64 wholeLimit, qint64 partsLimit) : m_limit{partsLimit, wholeLimit}
 {}
 
 bool AnswerBudget::full() const

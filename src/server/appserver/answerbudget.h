@@ -21,7 +21,11 @@ namespace server {
 class AnswerBudget
 {
 public:
-    enum class Kind { Parts, Whole };
+    enum class Kind
+    {
+        Parts,
+        Whole
+    };
     // A client may read nothing for this long before its share may go to another.
     static constexpr qint64 StalledGraceMs = 10000;
 

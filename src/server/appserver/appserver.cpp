@@ -84,9 +84,9 @@ void AppServer::incomingConnection(qintptr descriptor)
         qCDebug(lcServer).noquote()
             << QStringLiteral("conexão de %1 recusada: limite por endereço").arg(address);
         refuse(descriptor,
-                     QStringLiteral("O servidor de aplicação já atende o máximo de %1 conexões "
-                                    "deste endereço. Feche outras ou tente de novo em instantes.")
-                         .arg(m_context.maxPerAddress));
+               QStringLiteral("O servidor de aplicação já atende o máximo de %1 conexões "
+                              "deste endereço. Feche outras ou tente de novo em instantes.")
+                   .arg(m_context.maxPerAddress));
         return;
     }
     if (m_workers.size() >= m_context.maxConnections && !makeRoom()) {
@@ -95,10 +95,9 @@ void AppServer::incomingConnection(qintptr descriptor)
             qCWarning(lcServer).noquote()
                 << QStringLiteral("limite de %1 conexões atingido: novas conexões são recusadas")
                        .arg(m_context.maxConnections);
-        refuse(descriptor,
-                     QStringLiteral("O servidor de aplicação está atendendo o máximo de %1 "
-                                    "conexões. Tente de novo em instantes.")
-                         .arg(m_context.maxConnections));
+        refuse(descriptor, QStringLiteral("O servidor de aplicação está atendendo o máximo de %1 "
+                                          "conexões. Tente de novo em instantes.")
+                               .arg(m_context.maxConnections));
         return;
     }
     auto *thread = new QThread;
@@ -112,7 +111,7 @@ void AppServer::incomingConnection(qintptr descriptor)
         delete connection;
         delete thread;
         refuse(descriptor, QStringLiteral("O servidor de aplicação não tem recursos para "
-                                                "mais uma conexão. Tente de novo em instantes."));
+                                          "mais uma conexão. Tente de novo em instantes."));
         return;
     }
     m_workers.append({thread, connection, address});

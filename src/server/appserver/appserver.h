@@ -15,7 +15,8 @@ class Connection;
 // database connection of its own), so a slow call never holds up another client. At the
 // context's cap, the connection idle the longest is closed to serve a new one; when none may go,
 // and beyond the cap of one client address, a new connection is answered with a refusal at once
-// and closed (on a TLS port, closed without a word). A failed accept or a thread that cannot start costs that one connection only.
+// and closed (on a TLS port, closed without a word). A failed accept or a thread that cannot start
+// costs that one connection only.
 class AppServer : public QTcpServer
 {
     Q_OBJECT

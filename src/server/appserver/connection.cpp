@@ -1,10 +1,10 @@
 #include "server/appserver/connection.h"
 
 #include "server/appserver/logging.h"
-#include "server/appserver/steadyclock.h"
 #include "server/appserver/logincheck.h"
 #include "server/appserver/socketanswerstream.h"
 #include "server/appserver/sqlitecache.h"
+#include "server/appserver/steadyclock.h"
 #include "wire/cbor.h"
 #include "wire/message.h"
 #include "wire/wireerror.h"
@@ -262,8 +262,8 @@ void Connection::handleFrame(const QByteArray &frame)
         answer = wire::encodeError(
             call.id, wire::errc::Busy,
             QStringLiteral("O servidor de aplicação não tem memória livre agora para esta "
-                           "resposta de %1 KiB. Tente de novo em instantes ou peça a lista em "
-                           "partes.")
+                           "resposta de %1 KiB: outras conexões ocupam a memória das respostas. "
+                           "Tente de novo em instantes.")
                 .arg(answer.size() / 1024));
     }
     if (!answer.isEmpty())

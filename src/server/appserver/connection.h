@@ -91,10 +91,10 @@ private:
     std::unique_ptr<Database> m_db;
     std::unique_ptr<CallDispatcher> m_dispatcher;
     AnswerBudget::Hold m_answers; // what waits in the socket for the client, in the budget
-    QElapsedTimer m_since;     // connected, then the end of the last call
-    QElapsedTimer m_frame;     // the first byte of a frame not complete yet
-    QElapsedTimer m_lastWrite; // the client's last read of our answers
-    QElapsedTimer m_closing;   // valid once closing
+    QElapsedTimer m_since;        // connected, then the end of the last call
+    QElapsedTimer m_frame;        // the first byte of a frame not complete yet
+    QElapsedTimer m_lastWrite;    // the client's last read of our answers
+    QElapsedTimer m_closing;      // valid once closing
     qint64 m_flushMs = 0;
     QString m_closeReason;
     bool m_closed = false;

@@ -18,11 +18,11 @@ constexpr int PollMs = 100;
 } // namespace
 
 SocketAnswerStream::SocketAnswerStream(QTcpSocket &socket, AnswerBudget &budget,
-                                       AnswerBudget::Hold &hold, qint64 callId,
-                                       qint64 patienceMs, const std::atomic<bool> &stopping,
+                                       AnswerBudget::Hold &hold, qint64 callId, qint64 patienceMs,
+                                       const std::atomic<bool> &stopping,
                                        std::function<void()> whileStalled)
-    : m_socket(socket), m_budget(budget), m_hold(hold), m_callId(callId),
-      m_patienceMs(patienceMs), m_stopping(stopping), m_whileStalled(std::move(whileStalled))
+    : m_socket(socket), m_budget(budget), m_hold(hold), m_callId(callId), m_patienceMs(patienceMs),
+      m_stopping(stopping), m_whileStalled(std::move(whileStalled))
 {}
 
 SocketAnswerStream::~SocketAnswerStream()
