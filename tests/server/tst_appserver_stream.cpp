@@ -258,6 +258,14 @@ void TstAppServerStream::clientsThatDoNotReadShareOneBudget()
              qPrintable(server.log()));
     QVERIFY(first.waitForClose(10000));
     QTRY_COMPARE_WITH_TIMEOUT(server.log().count(started), 2, 10000);
+    // One that leaves while it waits for room is let go at once.
+    {
+        TestClient leaving(server.port());
+        QVERIFY(leaving.isConnected() && leaving.greet(Harness::TesteProd).ok);
+        leaving.sendFrame(wire::encodeCall({4, GetTesteProd, openFilter(), true}));
+    }
+    QVERIFY(server.waitForLog(QStringLiteral("enquanto a resposta esperava memória"), 5000));
+    QCOMPARE(server.log().count(started), 2);
 
     // A whole list nobody reads holds what whole answers may; the next large one is refused.
     TestClient plain(server.port(), QStringLiteral("127.0.0.1"), 4096);

@@ -117,7 +117,11 @@ void SocketAnswerStream::pause()
         pollfd ready{int(m_socket.socketDescriptor()), POLLOUT, 0};
         ::poll(&ready, 1, PollMs);
     } else {
-        ::poll(nullptr, 0, PollMs);
+        // Nothing to write would tell of a client gone meanwhile: its hang-up does.
+        pollfd gone{int(m_socket.socketDescriptor()), POLLRDHUP, 0};
+        if (::poll(&gone, 1, PollMs) > 0 && (gone.revents & (POLLRDHUP | POLLHUP | POLLERR)))
+            throw StreamAbandoned(QStringLiteral("o cliente fechou a conexão enquanto a resposta "
+                                                 "esperava memória"));
     }
     m_socket.flush();
 }
