@@ -58,19 +58,18 @@ void AnswerBudget::Hold::wrote(Kind kind, qint64 bytes)
     }
     add(kind, bytes);
     m_segments.push_back({kind, bytes});
+    m_queued += bytes;
 }
 
 void AnswerBudget::Hold::settle(qint64 waiting)
 {
-    qint64 queued = 0;
-    for (const Segment &segment : m_segments)
-        queued += segment.bytes;
-    qint64 gone = queued - qMax<qint64>(0, waiting);
+    qint64 gone = m_queued - qMax<qint64>(0, waiting);
     while (gone > 0 && !m_segments.empty()) {
         Segment &front = m_segments.front();
         const qint64 part = qMin(gone, front.bytes);
         add(front.kind, -part);
         front.bytes -= part;
+        m_queued -= part;
         gone -= part;
         if (front.bytes == 0)
             m_segments.pop_front();

@@ -74,6 +74,7 @@ public:
 
         AnswerBudget &m_budget;
         std::deque<Segment> m_segments; // what waits in the socket, oldest first
+        qint64 m_queued = 0;            // their bytes
         qint64 m_room = 0;              // of parts, for the one being written
         std::array<std::atomic<qint64>, 2> m_own = {0, 0};
         std::atomic<qint64> m_stalledSince = -1;
