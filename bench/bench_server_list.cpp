@@ -236,6 +236,48 @@ void tenNumbers(bench::Client &client)
     bench::printTimes("ten listed test numbers, end to end:", ms);
 }
 
+// What this machine gives at the moment (it is shared): N threads of pure arithmetic, each as long
+// as about one list, one after another, then at once. No engine does better than this speed-up.
+std::pair<double, double> manyLoops(int clients, double msEach)
+{
+    const auto spin = [](quint64 seed) {
+        quint64 x = seed;
+        for (quint64 i = 0; i < 1'000'000; ++i)
+            x = x * 6364136223846793005ULL + i;
+        return x;
+    };
+    std::atomic<quint64> sink = 0;
+    QElapsedTimer calibrate;
+    calibrate.start();
+    for (int i = 0; i < 20; ++i)
+        sink += spin(sink);
+    const double msPerSpin = std::max(calibrate.nsecsElapsed() / 1e6 / 20, 0.001);
+    const int spins = std::max(1, int(msEach / msPerSpin));
+    const auto work = [&] {
+        quint64 x = sink;
+        for (int i = 0; i < spins; ++i)
+            x = spin(x);
+        sink += x;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < clients; ++i)
+        work();
+    const double serial = msSince(timer);
+    std::latch go(1);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < clients; ++i)
+        threads.emplace_back([&] {
+            go.wait();
+            work();
+        });
+    timer.restart();
+    go.count_down();
+    for (std::thread &thread : threads)
+        thread.join();
+    return {serial, msSince(timer)};
+}
+
 // The floor of many clients: the same read straight from the engine (raw(), each thread on a
 // connection of its own, opened before the clock starts), N one after another, then N at once.
 // Its speed-up is what the engine and this machine allow at the moment; the server's is judged
@@ -281,11 +323,16 @@ void manyClients(const wire::DatabaseUrl &url, quint16 port, int clients, int ro
         if (!client.call(QStringLiteral("GetTesteProd"), args).ok)
             bench::fail(QStringLiteral("a list call failed"));
     };
-    QList<double> serialMs, parallelMs, directSerialMs, directParallelMs;
+    QList<double> serialMs, parallelMs, directSerialMs, directParallelMs, loopSerialMs,
+        loopParallelMs;
     for (int round = 0; round < rounds; ++round) {
         const auto [directSerial, directParallel] = manyDirect(url, clients, brands);
         directSerialMs.append(directSerial);
         directParallelMs.append(directParallel);
+        // As long as the lists together, a quarter of that for the loops.
+        const auto [loopSerial, loopParallel] = manyLoops(clients, directSerial / clients / 4);
+        loopSerialMs.append(loopSerial);
+        loopParallelMs.append(loopParallel);
         bench::Client one(port);
         pull(one); // the server's connection for this client
         QElapsedTimer timer;
@@ -320,6 +367,8 @@ void manyClients(const wire::DatabaseUrl &url, quint16 port, int clients, int ro
     bench::printTimes("server, at once:", parallelMs);
     bench::printTimes("engine here, one after another:", directSerialMs);
     bench::printTimes("engine here, at once:", directParallelMs);
+    bench::printTimes("arithmetic loops, one after another:", loopSerialMs);
+    bench::printTimes("arithmetic loops, at once:", loopParallelMs);
     const QList<double> speed = bench::ratios(serialMs, parallelMs);
     const QList<double> floorSpeed = bench::ratios(directSerialMs, directParallelMs);
     bench::printRatio("server: speed at once / one after another", speed,
