@@ -374,8 +374,12 @@ void manyClients(const wire::DatabaseUrl &url, quint16 port, int clients, int ro
     bench::printRatio("server: speed at once / one after another", speed,
                       ">= 4 (SQLite, Firebird); PostgreSQL: keep");
     bench::printRatio("engine here: speed at once / one after another", floorSpeed, "-");
+    const QList<double> machineSpeed = bench::ratios(loopSerialMs, loopParallelMs);
+    bench::printRatio("this machine now: arithmetic loops at once / one after another",
+                      machineSpeed, "-");
     bench::printRatio("server's speed-up / the engine's", bench::ratios(speed, floorSpeed),
                       ">= 0.8");
+    bench::printRatio("server's speed-up / the machine's", bench::ratios(speed, machineSpeed), "-");
 }
 
 // The host's own connection: its peak memory from the call until the result is in hand.
