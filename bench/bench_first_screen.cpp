@@ -3,9 +3,10 @@
 // through the real server. Measured per round: Confirmar to the first rows painted in the grid,
 // Confirmar to the whole list loaded, and the host's memory (peak over what it held at the
 // filter dialog, against what the loaded list keeps). The floor is the fastest honest form of
-// reading the same rows here: the engine's own interface over the server's SQL, and over the same
-// SQL without its ORDER BY (a scan in the table's order, which the generated data keeps in
-// test-number order), whichever is faster in that round.
+// reading the same rows here: the engine's own interface over the server's SQL read through the
+// key, over its walk of the table (in number order in the generated data; the server checks that
+// first, the floor does not), and over the same SQL without its ORDER BY, whichever is fastest in
+// that round.
 //
 //   bench_first_screen [--db URL] [--rounds N]   (default: the generated SQLite database, 5)
 
@@ -50,11 +51,12 @@ server::TesteProdFilter firstScreen()
 double floorMs(server::Database &db, qint64 &rows)
 {
     const QString sql = server::TesteProdQuery::sql(db.dialect(), firstScreen());
+    const QString walk = server::TesteProdQuery::sql(db.dialect(), firstScreen(), true);
     const QVariantList values = server::TesteProdQuery::values(db.dialect(), firstScreen());
     QString unsorted = sql;
     unsorted.truncate(unsorted.lastIndexOf(QStringLiteral(" ORDER BY ")));
     double best = 0;
-    for (const QString &form : {sql, unsorted}) {
+    for (const QString &form : {sql, walk, unsorted}) {
         QElapsedTimer timer;
         timer.start();
         server::CallTransaction transaction(db, server::CallTransaction::Mode::Read);

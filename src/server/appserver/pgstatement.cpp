@@ -101,6 +101,11 @@ QByteArrayView PgStatement::text(int column) const
     return {PQgetvalue(m_result, m_row, column), PQgetlength(m_result, m_row, column)};
 }
 
+QByteArrayView PgStatement::textOrNull(int column) const
+{
+    return isNull(column) ? QByteArrayView() : text(column);
+}
+
 QByteArray PgStatement::blob(int column) const
 {
     size_t size = 0;

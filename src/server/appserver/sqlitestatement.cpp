@@ -93,6 +93,15 @@ QByteArrayView SqliteStatement::text(int column) const
     return {data, sqlite3_column_bytes(m_statement, column)};
 }
 
+// SQLite gives no text for a null cell, and text, if only empty, for any other.
+QByteArrayView SqliteStatement::textOrNull(int column) const
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    if (!data)
+        return {};
+    return {data, sqlite3_column_bytes(m_statement, column)};
+}
+
 QByteArrayView SqliteStatement::blob(int column) const
 {
     const auto *data = static_cast<const char *>(sqlite3_column_blob(m_statement, column));

@@ -6,6 +6,8 @@
 #include "server/appserver/packetrows.h"
 #include "server/appserver/pgcursor.h"
 #include "server/appserver/sqlitestatement.h"
+#include "server/appserver/sqlitetableorder.h"
+#include "server/appserver/testeprodcount.h"
 #include "server/appserver/testeprodquery.h"
 #include "wire/fieldlists.h"
 
@@ -20,13 +22,13 @@ QByteArray TestList::run(CallContext &context, const TesteProdFilter &filter)
     if (filter.numbers)
         CodeListTable::fill(db, CodeListTable::Numbers, *filter.numbers);
     TestNumberList shown;
-    const QString sql = TesteProdQuery::sql(db.dialect(), filter);
+    const bool rowsInNumberOrder = TesteProdQuery::canWalkTable(db.dialect(), filter) &&
+                                   SqliteTableOrder::testsInNumberOrder(db.connection());
+    const QString sql = TesteProdQuery::sql(db.dialect(), filter, rowsInNumberOrder);
     const QVariantList values = TesteProdQuery::values(db.dialect(), filter);
     // Counted in the call's own transaction, so the total is that of the rows read.
-    ListParts parts(wire::testeProdFields(), context.stream, [&] {
-        QSqlQuery count = db.run(TesteProdQuery::countSql(db.dialect(), filter), values);
-        return count.next() ? count.value(0).toLongLong() : qint64(-1);
-    });
+    ListParts parts(wire::testeProdFields(), context.stream,
+                    [&] { return TesteProdCount::run(db, filter); });
     // SQLite and PostgreSQL are read through their own interfaces, Firebird through Qt SQL.
     switch (db.dialect().kind()) {
     case SqlDialect::Kind::Sqlite: {
