@@ -6,7 +6,8 @@
 // against the five; ten listed test numbers; N clients pulling the list at once against one after
 // another. Every ratio is per round, printed as min / median / max.
 //
-//   bench_server_list [--db URL] [--clients N]
+//   bench_server_list [--db URL] [--clients N] [--rounds N] [--brands 1-5]
+//   (--rounds and --brands: of the many clients; 5 rounds, 5 brands unless given)
 //                     [--only list|brands|numbers|brand|clients|memory]
 //   (default: the generated SQLite database, 32 clients, every part)
 
@@ -25,6 +26,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cstdio>
 #include <latch>
 #include <malloc.h>
@@ -40,12 +42,18 @@ double msSince(const QElapsedTimer &timer)
     return timer.nsecsElapsed() / 1e6;
 }
 
-server::TesteProdFilter filter()
+// The first BRANDS of the five.
+QString brandList(int brands = 5)
+{
+    return Brands.left(6 * brands - 1);
+}
+
+server::TesteProdFilter filter(int brands = 5)
 {
     server::TesteProdFilter filter;
     filter.firstProduct = QStringLiteral("0");
     filter.lastProduct = QStringLiteral("ZZZZZZZZZZ");
-    filter.brands = Brands.split(u',');
+    filter.brands = brandList(brands).split(u',');
     filter.lastDay = server::TesteProdFilter::OpenEnd;
     return filter;
 }
@@ -56,38 +64,45 @@ QCborArray listArgs(const QString &brands, const QString &numbers = {})
 }
 
 // The server's own query, run here inside a transaction with the brands listed.
-template <typename Read> qint64 direct(server::Database &db, Read read)
+template <typename Read> qint64 direct(server::Database &db, Read read, int brands)
 {
+    const server::TesteProdFilter listed = filter(brands);
     server::Transaction transaction(db.connection(), server::Transaction::Mode::Read);
-    server::CodeListTable::fill(db, server::CodeListTable::Brands, *filter().brands);
-    const qint64 rows = read(server::TesteProdQuery::sql(db.dialect(), filter()),
-                             server::TesteProdQuery::values(db.dialect(), filter()));
+    server::CodeListTable::fill(db, server::CodeListTable::Brands, *listed.brands);
+    const qint64 rows = read(server::TesteProdQuery::sql(db.dialect(), listed),
+                             server::TesteProdQuery::values(db.dialect(), listed));
     transaction.commit();
     return rows;
 }
 
-qint64 qtSql(server::Database &db)
+qint64 qtSql(server::Database &db, int brands = 5)
 {
-    return direct(db, [&](const QString &sql, const QVariantList &values) {
-        QSqlQuery query = db.run(sql, values);
-        const int columns = query.record().count();
-        qint64 rows = 0;
-        while (query.next()) {
-            for (int i = 0; i < columns; ++i)
-                (void)query.value(i);
-            ++rows;
-        }
-        return rows;
-    });
+    return direct(
+        db,
+        [&](const QString &sql, const QVariantList &values) {
+            QSqlQuery query = db.run(sql, values);
+            const int columns = query.record().count();
+            qint64 rows = 0;
+            while (query.next()) {
+                for (int i = 0; i < columns; ++i)
+                    (void)query.value(i);
+                ++rows;
+            }
+            return rows;
+        },
+        brands);
 }
 
-qint64 raw(server::Database &db)
+qint64 raw(server::Database &db, int brands = 5)
 {
     if (!bench::hasRawLoop(db))
-        return qtSql(db);
-    return direct(db, [&](const QString &sql, const QVariantList &values) {
-        return bench::rawLoop(db, sql, values, wire::testeProdFields());
-    });
+        return qtSql(db, brands);
+    return direct(
+        db,
+        [&](const QString &sql, const QVariantList &values) {
+            return bench::rawLoop(db, sql, values, wire::testeProdFields());
+        },
+        brands);
 }
 
 // The server's own handler, here in this process: the same query written into a packet.
@@ -221,18 +236,105 @@ void tenNumbers(bench::Client &client)
     bench::printTimes("ten listed test numbers, end to end:", ms);
 }
 
-// N calls one after another on one connection, then N clients at once; the answers are taken
-// off the socket but not loaded, so that the figures are the server's.
-void manyClients(quint16 port, int clients)
+// What this machine gives at the moment (it is shared): N threads of pure arithmetic, each as long
+// as about one list, one after another, then at once. No engine does better than this speed-up.
+std::pair<double, double> manyLoops(int clients, double msEach)
 {
-    const QCborArray args = listArgs(Brands);
+    const auto spin = [](quint64 seed) {
+        quint64 x = seed;
+        for (quint64 i = 0; i < 1'000'000; ++i)
+            x = x * 6364136223846793005ULL + i;
+        return x;
+    };
+    std::atomic<quint64> sink = 0;
+    QElapsedTimer calibrate;
+    calibrate.start();
+    for (int i = 0; i < 20; ++i)
+        sink += spin(sink);
+    const double msPerSpin = std::max(calibrate.nsecsElapsed() / 1e6 / 20, 0.001);
+    const int spins = std::max(1, int(msEach / msPerSpin));
+    const auto work = [&] {
+        quint64 x = sink;
+        for (int i = 0; i < spins; ++i)
+            x = spin(x);
+        sink += x;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < clients; ++i)
+        work();
+    const double serial = msSince(timer);
+    std::latch go(1);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < clients; ++i)
+        threads.emplace_back([&] {
+            go.wait();
+            work();
+        });
+    timer.restart();
+    go.count_down();
+    for (std::thread &thread : threads)
+        thread.join();
+    return {serial, msSince(timer)};
+}
+
+// The floor of many clients: the same read straight from the engine (raw(), each thread on a
+// connection of its own, opened before the clock starts), N one after another, then N at once.
+// Its speed-up is what the engine and this machine allow at the moment; the server's is judged
+// against it.
+std::pair<double, double> manyDirect(const wire::DatabaseUrl &url, int clients, int brands)
+{
+    QElapsedTimer timer;
+    {
+        server::Database one(url, QStringLiteral("serial"));
+        (void)raw(one, brands); // opens the connection
+        timer.start();
+        for (int i = 0; i < clients; ++i)
+            (void)raw(one, brands);
+    }
+    const double serial = msSince(timer);
+    std::latch connected(clients + 1);
+    std::latch go(1);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < clients; ++i) {
+        threads.emplace_back([&, i] {
+            server::Database mine(url, QStringLiteral("parallel%1").arg(i));
+            (void)mine.connection();
+            connected.count_down();
+            go.wait();
+            (void)raw(mine, brands);
+        });
+    }
+    connected.arrive_and_wait();
+    timer.restart();
+    go.count_down();
+    for (std::thread &thread : threads)
+        thread.join();
+    return {serial, msSince(timer)};
+}
+
+// N calls one after another on one connection, then N clients at once; the answers are taken
+// off the socket but not loaded, so that the figures are the server's. Each round also measures
+// the floor above.
+void manyClients(const wire::DatabaseUrl &url, quint16 port, int clients, int rounds, int brands)
+{
+    const QCborArray args = listArgs(brandList(brands));
     const auto pull = [&](bench::Client &client) {
         if (!client.call(QStringLiteral("GetTesteProd"), args).ok)
             bench::fail(QStringLiteral("a list call failed"));
     };
-    QList<double> serialMs, parallelMs;
-    for (int round = 0; round < 2; ++round) {
+    QList<double> serialMs, parallelMs, directSerialMs, directParallelMs, loopSerialMs,
+        loopParallelMs;
+    for (int round = 0; round < rounds; ++round) {
+        const auto [directSerial, directParallel] = manyDirect(url, clients, brands);
+        directSerialMs.append(directSerial);
+        directParallelMs.append(directParallel);
+        // As long as the lists together, a quarter of that for the loops.
+        const auto [loopSerial, loopParallel] = manyLoops(clients, directSerial / clients / 4);
+        loopSerialMs.append(loopSerial);
+        loopParallelMs.append(loopParallel);
         bench::Client one(port);
+        pull(one); // the server's connection for this client
         QElapsedTimer timer;
         timer.start();
         for (int i = 0; i < clients; ++i)
@@ -258,11 +360,26 @@ void manyClients(quint16 port, int clients)
             thread.join();
         parallelMs.append(msSince(timer));
     }
-    std::printf("%d lists, one after another against %d clients at once\n", clients, clients);
-    bench::printTimes("one after another:", serialMs);
-    bench::printTimes("at once:", parallelMs);
-    bench::printRatio("speed at once / one after another", bench::ratios(serialMs, parallelMs),
+    std::printf("%d lists of %d listed brands, one after another against %d clients at once\n",
+                clients, brands, clients);
+    bench::printTimesHeader();
+    bench::printTimes("server, one after another:", serialMs);
+    bench::printTimes("server, at once:", parallelMs);
+    bench::printTimes("engine here, one after another:", directSerialMs);
+    bench::printTimes("engine here, at once:", directParallelMs);
+    bench::printTimes("arithmetic loops, one after another:", loopSerialMs);
+    bench::printTimes("arithmetic loops, at once:", loopParallelMs);
+    const QList<double> speed = bench::ratios(serialMs, parallelMs);
+    const QList<double> floorSpeed = bench::ratios(directSerialMs, directParallelMs);
+    bench::printRatio("server: speed at once / one after another", speed,
                       ">= 4 (SQLite, Firebird); PostgreSQL: keep");
+    bench::printRatio("engine here: speed at once / one after another", floorSpeed, "-");
+    const QList<double> machineSpeed = bench::ratios(loopSerialMs, loopParallelMs);
+    bench::printRatio("this machine now: arithmetic loops at once / one after another",
+                      machineSpeed, "-");
+    bench::printRatio("server's speed-up / the engine's", bench::ratios(speed, floorSpeed),
+                      ">= 0.8");
+    bench::printRatio("server's speed-up / the machine's", bench::ratios(speed, machineSpeed), "-");
 }
 
 // The host's own connection: its peak memory from the call until the result is in hand.
@@ -325,7 +442,9 @@ int main(int argc, char *argv[])
     if (runs("brand"))
         oneBrand(client);
     if (runs("clients"))
-        manyClients(server.port(), option(app.arguments(), QStringLiteral("--clients"), 32));
+        manyClients(url, server.port(), option(app.arguments(), QStringLiteral("--clients"), 32),
+                    option(app.arguments(), QStringLiteral("--rounds"), Rounds),
+                    std::clamp(option(app.arguments(), QStringLiteral("--brands"), 5), 1, 5));
 
     return 0;
 }
