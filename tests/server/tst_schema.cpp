@@ -68,6 +68,7 @@ private slots:
     void counterNumbersGoOnlyUp();
     void datesAreStoredAsTheKindKeepsThem_data() { addKinds(); }
     void datesAreStoredAsTheKindKeepsThem();
+    void aFetchThatFailsIsNotTheEnd();
 };
 
 void TstSchema::scriptSplits_data()
@@ -273,6 +274,30 @@ void TstSchema::datesAreStoredAsTheKindKeepsThem()
     QVERIFY(query.next());
     QCOMPARE(server::dateFrom(query.value(0)), second);
     QVERIFY(!query.next());
+}
+
+// A row the engine fails to produce must not read as the last row: an answer would end early
+// and be taken as whole.
+void TstSchema::aFetchThatFailsIsNotTheEnd()
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fetch"));
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    QVERIFY(db.open());
+    {
+        // abs() of the smallest integer overflows when the second row is stepped to.
+        const QString sql = QStringLiteral(
+            "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 3) "
+            "SELECT CASE WHEN x = 2 THEN abs(-9223372036854775807 - 1) ELSE x END FROM c");
+        for (const bool withConnection : {true, false}) {
+            QSqlQuery query = server::run(db, sql);
+            QVERIFY(withConnection ? server::next(db, query) : server::next(query));
+            QVERIFY_THROWS_EXCEPTION(wire::DatabaseError, withConnection ? server::next(db, query)
+                                                                         : server::next(query));
+        }
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("fetch"));
 }
 
 QTEST_GUILESS_MAIN(TstSchema)

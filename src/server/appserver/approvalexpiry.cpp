@@ -83,7 +83,7 @@ QByteArray ApprovalExpiry::run(CallContext &context, const Arguments &args)
     wire::PacketWriter writer(fields);
     {
         QSqlQuery query = db.run(sql(expired), values(db.dialect(), today, days, expired));
-        while (query.next()) {
+        while (db.next(query)) {
             for (int column = 0; column <= DateColumn; ++column)
                 PacketRows::addValue(writer, fields[column].type, query.value(column));
             const QDate validity = dateFrom(query.value(DateColumn));

@@ -2,6 +2,7 @@
 
 #include "server/appserver/pgstatement.h"
 #include "server/appserver/sqlitestatement.h"
+#include "server/storage/sqlexec.h"
 #include "server/storage/sqlvalue.h"
 #include "wire/datetime.h"
 
@@ -143,7 +144,7 @@ void PacketRows::add(const PgStatement &row, wire::PacketWriter &writer)
 QByteArray PacketRows::all(QSqlQuery &query, const wire::FieldList &fields)
 {
     wire::PacketWriter writer(fields);
-    while (query.next())
+    while (server::next(query))
         add(query, writer);
     return writer.finish();
 }

@@ -47,7 +47,7 @@ QByteArray numbers(CallContext &context)
     QSqlQuery query =
         context.db.run(QStringLiteral("SELECT NRTESTEPROD FROM TESTEPROD ORDER BY NRTESTEPROD"));
     wire::PacketWriter writer(wire::numeroFields());
-    while (query.next()) {
+    while (context.db.next(query)) {
         writer.addString(u"");
         writer.addString(query.value(0).toString());
         writer.endRow();

@@ -2,6 +2,7 @@
 
 #include "server/appserver/database.h"
 #include "server/appserver/testeprodquery.h"
+#include "server/storage/sqlexec.h"
 
 #include <QSqlQuery>
 
@@ -11,7 +12,7 @@ namespace {
 
 qint64 firstNumber(QSqlQuery query)
 {
-    return query.next() ? query.value(0).toLongLong() : qint64(-1);
+    return next(query) ? query.value(0).toLongLong() : qint64(-1);
 }
 
 // Bounded by nothing but products and approval.

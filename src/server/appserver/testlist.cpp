@@ -51,7 +51,7 @@ QByteArray TestList::run(CallContext &context, const TesteProdFilter &filter)
     }
     case SqlDialect::Kind::Firebird: {
         QSqlQuery query = db.run(sql, values);
-        while (query.next()) {
+        while (db.next(query)) {
             PacketRows::add(query, parts.writer());
             shown.append(query.value(0).toString());
             parts.rowDone();

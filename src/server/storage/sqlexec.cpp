@@ -30,6 +30,15 @@ bool next(const QSqlDatabase &db, QSqlQuery &query)
     return false;
 }
 
+bool next(QSqlQuery &query)
+{
+    if (query.next())
+        return true;
+    if (query.lastError().type() != QSqlError::NoError)
+        throw DbFailure(query.lastError(), query.lastQuery());
+    return false;
+}
+
 void exec(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery query(db);

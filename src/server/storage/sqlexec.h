@@ -16,6 +16,8 @@ void exec(const QSqlDatabase &db, QSqlQuery &query); // a prepared query of db, 
 // The query's next row; false after the last. A row lock refused while fetching (Firebird reports
 // it then, not when the query runs) throws like a failed statement.
 bool next(const QSqlDatabase &db, QSqlQuery &query);
+// The same where the connection is not at hand (the failure then names no database).
+bool next(QSqlQuery &query);
 // A statement without values, unprepared (PostgreSQL prepares no DDL).
 void exec(QSqlDatabase &db, const QString &sql);
 // Prepares, binds the values in order and runs.
