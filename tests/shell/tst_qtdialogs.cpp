@@ -1,9 +1,11 @@
-// Qt's print, print preview and page setup dialogs, and the printer's properties, as the clerk
-// sees them once the host has installed the Portuguese translations.
+// Qt's print, print preview and page setup dialogs, the printer's properties and the file
+// dialogs' kinds of entries, as the clerk sees them once the host has installed the Portuguese
+// translations.
 
 #include "qttranslations.h"
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -14,6 +16,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -57,7 +60,7 @@ const QRegularExpression English(
 
 } // namespace
 
-class TestPrintDialogs : public QObject
+class TestQtDialogs : public QObject
 {
     Q_OBJECT
 
@@ -65,9 +68,10 @@ private slots:
     void initTestCase();
     void inPortuguese_data();
     void inPortuguese();
+    void fileKindsInPortuguese();
 };
 
-void TestPrintDialogs::initTestCase()
+void TestQtDialogs::initTestCase()
 {
     QCOMPARE(installQtTranslations(), QString());
 }
@@ -75,7 +79,7 @@ void TestPrintDialogs::initTestCase()
 using MakeDialog = std::function<QDialog *(QPrinter &)>;
 Q_DECLARE_METATYPE(MakeDialog)
 
-void TestPrintDialogs::inPortuguese_data()
+void TestQtDialogs::inPortuguese_data()
 {
     QTest::addColumn<MakeDialog>("make");
     QTest::addColumn<QString>("button");
@@ -119,7 +123,7 @@ void TestPrintDialogs::inPortuguese_data()
 
 // The dialog (or the one its button opens) shows the expected Portuguese texts and none of the
 // English words.
-void TestPrintDialogs::inPortuguese()
+void TestQtDialogs::inPortuguese()
 {
     QFETCH(MakeDialog, make);
     QFETCH(QString, button);
@@ -158,5 +162,15 @@ void TestPrintDialogs::inPortuguese()
         QVERIFY2(!English.match(text).hasMatch(), qPrintable(text));
 }
 
-QTEST_MAIN(TestPrintDialogs)
-#include "tst_printdialogs.moc"
+// The kind column of a file dialog's detailed view, which Qt's own catalogue leaves in English.
+void TestQtDialogs::fileKindsInPortuguese()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QAbstractFileIconProvider kinds;
+    QCOMPARE(kinds.type(QFileInfo(dir.path())), u"Pasta"_qs);
+    QCOMPARE(kinds.type(QFileInfo(QDir::rootPath())), u"Unidade"_qs);
+}
+
+QTEST_MAIN(TestQtDialogs)
+#include "tst_qtdialogs.moc"
