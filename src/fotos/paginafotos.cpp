@@ -10,6 +10,7 @@
 #include "host/base/prompter.h"
 #include "host/base/showavi.h"
 #include "host/dataset/field.h"
+#include "host/widgets/flowlayout.h"
 #include "host/widgets/hosticons.h"
 #include "wire/changepacket.h"
 #include "wire/fotofields.h"
@@ -18,7 +19,6 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -106,13 +106,13 @@ PaginaFotos::PaginaFotos(QWidget *parent, host::TNetConnection &net)
         {sbtExcluirFoto, &PaginaFotos::sbtExcluirFotoClick},
         {sbtVerFoto, &PaginaFotos::sbtVerFotoClick},
     };
-    auto *barra = new QHBoxLayout;
+    // On a narrow display the commands wrap to a second row.
+    auto *barra = new host::FlowLayout;
     for (const auto &[b, handler] : botoes) {
         connect(b, &QToolButton::clicked, this,
                 [this, handler] { host::guarded([this, handler] { (this->*handler)(); }); });
         barra->addWidget(b);
     }
-    barra->addStretch(1);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addLayout(barra);

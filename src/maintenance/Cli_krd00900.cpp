@@ -86,8 +86,6 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     // The navigator bar names the current test and carries no hints.
     dbtNome->setDataField(QStringLiteral("TESTERAZ"));
     dbnPadrao->setShowHints(false);
-    // In a 640-pixel window the caption gives up width before the toolbar's buttons do.
-    dbtNome->setMinimumWidth(40);
 
     m_datas = std::make_unique<ParteDatas>(*this);
     criaPaginaDados();

@@ -5,6 +5,7 @@
 #include "host/widgets/dbedit.h"
 #include "host/widgets/dbgrid.h"
 #include "host/widgets/dbradiogroup.h"
+#include "host/widgets/flowlayout.h"
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/criterios.h"
@@ -36,7 +37,8 @@ void TfrmTesteProd::criaPaginaProduto()
     drgCor = sensorial("drgCor", "Cor", "IDASPCOR");
     drgSabor = sensorial("drgSabor", "Sabor", "IDASPSABOR");
     drgTextura = sensorial("drgTextura", "Textura", "IDASPTEXT");
-    auto *analise = new QHBoxLayout(grbAnalise);
+    // The five answers wrap where the display is narrower than them side by side.
+    auto *analise = new host::FlowLayout(grbAnalise);
     for (QWidget *grupo : {drgAspecto, drgOdor, drgCor, drgSabor, drgTextura})
         analise->addWidget(grupo);
 

@@ -5,6 +5,7 @@
 #include "host/base/prompter.h"
 #include "host/net/loginsession.h"
 #include "host/net/serverlist.h"
+#include "shortenabletext.h"
 #include "wire/databaseerror.h"
 #include "wire/databaseurl.h"
 
@@ -12,6 +13,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,12 +24,17 @@
 
 namespace {
 
-QString databaseText(const QString &url)
+// The database as the status bar names it: whole, and in a short form (the kind and the last
+// part of its name) for a narrow window.
+std::pair<QString, QString> databaseText(const QString &url)
 {
     try {
-        return wire::DatabaseUrl::parse(url).describe();
+        const wire::DatabaseUrl parsed = wire::DatabaseUrl::parse(url);
+        return {parsed.describe(),
+                QStringLiteral("%1 \"%2\"")
+                    .arg(wire::kindName(parsed.kind), QFileInfo(parsed.database).fileName())};
     } catch (const wire::DatabaseError &) {
-        return QStringLiteral("(endereço inválido)");
+        return {QStringLiteral("(endereço inválido)"), QStringLiteral("(endereço inválido)")};
     }
 }
 
@@ -160,9 +167,12 @@ void HostWindow::createStatusBar()
     statusBar()->addPermanentWidget(
         statusField(QStringLiteral("Servidor: %1").arg(servers.join(QStringLiteral(", "))),
                     QStringLiteral("Servidor de aplicação")));
-    statusBar()->addPermanentWidget(
-        statusField(QStringLiteral("Banco: %1").arg(databaseText(config.databaseUrl)),
-                    QStringLiteral("Banco de dados compartilhado")));
+    const auto [database, shortDatabase] = databaseText(config.databaseUrl);
+    auto *databaseField = new ShortenableText(QStringLiteral("Banco: %1").arg(database),
+                                              QStringLiteral("Banco: %1").arg(shortDatabase));
+    databaseField->setObjectName(QStringLiteral("lblBanco"));
+    databaseField->setContentsMargins(6, 0, 6, 0);
+    statusBar()->addPermanentWidget(databaseField);
 }
 
 void HostWindow::showAbout()

@@ -19,6 +19,7 @@ private slots:
     void badPortKeepsDefault();
     void secretsOnlyFromFiles();
     void tokenFileReadAsTheServerReadsIt();
+    void exposedTokenFileWarnedOncePerFile();
     void missingFile();
     void overridesReachRoutines();
 
@@ -164,6 +165,46 @@ void TestHostConfig::tokenFileReadAsTheServerReadsIt()
     QVERIFY(token.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("pode ser lido ou alterado por outros"));
     QCOMPARE(config.token(), QStringLiteral("s3gr3d0"));
+}
+
+namespace {
+
+QStringList *g_warnings = nullptr;
+
+void collectWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg && g_warnings)
+        g_warnings->append(text);
+}
+
+} // namespace
+
+// Each connection reads the token again; the log hears of a file others may read once, and of
+// each such file.
+void TestHostConfig::exposedTokenFileWarnedOncePerFile()
+{
+    QStringList paths;
+    for (const char *name : {"token-exposed-a", "token-exposed-b"}) {
+        paths << dir.filePath(QLatin1String(name));
+        QFile token(paths.last());
+        QVERIFY(token.open(QIODevice::WriteOnly));
+        token.write("s3gr3d0\n");
+        token.close();
+        QVERIFY(token.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    }
+    QStringList warnings;
+    g_warnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarning);
+    QString error;
+    QStringList tokens;
+    for (const QString &path : {paths[0], paths[0], paths[1], paths[0], paths[1]})
+        tokens << HostConfig::readTokenFile(path, &error);
+    qInstallMessageHandler(previous);
+    g_warnings = nullptr;
+    QCOMPARE(tokens, QStringList(5, QStringLiteral("s3gr3d0")));
+    QCOMPARE(warnings.size(), 2);
+    QVERIFY(warnings[0].contains(paths[0]));
+    QVERIFY(warnings[1].contains(paths[1]));
 }
 
 void TestHostConfig::missingFile()

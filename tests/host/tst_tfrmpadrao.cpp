@@ -1,3 +1,4 @@
+#include "../support/clippedtexts.h"
 #include "host/base/abort.h"
 #include "host/base/scriptedprompter.h"
 #include "host/dataset/datasource.h"
@@ -113,6 +114,8 @@ private slots:
     void closingWithPendingChanges();
     void doubleClickOpensDataPage();
     void opensWithinASmallMdiArea();
+    void toolbarRowsForTheWidth_data();
+    void toolbarRowsForTheWidth();
 
 private:
     QToolButton *button(const char *name) const;
@@ -442,6 +445,44 @@ void TestTfrmPadrao::opensWithinASmallMdiArea()
         const QRect shown(part->mapTo(other, QPoint(0, 0)), part->size());
         QVERIFY2(other->rect().contains(shown), qPrintable(part->objectName()));
     }
+}
+
+void TestTfrmPadrao::toolbarRowsForTheWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("oneRow");
+    QTest::newRow("wide") << 780 << true;
+    QTest::newRow("narrow") << 520 << false;
+    QTest::newRow("narrowest, the caption in lines") << 400 << false;
+}
+
+// The navigator, the caption and the screen code beside the commands while the width holds them,
+// under them otherwise; a long caption takes lines rather than losing its end.
+void TestTfrmPadrao::toolbarRowsForTheWidth()
+{
+    QFETCH(int, width);
+    QFETCH(bool, oneRow);
+    tests->edit();
+    tests->fieldByName(u"NMPRODUTO")
+        .setAsString(u"Arroz Parboilizado Tipo 1 Integral Pacote 5 kg"_qs);
+    tests->post();
+    screen->dbtNome->setDataField(u"NMPRODUTO"_qs);
+    screen->resize(width, 400);
+    QTRY_COMPARE(screen->width(), width);
+    QApplication::processEvents();
+    QVERIFY(screen->minimumSizeHint().width() <= width);
+    const int commands = screen->sbtIncluir->mapTo(screen, QPoint(0, 0)).y();
+    const int navigator = screen->pnlNavegador->mapTo(screen, QPoint(0, 0)).y();
+    QCOMPARE(navigator < commands + screen->sbtIncluir->height(), oneRow);
+    for (const QWidget *part :
+         {static_cast<QWidget *>(screen->sbtImprimir), static_cast<QWidget *>(screen->pnlNavegador),
+          static_cast<QWidget *>(screen->lblCodigo)}) {
+        const QRect shown(part->mapTo(screen, QPoint(0, 0)), part->size());
+        QVERIFY2(screen->rect().contains(shown), qPrintable(part->objectName()));
+    }
+    const QStringList cut = testsupport::clippedTexts(screen);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"; "_qs)));
+    QVERIFY(screen->dbtNome->height() >= screen->dbtNome->heightForWidth(screen->dbtNome->width()));
 }
 
 QTEST_MAIN(TestTfrmPadrao)

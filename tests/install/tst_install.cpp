@@ -101,6 +101,7 @@ void TestInstall::layout_data()
                                lib + "/server/libkrdwire.so",
                                "usr/share/krd/help/12500900.html",
                                "usr/share/krd/reports/KRD009.json",
+                               "usr/share/krd/translations/krd_qt_pt_BR.qm",
                                "usr/share/krd/db/postgresql/schema.sql",
                                "etc/krd/appserver.conf",
                                "etc/krd/krd-host.ini",

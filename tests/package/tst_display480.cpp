@@ -1,8 +1,11 @@
 // On a display exactly 480 pixels high the maintenance screen opens maximized, and every
 // activation maximizes it again.
 
+#include "../support/clippedtexts.h"
 #include "../support/moduleenvironment.h"
 #include "../support/offscreendisplay.h"
+#include "host/widgets/dbtext.h"
+#include "host/widgets/pagecontrol.h"
 
 #include <QLayout>
 #include <QMdiSubWindow>
@@ -19,6 +22,7 @@ private slots:
     void initTestCase();
     void opensMaximizedAndStaysSoOnActivation();
     void footOfTheListFits();
+    void everyTextWholeOnEveryPage();
 
 private:
     ModuleEnvironment m_env;
@@ -74,6 +78,33 @@ void TestDisplay480::footOfTheListFits()
     QLayoutItem *foot = page->layout()->itemAt(page->layout()->count() - 1);
     QVERIFY2(foot->minimumSize().width() <= 640 - 32,
              qPrintable(QString::number(foot->minimumSize().width())));
+}
+
+// Every label, button, group title and tab of the screen reads whole on each of its pages, the
+// toolbar and the caption of the current test included.
+void TestDisplay480::everyTextWholeOnEveryPage()
+{
+    // The host's window fills a display this small.
+    QWidget *window = m_env.mdiArea()->window();
+    window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    QMdiSubWindow *frame = m_env.mdiArea()->activeSubWindow();
+    QVERIFY(frame);
+    frame->showMaximized();
+    ModuleEnvironment::settle();
+    auto *screen = qobject_cast<TfrmTesteProd *>(frame->widget());
+    QVERIFY(screen);
+    QVERIFY2(frame->width() <= 640, qPrintable(QString::number(frame->width())));
+    QVERIFY(!screen->dbtNome->text().isEmpty());
+    for (int page = 0; page < screen->pgcPadrao->count(); ++page) {
+        if (!screen->pgcPadrao->isTabEnabled(page))
+            continue;
+        screen->pgcPadrao->setActivePage(screen->pgcPadrao->widget(page));
+        ModuleEnvironment::settle();
+        const QStringList cut = testsupport::clippedTexts(screen);
+        QVERIFY2(cut.isEmpty(),
+                 qPrintable(screen->pgcPadrao->tabText(page) + u": "_qs + cut.join(u"; "_qs)));
+    }
+    screen->pgcPadrao->setActivePage(screen->tshFolhaDados);
 }
 
 int main(int argc, char *argv[])

@@ -18,10 +18,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -50,6 +52,8 @@ private slots:
     void moduleProblemsAreExplained();
     void moduleMenuReportsInsteadOfCrashing();
     void closingAsksTheScreensFirst();
+    void statusBarWholeOnEveryWidth_data();
+    void statusBarWholeOnEveryWidth();
     void configurationProblems();
     void configurationProblemsShownInTheWindow();
     void standardDialogsInPortuguese();
@@ -128,6 +132,47 @@ void TestShell::closingAsksTheScreensFirst()
     screen->allow = true;
     QVERIFY(window.close());
     QVERIFY(!window.isVisible());
+}
+
+void TestShell::statusBarWholeOnEveryWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("database");
+    QTest::newRow("1024")
+        << 1024
+        << QStringLiteral("Banco: SQLite \"/home/qualidade/.local/share/krd/bancos/2026/demo.db\"");
+    QTest::newRow("640") << 640 << QStringLiteral("Banco: SQLite \"demo.db\"");
+}
+
+// Every text of the status bar reads whole; the database's in its short form where the window is
+// too narrow for the whole path, which its tooltip keeps.
+void TestShell::statusBarWholeOnEveryWidth()
+{
+    QFETCH(int, width);
+    QFETCH(QString, database);
+    const QString before = host::hostConfig().databaseUrl;
+    host::hostConfig().databaseUrl =
+        QStringLiteral("sqlite:/home/qualidade/.local/share/krd/bancos/2026/demo.db");
+    HostWindow window(m_dir.filePath(QStringLiteral("libNada.so")));
+    host::hostConfig().databaseUrl = before;
+    window.resize(width, 460);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *field = window.findChild<QLabel *>(QStringLiteral("lblBanco"));
+    QVERIFY(field);
+    QCOMPARE(field->text(), database);
+    QCOMPARE(
+        field->toolTip(),
+        QStringLiteral("Banco: SQLite \"/home/qualidade/.local/share/krd/bancos/2026/demo.db\""));
+    for (const QLabel *label : window.statusBar()->findChildren<QLabel *>()) {
+        if (!label->isVisible())
+            continue;
+        const QRect shown(label->mapTo(&window, QPoint(0, 0)), label->size());
+        QVERIFY2(window.rect().contains(shown), qPrintable(label->text()));
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <=
+                     label->contentsRect().width(),
+                 qPrintable(label->text()));
+    }
 }
 
 void TestShell::configurationProblems()

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QMutex>
+#include <QSet>
 #include <QStandardPaths>
 #include <QtDebug>
 
@@ -172,8 +174,16 @@ QString HostConfig::readTokenFile(const QString &path, QString *error)
     if (!error->isEmpty())
         return {};
     const QString exposure = wire::secretFileExposure(path);
-    if (!exposure.isEmpty())
-        qWarning("krd-host: %s", qPrintable(exposure));
+    if (!exposure.isEmpty()) {
+        // The file is read on every connection: one warning per file is enough for the log.
+        static QMutex guard;
+        static QSet<QString> warned;
+        const QMutexLocker lock(&guard);
+        if (!warned.contains(path)) {
+            warned.insert(path);
+            qWarning("krd-host: %s", qPrintable(exposure));
+        }
+    }
     return QString::fromUtf8(token);
 }
 

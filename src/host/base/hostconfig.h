@@ -60,7 +60,8 @@ public:
     // configured or it cannot be read (a warning says why).
     QString token() const;
     // The token of a token file as the server reads it too (wire::readSecretFile, blanks around
-    // it dropped), with a warning when others may read the file; empty with the reason in *error
+    // it dropped), with a warning (once per file) when others may read the file; empty with the
+    // reason in *error
     // when the file is refused.
     static QString readTokenFile(const QString &path, QString *error);
 };

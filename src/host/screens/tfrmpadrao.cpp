@@ -12,6 +12,7 @@
 #include "host/widgets/dbtext.h"
 #include "host/widgets/hosticons.h"
 #include "host/widgets/pagecontrol.h"
+#include "host/widgets/tworowlayout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,12 +68,20 @@ TfrmPadrao::TfrmPadrao(QWidget *parent)
     dtsPadrao = new DataSource(this);
     dtsPadrao->setObjectName(QStringLiteral("dtsPadrao"));
 
-    // Toolbar: the standard commands, the screen's own, the navigator panel, the screen code.
+    // Toolbar: the standard commands, the screen's own, the navigator panel, the screen code;
+    // the navigator and the code go under the commands where the display is too narrow for both.
     pnlBotoes = new QWidget(this);
     pnlBotoes->setObjectName(QStringLiteral("pnlBotoes"));
-    m_toolLayout = new QHBoxLayout(pnlBotoes);
-    m_toolLayout->setContentsMargins(4, 2, 4, 2);
+    auto *toolRows = new TwoRowLayout(pnlBotoes);
+    toolRows->setContentsMargins(4, 2, 4, 2);
+    toolRows->setSpacing(8);
+    m_toolLayout = new QHBoxLayout;
+    m_toolLayout->setContentsMargins(0, 0, 0, 0);
     m_toolLayout->setSpacing(1);
+    auto *navigatorRow = new QHBoxLayout;
+    navigatorRow->setContentsMargins(0, 0, 0, 0);
+    navigatorRow->setSpacing(8);
+    toolRows->setParts(m_toolLayout, navigatorRow);
     for (const Command &command : commands)
         this->*command.button = makeButton(QStringLiteral("sbt") + QLatin1String(command.name),
                                            tr(command.name), hostIcon(command.icon));
@@ -88,20 +97,20 @@ TfrmPadrao::TfrmPadrao(QWidget *parent)
     dbtNome = new TDBText(pnlNavegador);
     dbtNome->setObjectName(QStringLiteral("dbtNome"));
     dbtNome->setDataSource(dtsPadrao);
-    // Narrow enough for the toolbar to fit a 640-pixel display; wider ones give it the room left.
-    dbtNome->setMinimumWidth(120);
+    // The caption takes the room the toolbar leaves, in as many lines as it needs.
+    dbtNome->setMinimumWidth(160);
+    dbtNome->setWordWrap(true);
     QFont bold = dbtNome->font();
     bold.setBold(true);
     dbtNome->setFont(bold);
     navigatorLayout->addWidget(dbnPadrao);
     navigatorLayout->addWidget(dbtNome, 1);
-    m_toolLayout->addWidget(pnlNavegador);
+    navigatorRow->addWidget(pnlNavegador, 1);
     lblCodigo = new QLabel(pnlBotoes);
     lblCodigo->setObjectName(QStringLiteral("lblCodigo"));
     lblCodigo->setFrameShape(QFrame::StyledPanel);
     lblCodigo->setMargin(2);
-    m_toolLayout->addSpacing(8);
-    m_toolLayout->addWidget(lblCodigo);
+    navigatorRow->addWidget(lblCodigo);
     installHelpKey(this, [this] { return m_helpContext; });
 
     // Menus.

@@ -36,8 +36,12 @@ void TDBText::refresh()
     setToolTip(shown);
 }
 
-void TDBText::paintEvent(QPaintEvent *)
+void TDBText::paintEvent(QPaintEvent *event)
 {
+    if (wordWrap()) {
+        QLabel::paintEvent(event);
+        return;
+    }
     QPainter painter(this);
     const QRect area = contentsRect();
     style()->drawItemText(&painter, area, int(alignment()), palette(), isEnabled(),

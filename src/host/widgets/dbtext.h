@@ -9,7 +9,8 @@ namespace host {
 class DataSource;
 
 // The data-bound label: shows the display text of a field of the current record. A text longer
-// than the label ends in "…", and the label's tooltip has it whole.
+// than the label ends in "…" (unless the label wraps its words), and the label's tooltip has it
+// whole.
 class TDBText : public QLabel
 {
     Q_OBJECT
