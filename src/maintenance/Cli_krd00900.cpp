@@ -90,6 +90,7 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     dbtNome->setMinimumWidth(40);
 
     m_datas = std::make_unique<ParteDatas>(*this);
+    m_rendimento = std::make_unique<ParteRendimento>(*this);
     criaPaginaDados();
     criaPaginaProduto();
     m_notas = std::make_unique<ParteNotas>(*this);

@@ -116,7 +116,6 @@ public:
     // has not taken, asks whether to drop them; a No aborts, keeping the list and the changes.
     void confirmaRecarga();
     void sbtCadAutoClick();
-    void chbPerdaClick();
 
     // ---- deletion of a test
     void cdsTesteProdBeforeDelete();
@@ -177,10 +176,6 @@ public:
     QString qryFornecedorTodosIDTPIJURFORNGetText(host::Field &field, bool displayText);
     QString qryFornecedorTodosNRINSJURFORNGetText(host::Field &field, bool displayText);
     void qryProdutoBeforeOpen();
-    void nedPorcenKeyPress(QChar &key);
-    void nedDiluidoKeyPress(QChar &key);
-    void nedPorcenKeyDown(int &key, Qt::KeyboardModifiers shift);
-    void nedDiluidoKeyDown(int &key, Qt::KeyboardModifiers shift);
 
     // ---- approvals that expire
     void sbtAprovVencClick();
@@ -218,6 +213,8 @@ public:
     ParteNotas &anotacoes() const { return *m_notas; }
     // The dates and the time of a test (partedatas).
     ParteDatas &datas() const { return *m_datas; }
+    // The yield entry (parterendimento).
+    ParteRendimento &rendimento() const { return *m_rendimento; }
 
     // ---- photos of the test (fotosteste)
     void mnuFotosClick();
@@ -275,13 +272,6 @@ public:
     host::TDBEdit *dbeCdMarca;
     host::TBtnPesquisa *btpMarca;
     host::TDBEdit *dbeNmMarca;
-    QGroupBox *grbRendPerda;
-    QLabel *lblPorcen;
-    host::TNumberEdit *nedPorcen;
-    QCheckBox *chbPerda;
-    QLabel *lblDiluido;
-    host::TNumberEdit *nedDiluido;
-    host::TDBEdit *dbeRenda;
     QGroupBox *grbMarca;
     QLabel *lblFabricante;
     QLabel *lblTipoEmb;
@@ -339,7 +329,6 @@ private:
     void criaDatasets();
     void criaPaginaDados();
     QWidget *criaGrupoProduto();
-    QWidget *criaGrupoRendimento();
     QWidget *criaGrupoEspecificacoes();
     void criaPaginaProduto();
     void criaPaginaObservacao();
@@ -393,7 +382,6 @@ private:
     // The supplier number last refused on leaving its edit (null: none), told once.
     QString m_inscricaoRecusada;
 
-    // The yield entry (parterendimento), made once its controls exist.
     std::unique_ptr<ParteRendimento> m_rendimento;
     std::unique_ptr<ParteDisponibilidade> m_disponibilidade;
     // The pictures of the list page (partelista).

@@ -141,13 +141,6 @@ void TfrmTesteProd::ligaEntrada()
     btpFornecedor->EmptyError = QStringLiteral("Não há fornecedor cadastrado.");
     btpFornecedor->PesqChave = false;
     btpFornecedor->OnAfterPesq = [this] { btpFornecedorAfterPesq(); };
-
-    nedPorcen->OnKeyPress = [this](QChar &key) { nedPorcenKeyPress(key); };
-    nedDiluido->OnKeyPress = [this](QChar &key) { nedDiluidoKeyPress(key); };
-    nedPorcen->OnKeyDown = [this](int &key, Qt::KeyboardModifiers m) { nedPorcenKeyDown(key, m); };
-    nedDiluido->OnKeyDown = [this](int &key, Qt::KeyboardModifiers m) {
-        nedDiluidoKeyDown(key, m);
-    };
 }
 
 // ---- changes of the codes

@@ -79,7 +79,6 @@ void TfrmTesteProd::ligaEventos()
     cdsTesteProd->AfterScroll = [this](host::DataSet &) { cdsTesteProdAfterScroll(); };
     cdsTesteProd->BeforeEdit = [this](host::DataSet &) { cdsTesteProdBeforeEdit(); };
     cdsTesteProd->BeforeDelete = [this](host::DataSet &) { cdsTesteProdBeforeDelete(); };
-    m_rendimento = std::make_unique<ParteRendimento>(*this);
     // Every path that brings another record (a scroll, Incluir, Cancelar, a post, a reload)
     // reports the whole record changed: the entries that are not bound to a field follow it here.
     connect(dtsPadrao, &host::DataSource::dataChanged, this, [this](host::Field *campo) {

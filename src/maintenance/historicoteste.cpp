@@ -40,7 +40,7 @@ QString numero(double valor)
 }
 
 // The yield as the data page shows it: the percentage with the loss box, or the dilution.
-QString rendimento(double valor, const QString &tipo)
+QString textoRendimento(double valor, const QString &tipo)
 {
     if (valor == 0)
         return QStringLiteral("Sem rendimento");
@@ -121,7 +121,7 @@ QString TfrmTesteProd::valorHistorico(const QString &tabela, const QString &camp
                                       const QString &valor, const QString &tipoRendimento) const
 {
     if (tabela == u"TESTEPROD" && campo == u"VRRENDATUTES")
-        return rendimento(valor.toDouble(), tipoRendimento);
+        return textoRendimento(valor.toDouble(), tipoRendimento);
     if (tabela == u"TESTEPROD" && campo == u"IDTIPREN")
         return valor == u"P"   ? QStringLiteral("Percentual")
                : valor == u"D" ? QStringLiteral("Diluição")

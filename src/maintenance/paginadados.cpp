@@ -14,6 +14,7 @@
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/formulario.h"
 #include "maintenance/partedatas.h"
+#include "maintenance/parterendimento.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -72,18 +73,29 @@ void TfrmTesteProd::criaPaginaDados()
     auto *layout = new QVBoxLayout(conteudo);
     layout->addWidget(grbResp);
     layout->addLayout(meio);
-    layout->addWidget(criaGrupoRendimento());
+    layout->addWidget(m_rendimento->cria());
     layout->addWidget(criaGrupoEspecificacoes());
     layout->addStretch(1);
     rolagem(tshFormulario)->setWidget(conteudo);
 
     // The tab order follows the layout: down the left, then the validity and the approval, the
     // yield (the loss box last) and the general data.
-    QWidget *const ordem[] = {
-        dbeResp,       dbeCdProd,  m_datas->dbdData, dbeCdMarca,   m_datas->dbdValidade,
-        drgAprovado,   nedPorcen,  nedDiluido,       dbeRenda,     chbPerda,
-        dbeFabricante, dbeTipoEmb, dbeRegistro,      drgRotulagem, dbeNrInsc,
-        DBRadioGroup1};
+    QWidget *const ordem[] = {dbeResp,
+                              dbeCdProd,
+                              m_datas->dbdData,
+                              dbeCdMarca,
+                              m_datas->dbdValidade,
+                              drgAprovado,
+                              m_rendimento->nedPorcen,
+                              m_rendimento->nedDiluido,
+                              m_rendimento->dbeRenda,
+                              m_rendimento->chbPerda,
+                              dbeFabricante,
+                              dbeTipoEmb,
+                              dbeRegistro,
+                              drgRotulagem,
+                              dbeNrInsc,
+                              DBRadioGroup1};
     QWidget *anterior = nullptr;
     for (QWidget *w : ordem) {
         auto *grupo = qobject_cast<host::TDBRadioGroup *>(w);
@@ -123,42 +135,6 @@ QWidget *TfrmTesteProd::criaGrupoProduto()
     grid->addWidget(dbeNmMarca, 2, 3);
     grid->setColumnStretch(3, 1);
     return grbProduto;
-}
-
-QWidget *TfrmTesteProd::criaGrupoRendimento()
-{
-    grbRendPerda =
-        named(new QGroupBox(QStringLiteral("Rendimento----------------------Rendimento/Perdas")),
-              "grbRendPerda");
-    QFont negrito = grbRendPerda->font();
-    negrito.setBold(true);
-    grbRendPerda->setFont(negrito);
-    lblPorcen = named(new QLabel(QStringLiteral("(%)"), grbRendPerda), "lblPorcen");
-    nedPorcen = formulario::numero(grbRendPerda, "nedPorcen", 9);
-    chbPerda = named(new QCheckBox(QStringLiteral("Perda"), grbRendPerda), "chbPerda");
-    chbPerda->setEnabled(false);
-    auto *linha = new QFrame(grbRendPerda);
-    linha->setFrameShape(QFrame::VLine);
-    linha->setFrameShadow(QFrame::Sunken);
-    lblDiluido = named(new QLabel(QStringLiteral("1:"), grbRendPerda), "lblDiluido");
-    nedDiluido = formulario::numero(grbRendPerda, "nedDiluido", 6);
-    dbeRenda = formulario::edicao(grbRendPerda, "dbeRenda", dtsPadrao, "DSRENDATUAL", 20);
-    // Only the caption is bold.
-    QFont normal = negrito;
-    normal.setBold(false);
-    for (QWidget *w : grbRendPerda->findChildren<QWidget *>())
-        w->setFont(normal);
-
-    auto *layout = new QHBoxLayout(grbRendPerda);
-    layout->addWidget(lblPorcen);
-    layout->addWidget(nedPorcen);
-    layout->addWidget(chbPerda);
-    layout->addWidget(linha);
-    layout->addWidget(lblDiluido);
-    layout->addWidget(nedDiluido);
-    layout->addWidget(dbeRenda);
-    layout->addStretch(1);
-    return grbRendPerda;
 }
 
 QWidget *TfrmTesteProd::criaGrupoEspecificacoes()

@@ -308,9 +308,9 @@ void TestHistTeste::grava(double porcentagem, bool perda, double diluicao)
     // The yield entries of the data page, which Confirmar turns into the stored figure.
     TfrmTesteProd &t = tela();
     t.sbtAlterar->click();
-    t.nedPorcen->SetNumber(porcentagem);
-    t.nedDiluido->SetNumber(diluicao);
-    t.chbPerda->setChecked(perda);
+    t.rendimento().nedPorcen->SetNumber(porcentagem);
+    t.rendimento().nedDiluido->SetNumber(diluicao);
+    t.rendimento().chbPerda->setChecked(perda);
     t.sbtConfirmar->click();
     QVERIFY(host::guarded([&t] {
         data::saveChanges(*t.cdsTesteProd, [&t](const QCborValue &delta) {

@@ -14,6 +14,7 @@
 #include "maintenance/partedatas.h"
 #include "maintenance/partedisponibilidade.h"
 #include "maintenance/partenotas.h"
+#include "maintenance/parterendimento.h"
 
 #include <QApplication>
 #include <QtTest>

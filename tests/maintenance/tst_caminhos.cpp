@@ -176,11 +176,13 @@ void TestCaminhos::confereTela()
     const double valor = d.fieldByName(u"VRRENDATUTES").asFloat();
     const bool porcentagem = d.fieldByName(u"IDTIPREN").asString() == u"P";
     const double esperadoPorcen = porcentagem && valor != 0 ? qAbs((valor - 1) * 100) : 0;
-    QVERIFY2(quase(t.nedPorcen->GetNumber(), esperadoPorcen), qPrintable(t.nedPorcen->text()));
-    QVERIFY2(quase(t.nedDiluido->GetNumber(), porcentagem ? 0 : valor),
-             qPrintable(t.nedDiluido->text()));
+    QVERIFY2(quase(t.rendimento().nedPorcen->GetNumber(), esperadoPorcen),
+             qPrintable(t.rendimento().nedPorcen->text()));
+    QVERIFY2(quase(t.rendimento().nedDiluido->GetNumber(), porcentagem ? 0 : valor),
+             qPrintable(t.rendimento().nedDiluido->text()));
     // A stored yield under 1 is a loss (none at all shows the box empty).
-    QCOMPARE(t.chbPerda->isChecked(), !d.fieldByName(u"VRRENDATUTES").isNull() && valor < 1);
+    QCOMPARE(t.rendimento().chbPerda->isChecked(),
+             !d.fieldByName(u"VRRENDATUTES").isNull() && valor < 1);
     const QString numero = d.fieldByName(u"NRINSJURFORN").asString();
     QCOMPARE(t.dbeNrInsc->text().trimmed(), numero.trimmed());
     const QString tipo = d.fieldByName(u"IDTPIJURFORN").asString();
@@ -267,12 +269,12 @@ void TestCaminhos::paginaDeDados()
     QTest::keyClicks(t.dbeResp, responsavel);
     sai(t.dbeResp);
     // The yield typed: 20 %, a loss where Cancelar is asked, a gain otherwise.
-    apaga(t.nedDiluido);
-    apaga(t.nedPorcen);
-    QTest::keyClicks(t.nedPorcen, QStringLiteral("20"));
+    apaga(t.rendimento().nedDiluido);
+    apaga(t.rendimento().nedPorcen);
+    QTest::keyClicks(t.rendimento().nedPorcen, QStringLiteral("20"));
     const bool perda = !resposta.isEmpty();
-    if (t.chbPerda->isChecked() != perda)
-        t.chbPerda->click();
+    if (t.rendimento().chbPerda->isChecked() != perda)
+        t.rendimento().chbPerda->click();
     if (!resposta.isEmpty()) {
         prompter().queueConfirmation(resposta == u"sim" ? host::mrYes : host::mrNo);
         t.sbtCancelar->click();
@@ -291,8 +293,8 @@ void TestCaminhos::paginaDeDados()
         confereTela();
     } else {
         QCOMPARE(t.cdsTesteProd->state(), inclusao ? DataSetState::Insert : DataSetState::Edit);
-        QCOMPARE(t.nedPorcen->text(), QStringLiteral("20"));
-        QCOMPARE(t.chbPerda->isChecked(), perda);
+        QCOMPARE(t.rendimento().nedPorcen->text(), QStringLiteral("20"));
+        QCOMPARE(t.rendimento().chbPerda->isChecked(), perda);
     }
     foca(t.datas().dbdValidade);
     t.sbtConfirmar->click();
@@ -455,7 +457,7 @@ void TestCaminhos::copiadoNaoMudaComDelete()
     TfrmTesteProd &t = tela();
     QVERIFY(vaiPara(TesteCopiado));
     t.mnuFormulario->trigger();
-    for (host::TNumberEdit *edit : {t.nedPorcen, t.nedDiluido}) {
+    for (host::TNumberEdit *edit : {t.rendimento().nedPorcen, t.rendimento().nedDiluido}) {
         const QString antes = edit->text();
         foca(edit);
         edit->setCursorPosition(0);

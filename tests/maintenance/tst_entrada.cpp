@@ -151,11 +151,11 @@ void TestEntrada::caminhoDoDia()
     QCOMPARE(t.dbeRazSoc->text(), razao);
     QVERIFY(!campo("CDFORNECED").isEmpty());
     // 15 % of loss.
-    digita(t.nedPorcen, QStringLiteral("15"));
-    QVERIFY(!t.nedDiluido->isEnabled());
-    QVERIFY(t.chbPerda->isEnabled());
-    t.chbPerda->click();
-    QVERIFY(t.chbPerda->isChecked());
+    digita(t.rendimento().nedPorcen, QStringLiteral("15"));
+    QVERIFY(!t.rendimento().nedDiluido->isEnabled());
+    QVERIFY(t.rendimento().chbPerda->isEnabled());
+    t.rendimento().chbPerda->click();
+    QVERIFY(t.rendimento().chbPerda->isChecked());
     t.mnuProduto->trigger();
     digita(t.datas().dbeTempo, QStringLiteral("013000"));
     t.sbtConfirmar->click();
@@ -194,15 +194,15 @@ void TestEntrada::caminhoDoDia()
 
     // Alterar: the yield as a dilution 1:3.
     t.mnuFormulario->trigger();
-    QCOMPARE(t.nedPorcen->GetNumber(), 15.0);
-    QVERIFY(t.chbPerda->isChecked());
+    QCOMPARE(t.rendimento().nedPorcen->GetNumber(), 15.0);
+    QVERIFY(t.rendimento().chbPerda->isChecked());
     t.sbtAlterar->click();
     QCOMPARE(t.cdsTesteProd->state(), DataSetState::Edit);
-    apaga(t.nedPorcen);
-    QVERIFY(t.nedDiluido->isEnabled());
-    QVERIFY(!t.chbPerda->isEnabled());
-    digita(t.nedDiluido, QStringLiteral("3"));
-    QVERIFY(!t.nedPorcen->isEnabled());
+    apaga(t.rendimento().nedPorcen);
+    QVERIFY(t.rendimento().nedDiluido->isEnabled());
+    QVERIFY(!t.rendimento().chbPerda->isEnabled());
+    digita(t.rendimento().nedDiluido, QStringLiteral("3"));
+    QVERIFY(!t.rendimento().nedPorcen->isEnabled());
     t.sbtConfirmar->click();
     QCOMPARE(prompter().errors(), QStringList());
     QCOMPARE(campo("NRTESTEPROD"), numero);
@@ -213,9 +213,9 @@ void TestEntrada::caminhoDoDia()
     QCOMPARE(campo("IDTIPREN"), QStringLiteral("D"));
     QCOMPARE(t.cdsTesteProd->fieldByName(u"VRRENDATUTES").asFloat(), 3.0);
     t.mnuFormulario->trigger();
-    QCOMPARE(t.nedDiluido->GetNumber(), 3.0);
-    QCOMPARE(t.nedPorcen->GetNumber(), 0.0);
-    QVERIFY(!t.nedPorcen->isEnabled());
+    QCOMPARE(t.rendimento().nedDiluido->GetNumber(), 3.0);
+    QCOMPARE(t.rendimento().nedPorcen->GetNumber(), 0.0);
+    QVERIFY(!t.rendimento().nedPorcen->isEnabled());
 }
 
 void TestEntrada::recusas_data()
@@ -432,12 +432,12 @@ void TestEntrada::rendimentoGravado()
     QVERIFY(vaiPara(teste));
     t.mnuFormulario->trigger();
     t.sbtAlterar->click();
-    apaga(t.nedDiluido);
-    apaga(t.nedPorcen);
-    QTest::keyClicks(t.nedPorcen, porcentagem);
-    if (t.chbPerda->isChecked() != perda)
-        t.chbPerda->click();
-    digita(t.nedDiluido, diluicao);
+    apaga(t.rendimento().nedDiluido);
+    apaga(t.rendimento().nedPorcen);
+    QTest::keyClicks(t.rendimento().nedPorcen, porcentagem);
+    if (t.rendimento().chbPerda->isChecked() != perda)
+        t.rendimento().chbPerda->click();
+    digita(t.rendimento().nedDiluido, diluicao);
     t.sbtConfirmar->click();
     QCOMPARE(prompter().errors(), QStringList());
     t.mnuFolhaDados->trigger();
@@ -447,8 +447,8 @@ void TestEntrada::rendimentoGravado()
              qPrintable(campo("VRRENDATUTES")));
     QCOMPARE(campo("IDTIPREN"), tipo);
     t.mnuFormulario->trigger();
-    QCOMPARE(t.nedPorcen->text(), mostrado);
-    QCOMPARE(t.chbPerda->isChecked(), valor < 1);
+    QCOMPARE(t.rendimento().nedPorcen->text(), mostrado);
+    QCOMPARE(t.rendimento().chbPerda->isChecked(), valor < 1);
 }
 
 void TestEntrada::qualificacaoAoSairDoGrupo_data()
@@ -604,17 +604,17 @@ void TestEntrada::teclasDoRendimento()
     t.mnuFormulario->trigger();
     auto *numero = t.findChild<host::TNumberEdit *>(edit);
     // The demo test holds a dilution; a key starts the edit of a browsed test.
-    QVERIFY(t.nedDiluido->GetNumber() != 0);
-    apaga(t.nedDiluido);
+    QVERIFY(t.rendimento().nedDiluido->GetNumber() != 0);
+    apaga(t.rendimento().nedDiluido);
     QCOMPARE(t.cdsTesteProd->state(), DataSetState::Edit);
-    QVERIFY(t.nedPorcen->isEnabled());
+    QVERIFY(t.rendimento().nedPorcen->isEnabled());
     apaga(numero);
     QTest::keyClicks(numero, teclas);
     QCOMPARE(numero->text(), texto);
     // Cancelar brings the stored yield back into the entries.
     prompter().queueYes();
     t.sbtCancelar->click();
-    QCOMPARE(t.nedDiluido->GetNumber(), 8.0);
+    QCOMPARE(t.rendimento().nedDiluido->GetNumber(), 8.0);
 }
 
 void TestEntrada::copiadoNaoEntraEmEdicao()
@@ -622,16 +622,16 @@ void TestEntrada::copiadoNaoEntraEmEdicao()
     TfrmTesteProd &t = tela();
     QVERIFY(vaiPara(TesteCopiado));
     t.mnuFormulario->trigger();
-    const QString porcentagem = t.nedPorcen->text();
+    const QString porcentagem = t.rendimento().nedPorcen->text();
     t.sbtAlterar->click();
     QCOMPARE(t.cdsTesteProd->state(), DataSetState::Browse);
-    foca(t.nedPorcen);
-    QTest::keyClicks(t.nedPorcen, QStringLiteral("7"));
-    QTest::keyClick(t.nedPorcen, Qt::Key_Left);
-    QCOMPARE(t.nedPorcen->text(), porcentagem);
+    foca(t.rendimento().nedPorcen);
+    QTest::keyClicks(t.rendimento().nedPorcen, QStringLiteral("7"));
+    QTest::keyClick(t.rendimento().nedPorcen, Qt::Key_Left);
+    QCOMPARE(t.rendimento().nedPorcen->text(), porcentagem);
     QCOMPARE(t.cdsTesteProd->state(), DataSetState::Browse);
-    if (t.chbPerda->isEnabled())
-        t.chbPerda->click();
+    if (t.rendimento().chbPerda->isEnabled())
+        t.rendimento().chbPerda->click();
     QCOMPARE(t.cdsTesteProd->state(), DataSetState::Browse);
     digita(t.dbeResp, QStringLiteral("x"));
     QCOMPARE(t.cdsTesteProd->state(), DataSetState::Browse);

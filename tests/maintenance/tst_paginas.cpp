@@ -103,7 +103,7 @@ void TestPaginas::mostraOTesteAtual()
     QCOMPARE(t.dbeNmMarca->text(), texto("NMMARCA"));
     QCOMPARE(t.dbeRazSoc->text(), texto("NMRAZSOCFORN"));
     QCOMPARE(t.dbeFabricante->text(), texto("NMFABROPCTES"));
-    QCOMPARE(t.dbeRenda->text(), texto("DSRENDATUAL"));
+    QCOMPARE(t.rendimento().dbeRenda->text(), texto("DSRENDATUAL"));
     QCOMPARE(t.datas().dbdData->GetDate(), d.fieldByName(u"DTTESTE").asDateTime());
     QCOMPARE(t.datas().dbdValidade->GetDate(), d.fieldByName(u"DTVALAPRTEST").asDateTime());
     QCOMPARE(t.datas().edtData->text(), t.datas().dbdData->NomeSemana().left(3));
@@ -145,13 +145,13 @@ void TestPaginas::rendimentoDoRegistro()
     TfrmTesteProd &t = tela();
     QVERIFY(vaiPara(nrTeste));
     clicaAba(t.tshFormulario);
-    QCOMPARE(qRound(t.nedPorcen->GetNumber() * 100), qRound(porcen * 100));
-    QCOMPARE(qRound(t.nedDiluido->GetNumber() * 100), qRound(diluido * 100));
-    QCOMPARE(t.chbPerda->isChecked(), perda);
+    QCOMPARE(qRound(t.rendimento().nedPorcen->GetNumber() * 100), qRound(porcen * 100));
+    QCOMPARE(qRound(t.rendimento().nedDiluido->GetNumber() * 100), qRound(diluido * 100));
+    QCOMPARE(t.rendimento().chbPerda->isChecked(), perda);
     // A percentage and a dilution exclude each other.
-    QCOMPARE(t.nedDiluido->isEnabled(), porcen == 0);
-    QCOMPARE(t.nedPorcen->isEnabled(), diluido == 0);
-    QCOMPARE(t.chbPerda->isEnabled(), porcen != 0);
+    QCOMPARE(t.rendimento().nedDiluido->isEnabled(), porcen == 0);
+    QCOMPARE(t.rendimento().nedPorcen->isEnabled(), diluido == 0);
+    QCOMPARE(t.rendimento().chbPerda->isEnabled(), porcen != 0);
     QCOMPARE(t.cdsTesteProd->state(), host::DataSetState::Browse);
 }
 
@@ -225,15 +225,15 @@ void TestPaginas::edicaoSobreviveATrocaDePagina()
     t.dbeResp->selectAll();
     QTest::keyClicks(t.dbeResp, QStringLiteral("Carla Mendes"));
     // The user also clears the loss box of a test stored as a loss.
-    QVERIFY(t.chbPerda->isChecked());
-    t.chbPerda->click();
+    QVERIFY(t.rendimento().chbPerda->isChecked());
+    t.rendimento().chbPerda->click();
 
     clicaAba(t.tshProduto);
     QCOMPARE(t.cdsTesteProd->state(), host::DataSetState::Edit);
     clicaAba(t.tshFormulario);
     QCOMPARE(t.cdsTesteProd->state(), host::DataSetState::Edit);
     QCOMPARE(t.dbeResp->text(), QStringLiteral("Carla Mendes"));
-    QVERIFY(!t.chbPerda->isChecked());
+    QVERIFY(!t.rendimento().chbPerda->isChecked());
     QCOMPARE(m_env.prompter().errors(), QStringList());
 
     // Cancelar brings the stored test back, loss box included.
@@ -241,8 +241,8 @@ void TestPaginas::edicaoSobreviveATrocaDePagina()
     t.sbtCancelar->click();
     QCOMPARE(t.cdsTesteProd->state(), host::DataSetState::Browse);
     QCOMPARE(t.dbeResp->text(), QStringLiteral("Ana Paula Ribeiro"));
-    QVERIFY(t.chbPerda->isChecked());
-    QCOMPARE(qRound(t.nedPorcen->GetNumber()), 28);
+    QVERIFY(t.rendimento().chbPerda->isChecked());
+    QCOMPARE(qRound(t.rendimento().nedPorcen->GetNumber()), 28);
 }
 
 void TestPaginas::perdaMostradaSemEdicao()
@@ -251,10 +251,10 @@ void TestPaginas::perdaMostradaSemEdicao()
     TfrmTesteProd &t = tela();
     QVERIFY(vaiPara(QStringLiteral("0000000004")));
     clicaAba(t.tshFormulario);
-    QVERIFY(t.chbPerda->isChecked());
+    QVERIFY(t.rendimento().chbPerda->isChecked());
     QCOMPARE(t.cdsTesteProd->state(), host::DataSetState::Browse);
     QVERIFY(vaiPara(TesteManual));
-    QVERIFY(!t.chbPerda->isChecked());
+    QVERIFY(!t.rendimento().chbPerda->isChecked());
     QCOMPARE(t.cdsTesteProd->state(), host::DataSetState::Browse);
     QCOMPARE(t.cdsTesteProd->changeCount(), 0);
 }
