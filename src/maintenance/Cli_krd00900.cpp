@@ -24,8 +24,10 @@
 #include "maintenance/partedatas.h"
 #include "maintenance/partedisponibilidade.h"
 #include "maintenance/parteexclusao.h"
+#include "maintenance/partefornecedor.h"
 #include "maintenance/partelista.h"
 #include "maintenance/partenotas.h"
+#include "maintenance/parteproduto.h"
 #include "maintenance/parterendimento.h"
 #include "maintenance/testeprodunit.h"
 
@@ -66,7 +68,8 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     };
 
     criaDatasets();
-    criaEntrada();
+    m_produto = std::make_unique<ParteProduto>(*this);
+    m_fornecedor = std::make_unique<ParteFornecedor>(*this);
     netTesteProd->setObjectName(QStringLiteral("netTesteProd"));
     netTesteProd->setServerName(data::RdmTesteProd);
     netQualidFornec->setObjectName(QStringLiteral("netQualidFornec"));
@@ -108,7 +111,7 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     criaHistoricoBusca();
     criaAnalises();
     ligaEventos();
-    ligaEntrada();
+    ligaRegistro();
     resize(1000, 600);
 }
 
@@ -220,8 +223,7 @@ void TfrmTesteProd::defineMascaras()
     const bool hasRow = cdsTesteProd->isActive() && !cdsTesteProd->isEmpty();
     const QString tipo = hasRow ? cdsTesteProd->fieldByName(u"IDTPIJURFORN").asString() : QString();
     cdsTesteProd->fieldByName(u"NRINSJURFORN").setEditMask(host::PictPess(tipo));
-    cdsTesteProd->fieldByName(u"CDARVPROD").setEditMask(host::DBPict(0));
-    qryProduto->fieldByName(u"CDARVPROD").setEditMask(host::DBPict(0));
+    m_produto->defineMascaras();
 }
 
 void TfrmTesteProd::FormClose(host::CloseAction &action)

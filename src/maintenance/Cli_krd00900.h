@@ -23,8 +23,10 @@ class ParteAcompanhamento;
 class ParteDatas;
 class ParteDisponibilidade;
 class ParteExclusao;
+class ParteFornecedor;
 class ParteLista;
 class ParteNotas;
+class ParteProduto;
 class ParteRendimento;
 
 namespace data {
@@ -158,24 +160,8 @@ public:
     void cdsTesteProdBeforePost();
     void cdsTesteProdHRTEMPOELABSetText(host::Field &field, const QString &text);
     // The checks; with obrigatorio an empty code is refused.
-    void Vd_Produto(bool obrigatorio);
-    void Vd_Marca(bool obrigatorio);
-    void Vd_Fornecedor();
     void Vd_Data();
     void Vd_Validade();
-    void dbeCdProdChange();
-    void dbeCdMarcaChange();
-    void dbeNrInscEnter();
-    void dbeNrInscChange();
-    void btpProdutoBeforePesq();
-    void btpProdutoAfterPesq();
-    void btpMarcaBeforePesq();
-    void btpMarcaAfterPesq();
-    void btpFornecedorAfterPesq();
-    void grbProdutoExit();
-    QString qryFornecedorTodosIDTPIJURFORNGetText(host::Field &field, bool displayText);
-    QString qryFornecedorTodosNRINSJURFORNGetText(host::Field &field, bool displayText);
-    void qryProdutoBeforeOpen();
 
     // ---- approvals that expire
     void sbtAprovVencClick();
@@ -215,6 +201,12 @@ public:
     ParteDatas &datas() const { return *m_datas; }
     // The yield entry (parterendimento).
     ParteRendimento &rendimento() const { return *m_rendimento; }
+    // The product and the brand (parteproduto), the supplier (partefornecedor).
+    ParteProduto &produto() const { return *m_produto; }
+    ParteFornecedor &fornecedor() const { return *m_fornecedor; }
+    // Runs a check of the data page: on failure the page is shown, the focus put on campo, and
+    // the failure goes on.
+    void checaCampo(QWidget *campo, const std::function<void()> &check);
 
     // ---- photos of the test (fotosteste)
     void mnuFotosClick();
@@ -240,18 +232,6 @@ public:
     host::TNetConnection *netQualidFornec;
     // The test list as it arrives in parts, into cdsTesteProd through netTesteProd.
     data::ListStream *lstTesteProd;
-    // The brand's qualification for the product and the tests of the pair: a cache for the
-    // current pair of codes, closed whenever either code changes.
-    data::ClientDataSet *cdsPznMarProd;
-    data::ClientDataSet *cdsPesqTesteProd;
-    // Lookups of the test's product, brand and supplier on the shared database.
-    host::TADOIBQuery *qryProduto;
-    host::TADOIBQuery *qryMarca;
-    host::TADOIBQuery *qryFornecedorTodos;
-    host::TADOIBQuery *qryFornecedorUm;
-    host::DataSource *dtsProduto;
-    host::DataSource *dtsMarca;
-    host::DataSource *dtsFornecedorTodos;
 
     // Pages added to the base's two.
     QWidget *tshProduto;
@@ -263,27 +243,14 @@ public:
     QGroupBox *grbResp;
     QLabel *lblResp;
     host::TDBEdit *dbeResp;
-    QGroupBox *grbProduto;
-    QLabel *lblProduto;
-    QLabel *lblMarca;
-    host::TDBEdit *dbeCdProd;
-    host::TBtnPesquisa *btpProduto;
-    host::TDBEdit *dbeNmProd;
-    host::TDBEdit *dbeCdMarca;
-    host::TBtnPesquisa *btpMarca;
-    host::TDBEdit *dbeNmMarca;
     QGroupBox *grbMarca;
     QLabel *lblFabricante;
     QLabel *lblTipoEmb;
     QLabel *lblRegistro;
-    QLabel *lblFornecedor;
     host::TDBEdit *dbeFabricante;
     host::TDBEdit *dbeTipoEmb;
     host::TDBEdit *dbeRegistro;
     host::TDBCheckBox *drgRotulagem;
-    host::TDBEdit *dbeNrInsc;
-    host::TBtnPesquisa *btpFornecedor;
-    host::TDBEdit *dbeRazSoc;
     host::TDBRadioGroup *DBRadioGroup1;
     host::TDBRadioGroup *drgAprovado;
 
@@ -328,7 +295,6 @@ public:
 private:
     void criaDatasets();
     void criaPaginaDados();
-    QWidget *criaGrupoProduto();
     QWidget *criaGrupoEspecificacoes();
     void criaPaginaProduto();
     void criaPaginaObservacao();
@@ -360,16 +326,11 @@ private:
     void habilitaAlteracao();
     void desligaInclusaoCopiado();
     void gravaPagina();
-    void criaEntrada();
-    void ligaEntrada();
+    void ligaRegistro();
     void gravaTeste();
     void numeraTestes(const QString &numero);
     void recarregaTestes();
     void confirmaDescarte(const QString &chave);
-    // Runs a check of the data page: on failure the page is shown, the focus put on campo, and
-    // the failure goes on.
-    void checaCampo(QWidget *campo, const std::function<void()> &check);
-    void copiaFornecedor(const host::DataSet &origem);
 
     // Set at creation, cleared at the end of the first activation.
     bool boPrimeiraAtivacao = false;
@@ -379,8 +340,6 @@ private:
     QString stTipoPratoDe;
     // While the number the server gave is written into a saved test: no check refuses it.
     bool m_gravandoNumero = false;
-    // The supplier number last refused on leaving its edit (null: none), told once.
-    QString m_inscricaoRecusada;
 
     std::unique_ptr<ParteRendimento> m_rendimento;
     std::unique_ptr<ParteDisponibilidade> m_disponibilidade;
@@ -390,4 +349,6 @@ private:
     std::unique_ptr<ParteAcompanhamento> m_acompanhamento;
     std::unique_ptr<ParteNotas> m_notas;
     std::unique_ptr<ParteDatas> m_datas;
+    std::unique_ptr<ParteProduto> m_produto;
+    std::unique_ptr<ParteFornecedor> m_fornecedor;
 };

@@ -25,6 +25,7 @@
 #include "maintenance/notas.h"
 #include "maintenance/partedatas.h"
 #include "maintenance/partenotas.h"
+#include "maintenance/parteproduto.h"
 #include "maintenance/teclado.h"
 #include "report/reltesteprodunit.h"
 
@@ -45,7 +46,7 @@ void TfrmTesteProd::sbtIncluirClick()
     if (pagina == tshFolhaDados)
         pgcPadrao->setActivePage(tshFormulario);
     if (pagina == tshFolhaDados || pagina == tshFormulario)
-        dbeCdProd->setFocus(Qt::OtherFocusReason);
+        m_produto->dbeCdProd->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmTesteProd::sbtAlterarClick()

@@ -20,6 +20,7 @@
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/detalhes.h"
 #include "maintenance/notas.h"
+#include "maintenance/parteproduto.h"
 
 #include <QCoreApplication>
 #include <memory>
@@ -69,8 +70,8 @@ Lista marcaRef(const TfrmTesteProd &t)
             .campoCodigo = "CDMARCA",
             .largura = 5,
             .campoNome = "NMMARCA",
-            .consulta = t.qryMarca,
-            .dtsConsulta = t.dtsMarca,
+            .consulta = t.produto().qryMarca,
+            .dtsConsulta = t.produto().dtsMarca,
             .chave = "MarcaRef",
             .obrigatorioNaSaida = true,
             .marcas = true};

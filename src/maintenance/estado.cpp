@@ -20,7 +20,9 @@
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/parteacompanhamento.h"
 #include "maintenance/partedisponibilidade.h"
+#include "maintenance/partefornecedor.h"
 #include "maintenance/partenotas.h"
+#include "maintenance/parteproduto.h"
 #include "maintenance/parterendimento.h"
 #include "maintenance/regrascomandos.h"
 
@@ -89,13 +91,7 @@ void TfrmTesteProd::ligaEventos()
 
 void TfrmTesteProd::mostraRegistro()
 {
-    m_inscricaoRecusada = QString();
-    const QString tipo = cdsTesteProd->isActive()
-                             ? cdsTesteProd->fieldByName(u"IDTPIJURFORN").asString()
-                             : QString();
-    if (cdsTesteProd->isActive())
-        cdsTesteProd->fieldByName(u"NRINSJURFORN")
-            .setEditMask(host::PictPess(tipo.isEmpty() ? QStringLiteral("J") : tipo));
+    m_fornecedor->mostra();
     m_rendimento->mostra();
 }
 
@@ -137,9 +133,7 @@ void TfrmTesteProd::dtsPadraoStateChange()
 
     // Product and brand of an existing test never change.
     const bool inserindo = cdsTesteProd->state() == DataSetState::Insert;
-    for (QWidget *w : std::initializer_list<QWidget *>{lblProduto, lblMarca, dbeCdProd, dbeCdMarca,
-                                                       btpProduto, btpMarca})
-        w->setEnabled(inserindo);
+    m_produto->habilita(inserindo);
     Controla_Botoes(dtsPadrao);
 }
 

@@ -1,9 +1,11 @@
 #include "maintenance/formulario.h"
 
+#include "host/pickers/btnpesquisa.h"
 #include "host/screens/screenparts.h"
 #include "host/widgets/dbdateeditplus.h"
 #include "host/widgets/dbedit.h"
 #include "host/widgets/dbradiogroup.h"
+#include "host/widgets/hosticons.h"
 #include "host/widgets/numberedit.h"
 
 #include <QFontMetrics>
@@ -87,6 +89,18 @@ void destaca(QWidget *campo)
     QPalette palette = campo->palette();
     palette.setColor(QPalette::Base, QColor(255, 255, 210));
     campo->setPalette(palette);
+}
+
+host::TBtnPesquisa *pesquisa(QWidget *parent, const char *name, QWidget *campo,
+                             const QString &titulo)
+{
+    auto *button = host::named(new host::TBtnPesquisa(parent), name);
+    button->setToolTip(QStringLiteral("Pesquisar"));
+    button->setIcon(host::hostIcon(host::HostIcon::Procurar));
+    button->setAutoRaise(true);
+    button->setAssociate(campo);
+    button->Title = titulo;
+    return button;
 }
 
 } // namespace formulario

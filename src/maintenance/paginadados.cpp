@@ -14,6 +14,8 @@
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/formulario.h"
 #include "maintenance/partedatas.h"
+#include "maintenance/partefornecedor.h"
+#include "maintenance/parteproduto.h"
 #include "maintenance/parterendimento.h"
 
 #include <QCheckBox>
@@ -29,22 +31,6 @@
 
 using host::caixaInformativa;
 using host::named;
-
-namespace {
-
-host::TBtnPesquisa *botaoPesquisa(QWidget *parent, const char *name, QWidget *campo,
-                                  const QString &titulo)
-{
-    auto *button = named(new host::TBtnPesquisa(parent), name);
-    button->setToolTip(QStringLiteral("Pesquisar"));
-    button->setIcon(host::hostIcon(host::HostIcon::Procurar));
-    button->setAutoRaise(true);
-    button->setAssociate(campo);
-    button->Title = titulo;
-    return button;
-}
-
-} // namespace
 
 void TfrmTesteProd::criaPaginaDados()
 {
@@ -67,7 +53,7 @@ void TfrmTesteProd::criaPaginaDados()
     direita->addStretch(1);
 
     auto *meio = new QHBoxLayout;
-    meio->addWidget(criaGrupoProduto(), 1);
+    meio->addWidget(m_produto->cria(), 1);
     meio->addLayout(direita);
 
     auto *layout = new QVBoxLayout(conteudo);
@@ -80,21 +66,23 @@ void TfrmTesteProd::criaPaginaDados()
 
     // The tab order follows the layout: down the left, then the validity and the approval, the
     // yield (the loss box last) and the general data.
+    const ParteProduto &produto = *m_produto;
+    const ParteRendimento &rendimento = *m_rendimento;
     QWidget *const ordem[] = {dbeResp,
-                              dbeCdProd,
+                              produto.dbeCdProd,
                               m_datas->dbdData,
-                              dbeCdMarca,
+                              produto.dbeCdMarca,
                               m_datas->dbdValidade,
                               drgAprovado,
-                              m_rendimento->nedPorcen,
-                              m_rendimento->nedDiluido,
-                              m_rendimento->dbeRenda,
-                              m_rendimento->chbPerda,
+                              rendimento.nedPorcen,
+                              rendimento.nedDiluido,
+                              rendimento.dbeRenda,
+                              rendimento.chbPerda,
                               dbeFabricante,
                               dbeTipoEmb,
                               dbeRegistro,
                               drgRotulagem,
-                              dbeNrInsc,
+                              m_fornecedor->dbeNrInsc,
                               DBRadioGroup1};
     QWidget *anterior = nullptr;
     for (QWidget *w : ordem) {
@@ -106,37 +94,6 @@ void TfrmTesteProd::criaPaginaDados()
     }
 }
 
-QWidget *TfrmTesteProd::criaGrupoProduto()
-{
-    grbProduto = named(new QGroupBox, "grbProduto");
-    lblProduto = named(new QLabel(QStringLiteral("Produto"), grbProduto), "lblProduto");
-    QLabel *lblData = m_datas->criaRotuloData(grbProduto);
-    lblMarca = named(new QLabel(QStringLiteral("Marca"), grbProduto), "lblMarca");
-    dbeCdProd = formulario::edicao(grbProduto, "dbeCdProd", dtsPadrao, "CDARVPROD", 14);
-    btpProduto = botaoPesquisa(grbProduto, "btpProduto", dbeCdProd, QStringLiteral("Produto"));
-    dbeNmProd = formulario::nome(grbProduto, "dbeNmProd", dtsPadrao, "NMPRODUTO");
-    QHBoxLayout *data = m_datas->criaData(grbProduto);
-    dbeCdMarca = formulario::edicao(grbProduto, "dbeCdMarca", dtsPadrao, "CDMARCA", 7);
-    btpMarca = botaoPesquisa(grbProduto, "btpMarca", dbeCdMarca, QStringLiteral("Marca"));
-    dbeNmMarca = formulario::nome(grbProduto, "dbeNmMarca", dtsPadrao, "NMMARCA");
-    for (QWidget *campo : std::initializer_list<QWidget *>{dbeCdProd, dbeCdMarca})
-        formulario::destaca(campo);
-
-    auto *grid = new QGridLayout(grbProduto);
-    grid->addWidget(lblProduto, 0, 0);
-    grid->addWidget(dbeCdProd, 0, 1);
-    grid->addWidget(btpProduto, 0, 2);
-    grid->addWidget(dbeNmProd, 0, 3);
-    grid->addWidget(lblData, 1, 0);
-    grid->addLayout(data, 1, 1, 1, 3);
-    grid->addWidget(lblMarca, 2, 0);
-    grid->addWidget(dbeCdMarca, 2, 1);
-    grid->addWidget(btpMarca, 2, 2);
-    grid->addWidget(dbeNmMarca, 2, 3);
-    grid->setColumnStretch(3, 1);
-    return grbProduto;
-}
-
 QWidget *TfrmTesteProd::criaGrupoEspecificacoes()
 {
     grbMarca = named(new QGroupBox(QStringLiteral("Especificações Gerais")), "grbMarca");
@@ -145,7 +102,6 @@ QWidget *TfrmTesteProd::criaGrupoEspecificacoes()
         named(new QLabel(QStringLiteral("Tipo de Embalagem/Peso"), grbMarca), "lblTipoEmb");
     lblRegistro =
         named(new QLabel(QStringLiteral("Nº Reg. Min. da Fazenda"), grbMarca), "lblRegistro");
-    lblFornecedor = named(new QLabel(QStringLiteral("Fornecedor"), grbMarca), "lblFornecedor");
     dbeFabricante = formulario::edicao(grbMarca, "dbeFabricante", dtsPadrao, "NMFABROPCTES", 40);
     dbeTipoEmb = formulario::edicao(grbMarca, "dbeTipoEmb", dtsPadrao, "NMTIPOEMBAL", 40);
     dbeRegistro = formulario::edicao(grbMarca, "dbeRegistro", dtsPadrao, "DSREGISTTEST", 30);
@@ -153,10 +109,8 @@ QWidget *TfrmTesteProd::criaGrupoEspecificacoes()
                          "drgRotulagem");
     drgRotulagem->setDataSource(dtsPadrao);
     drgRotulagem->setDataField(QStringLiteral("IDEMBDATVAL"));
-    dbeNrInsc = formulario::edicao(grbMarca, "dbeNrInsc", dtsPadrao, "NRINSJURFORN", 20);
-    btpFornecedor =
-        botaoPesquisa(grbMarca, "btpFornecedor", dbeNrInsc, QStringLiteral("Fornecedor"));
-    dbeRazSoc = formulario::nome(grbMarca, "dbeRazSoc", dtsPadrao, "NMRAZSOCFORN");
+    ParteFornecedor &fornecedor = *m_fornecedor;
+    fornecedor.cria(grbMarca);
     DBRadioGroup1 = formulario::opcoes(grbMarca, "DBRadioGroup1",
                                        QStringLiteral("De acordo Legislação Vigente"), dtsPadrao,
                                        "IDLEGIVIGE", formulario::SimNao, 2);
@@ -169,10 +123,10 @@ QWidget *TfrmTesteProd::criaGrupoEspecificacoes()
     grid->addWidget(lblRegistro, 2, 0);
     grid->addWidget(dbeRegistro, 2, 1, 1, 2);
     grid->addWidget(drgRotulagem, 2, 3);
-    grid->addWidget(lblFornecedor, 3, 0);
-    grid->addWidget(dbeNrInsc, 3, 1);
-    grid->addWidget(btpFornecedor, 3, 2);
-    grid->addWidget(dbeRazSoc, 3, 3);
+    grid->addWidget(fornecedor.lblFornecedor, 3, 0);
+    grid->addWidget(fornecedor.dbeNrInsc, 3, 1);
+    grid->addWidget(fornecedor.btpFornecedor, 3, 2);
+    grid->addWidget(fornecedor.dbeRazSoc, 3, 3);
     grid->addWidget(DBRadioGroup1, 4, 1, 1, 3, Qt::AlignLeft);
     grid->setColumnStretch(3, 1);
     return grbMarca;

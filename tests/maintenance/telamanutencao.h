@@ -13,7 +13,9 @@
 #include "maintenance/parteacompanhamento.h"
 #include "maintenance/partedatas.h"
 #include "maintenance/partedisponibilidade.h"
+#include "maintenance/partefornecedor.h"
 #include "maintenance/partenotas.h"
+#include "maintenance/parteproduto.h"
 #include "maintenance/parterendimento.h"
 
 #include <QApplication>

@@ -184,10 +184,10 @@ void TestCaminhos::confereTela()
     QCOMPARE(t.rendimento().chbPerda->isChecked(),
              !d.fieldByName(u"VRRENDATUTES").isNull() && valor < 1);
     const QString numero = d.fieldByName(u"NRINSJURFORN").asString();
-    QCOMPARE(t.dbeNrInsc->text().trimmed(), numero.trimmed());
+    QCOMPARE(t.fornecedor().dbeNrInsc->text().trimmed(), numero.trimmed());
     const QString tipo = d.fieldByName(u"IDTPIJURFORN").asString();
     if (!numero.trimmed().isEmpty())
-        QCOMPARE(t.dbeNrInsc->displayText(),
+        QCOMPARE(t.fornecedor().dbeNrInsc->displayText(),
                  host::EditMask(host::PictPess(tipo.isEmpty() ? QStringLiteral("J") : tipo))
                      .formatText(numero));
 }
@@ -249,10 +249,10 @@ void TestCaminhos::paginaDeDados()
         t.sbtIncluir->click();
         QCOMPARE(t.cdsTesteProd->state(), DataSetState::Insert);
         par = parNovo();
-        digita(t.dbeCdProd, par.first);
-        sai(t.dbeCdProd);
-        digita(t.dbeCdMarca, par.second);
-        sai(t.dbeCdMarca);
+        digita(t.produto().dbeCdProd, par.first);
+        sai(t.produto().dbeCdProd);
+        digita(t.produto().dbeCdMarca, par.second);
+        sai(t.produto().dbeCdMarca);
         QCOMPARE(prompter().errors(), QStringList());
     } else {
         QVERIFY(vaiPara(alvo));
@@ -429,19 +429,19 @@ void TestCaminhos::fornecedorRecusado()
     QVERIFY(vaiPara(Ganho));
     t.mnuFormulario->trigger();
     t.sbtAlterar->click();
-    apaga(t.dbeNrInsc);
-    QTest::keyClicks(t.dbeNrInsc, QStringLiteral("99888777000166"));
+    apaga(t.fornecedor().dbeNrInsc);
+    QTest::keyClicks(t.fornecedor().dbeNrInsc, QStringLiteral("99888777000166"));
     prompter().clear();
-    sai(t.dbeNrInsc);
+    sai(t.fornecedor().dbeNrInsc);
     QCOMPARE(prompter().errors(), QStringList{aviso});
-    QCOMPARE(QApplication::focusWidget(), t.dbeNrInsc);
-    sai(t.dbeNrInsc);
+    QCOMPARE(QApplication::focusWidget(), t.fornecedor().dbeNrInsc);
+    sai(t.fornecedor().dbeNrInsc);
     foca(t.dbeResp);
     QCOMPARE(prompter().errors(), QStringList{aviso});
-    QCOMPARE(QApplication::focusWidget(), t.dbeNrInsc);
-    apaga(t.dbeNrInsc);
-    QTest::keyClicks(t.dbeNrInsc, QStringLiteral("99888777000247"));
-    sai(t.dbeNrInsc);
+    QCOMPARE(QApplication::focusWidget(), t.fornecedor().dbeNrInsc);
+    apaga(t.fornecedor().dbeNrInsc);
+    QTest::keyClicks(t.fornecedor().dbeNrInsc, QStringLiteral("99888777000247"));
+    sai(t.fornecedor().dbeNrInsc);
     QCOMPARE(prompter().errors(), (QStringList{aviso, aviso}));
     prompter().clear();
     prompter().queueYes();
@@ -449,7 +449,8 @@ void TestCaminhos::fornecedorRecusado()
     QCOMPARE(prompter().errors(), QStringList());
     QCOMPARE(prompter().texts(host::ScriptedPrompter::Kind::Confirmation).size(), 1);
     QCOMPARE(t.cdsTesteProd->state(), DataSetState::Browse);
-    QCOMPARE(t.dbeNrInsc->text(), t.cdsTesteProd->fieldByName(u"NRINSJURFORN").asString());
+    QCOMPARE(t.fornecedor().dbeNrInsc->text(),
+             t.cdsTesteProd->fieldByName(u"NRINSJURFORN").asString());
 }
 
 void TestCaminhos::copiadoNaoMudaComDelete()

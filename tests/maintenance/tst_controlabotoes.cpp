@@ -252,8 +252,9 @@ void TestControlaBotoes::paginasEMenus()
         QCOMPARE(item->isEnabled(), esperado);
         QCOMPARE(item->isChecked(), t.pgcPadrao->activePage() == pagina);
     }
-    for (QWidget *w : std::initializer_list<QWidget *>{t.lblProduto, t.lblMarca, t.dbeCdProd,
-                                                       t.dbeCdMarca, t.btpProduto, t.btpMarca})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             t.produto().lblProduto, t.produto().lblMarca, t.produto().dbeCdProd,
+             t.produto().dbeCdMarca, t.produto().btpProduto, t.produto().btpMarca})
         QVERIFY2(w->isEnabled() == produtoEMarca, qPrintable(w->objectName()));
     QCOMPARE(t.mnuFiltrar->isEnabled(), filtrar);
     QCOMPARE(t.sbtFiltrar->isEnabled(), filtrar);

@@ -99,9 +99,9 @@ void TestPaginas::mostraOTesteAtual()
     const data::ClientDataSet &d = *t.cdsTesteProd;
     const auto texto = [&d](const char *field) { return d.fieldByName(field).displayText(); };
     QCOMPARE(t.dbeResp->text(), texto("NMRESPTESTE"));
-    QCOMPARE(t.dbeNmProd->text(), texto("NMPRODUTO"));
-    QCOMPARE(t.dbeNmMarca->text(), texto("NMMARCA"));
-    QCOMPARE(t.dbeRazSoc->text(), texto("NMRAZSOCFORN"));
+    QCOMPARE(t.produto().dbeNmProd->text(), texto("NMPRODUTO"));
+    QCOMPARE(t.produto().dbeNmMarca->text(), texto("NMMARCA"));
+    QCOMPARE(t.fornecedor().dbeRazSoc->text(), texto("NMRAZSOCFORN"));
     QCOMPARE(t.dbeFabricante->text(), texto("NMFABROPCTES"));
     QCOMPARE(t.rendimento().dbeRenda->text(), texto("DSRENDATUAL"));
     QCOMPARE(t.datas().dbdData->GetDate(), d.fieldByName(u"DTTESTE").asDateTime());
@@ -118,8 +118,9 @@ void TestPaginas::mostraOTesteAtual()
     QCOMPARE(t.drgTeste->value(), d.fieldByName(u"IDTESTBROM").asString());
     QCOMPARE(t.datas().dbeTempo->text(), d.fieldByName(u"HRTEMPOELAB").asString());
     // Name boxes and weekday boxes are for reading only.
-    for (QWidget *w : std::initializer_list<QWidget *>{t.dbeNmProd, t.dbeNmMarca, t.dbeRazSoc,
-                                                       t.datas().edtData, t.datas().edtValidade})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             t.produto().dbeNmProd, t.produto().dbeNmMarca, t.fornecedor().dbeRazSoc,
+             t.datas().edtData, t.datas().edtValidade})
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
     QCOMPARE(d.state(), host::DataSetState::Browse);
     QCOMPARE(m_env.prompter().errors(), QStringList());

@@ -77,9 +77,9 @@ void TestServidores::novoTeste(const QString &produto, const QString &marca,
     QApplication::setActiveWindow(t.window());
     t.mnuFolhaDados->trigger();
     t.sbtIncluir->click();
-    QTest::keyClicks(t.dbeCdProd, produto);
-    sai(t.dbeCdProd);
-    digita(t.dbeCdMarca, marca);
+    QTest::keyClicks(t.produto().dbeCdProd, produto);
+    sai(t.produto().dbeCdProd);
+    digita(t.produto().dbeCdMarca, marca);
     t.mnuFormulario->trigger();
     apaga(t.dbeResp);
     QTest::keyClicks(t.dbeResp, responsavel);
