@@ -21,6 +21,7 @@
 #include "host/widgets/dbtext.h"
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/parteacompanhamento.h"
+#include "maintenance/partecriterios.h"
 #include "maintenance/partedatas.h"
 #include "maintenance/partedisponibilidade.h"
 #include "maintenance/parteexclusao.h"
@@ -39,9 +40,7 @@
 TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     : host::TfrmPadrao(parent), cdsTesteProd(new data::ClientDataSet(this)),
       cdsParamPzn(new data::ClientDataSet(this)), cdsObservacao(new data::ClientDataSet(this)),
-      cdsTipoPrato(new data::ClientDataSet(this)), cdsMarcTest(new data::ClientDataSet(this)),
       cdsCustoBen(new data::ClientDataSet(this)), dtsObservacao(new host::DataSource(this)),
-      dtsTipoPrat(new host::DataSource(this)), dtsMarcRef(new host::DataSource(this)),
       dtsCustoBen(new host::DataSource(this)), netTesteProd(new host::TNetConnection(this)),
       netQualidFornec(new host::TNetConnection(this)), lstTesteProd(new data::ListStream(this))
 {
@@ -70,6 +69,7 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     criaDatasets();
     m_produto = std::make_unique<ParteProduto>(*this);
     m_fornecedor = std::make_unique<ParteFornecedor>(*this);
+    m_criterios = std::make_unique<ParteCriterios>(*this);
     netTesteProd->setObjectName(QStringLiteral("netTesteProd"));
     netTesteProd->setServerName(data::RdmTesteProd);
     netQualidFornec->setObjectName(QStringLiteral("netQualidFornec"));
@@ -118,7 +118,8 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
 TfrmTesteProd::~TfrmTesteProd()
 {
     // No state change of a detail dataset reaches the screen while it is being destroyed.
-    for (host::DataSource *ds : {dtsObservacao, dtsTipoPrat, dtsMarcRef, dtsCustoBen})
+    for (host::DataSource *ds :
+         {dtsObservacao, m_criterios->dtsTipoPrat, m_criterios->dtsMarcRef, dtsCustoBen})
         ds->OnStateChange = nullptr;
 }
 
@@ -127,21 +128,18 @@ void TfrmTesteProd::criaDatasets()
     data::declareTesteProd(*cdsTesteProd);
     data::declareParamPzn(*cdsParamPzn);
     data::declareObservacao(*cdsObservacao);
-    data::declareTipoPrato(*cdsTipoPrato);
-    data::declareMarcTest(*cdsMarcTest);
     data::declareCustoBen(*cdsCustoBen);
     dtsPadrao->setDataSet(cdsTesteProd);
     const std::pair<data::ClientDataSet *, const char *> datasets[] = {
-        {cdsTesteProd, "cdsTesteProd"},   {cdsParamPzn, "cdsParamPzn"},
-        {cdsObservacao, "cdsObservacao"}, {cdsTipoPrato, "cdsTipoPrato"},
-        {cdsMarcTest, "cdsMarcTest"},     {cdsCustoBen, "cdsCustoBen"},
+        {cdsTesteProd, "cdsTesteProd"},
+        {cdsParamPzn, "cdsParamPzn"},
+        {cdsObservacao, "cdsObservacao"},
+        {cdsCustoBen, "cdsCustoBen"},
     };
     for (const auto &[dataSet, name] : datasets)
         dataSet->setObjectName(QLatin1String(name));
     const std::tuple<host::DataSource *, data::ClientDataSet *, const char *> sources[] = {
         {dtsObservacao, cdsObservacao, "dtsObservacao"},
-        {dtsTipoPrat, cdsTipoPrato, "dtsTipoPrat"},
-        {dtsMarcRef, cdsMarcTest, "dtsMarcRef"},
         {dtsCustoBen, cdsCustoBen, "dtsCustoBen"},
     };
     for (const auto &[source, dataSet, name] : sources) {

@@ -20,6 +20,7 @@ class QPainter;
 class QRect;
 class QScrollArea;
 class ParteAcompanhamento;
+class ParteCriterios;
 class ParteDatas;
 class ParteDisponibilidade;
 class ParteExclusao;
@@ -93,16 +94,12 @@ public:
     void pgcPadraoChange() override;
     void mnuProdutoClick();
     void mnuObservacaoClick();
-    void pgcRendimentoChange();
     void cdsTesteProdAfterScroll();
     void cdsTesteProdBeforeEdit();
     // True when the current test was copied from another one (read-only here).
     bool testeCopiado() const;
-    // The criteria page is shown; the list, its source and its grid of the sub-page shown.
+    // The criteria page is shown.
     bool paginaCriterio() const;
-    data::ClientDataSet *cdsCriterio() const;
-    host::DataSource *dtsCriterio() const;
-    host::TDBGrid *gradeCriterio() const;
 
     // ---- commands
     void sbtIncluirClick() override;
@@ -130,19 +127,6 @@ public:
 
     // ---- list pictures
     void dbgPadraoDrawColumnCell(QPainter *painter, const QRect &rect, host::TColumn &column);
-
-    // ---- criteria lists: dish types and reference brands
-    // The code checks; with obrigatorio an empty code is refused.
-    void Vd_TipoPrato(bool obrigatorio);
-    void Vd_MarcaRef(bool obrigatorio);
-    void cdsTipoPratoCDTIPOPRATChange();
-    void cdsMarcTestCDMARCAChange();
-    void dtsTipoPratStateChange();
-    void dtsMarcRefStateChange();
-    void dbgTipoPratoEnter();
-    void dbgMarcaEnter();
-    void mnuTipoPratoClick();
-    void mnuMarcaRefClick();
 
     // ---- observation and cost-benefit notes
     void cdsObservacaoBeforeEdit();
@@ -204,6 +188,8 @@ public:
     // The product and the brand (parteproduto), the supplier (partefornecedor).
     ParteProduto &produto() const { return *m_produto; }
     ParteFornecedor &fornecedor() const { return *m_fornecedor; }
+    // The criteria lists: dish types and reference brands (partecriterios).
+    ParteCriterios &criterios() const { return *m_criterios; }
     // Runs a check of the data page: on failure the page is shown, the focus put on campo, and
     // the failure goes on.
     void checaCampo(QWidget *campo, const std::function<void()> &check);
@@ -221,12 +207,8 @@ public:
     data::ClientDataSet *cdsTesteProd;
     data::ClientDataSet *cdsParamPzn;
     data::ClientDataSet *cdsObservacao;
-    data::ClientDataSet *cdsTipoPrato;
-    data::ClientDataSet *cdsMarcTest;
     data::ClientDataSet *cdsCustoBen;
     host::DataSource *dtsObservacao;
-    host::DataSource *dtsTipoPrat;
-    host::DataSource *dtsMarcRef;
     host::DataSource *dtsCustoBen;
     host::TNetConnection *netTesteProd;
     host::TNetConnection *netQualidFornec;
@@ -267,22 +249,12 @@ public:
     host::TDBRadioGroup *drgTeste;
 
     // "Observação" and "Critério de Análise".
-    host::TPageControl *pgcRendimento;
-    QWidget *tshTipoPrat;
-    QWidget *tshMarcRef;
-    host::TDBGrid *dbgTipoPrato;
-    host::TDBGrid *dbgMarca;
-    // Lookup of the dish-type codes (the reference brands share qryMarca with the test's brand).
-    host::TADOIBQuery *qryPesqTipoPrat;
-    host::DataSource *dtsPesqTipoPrat;
 
     // Menus and toolbar.
     QAction *mnuProduto;
     QAction *mnuObservacao;
     QAction *mnuFotos;
     QMenu *mnuCriterio;
-    QAction *mnuTipoPrato;
-    QAction *mnuMarcaRef;
     QAction *mnuFiltrar;
     QAction *mnuCadAutomatico;
     QToolButton *sbtFiltrar;
@@ -334,10 +306,8 @@ private:
 
     // Set at creation, cleared at the end of the first activation.
     bool boPrimeiraAtivacao = false;
-    // The test each criteria dataset was last loaded for: they are fetched once per test.
+    // The test the cost-benefit note was last loaded for: it is fetched once per test.
     QString stCustoBenDe;
-    QString stMarcTestDe;
-    QString stTipoPratoDe;
     // While the number the server gave is written into a saved test: no check refuses it.
     bool m_gravandoNumero = false;
 
@@ -351,4 +321,5 @@ private:
     std::unique_ptr<ParteDatas> m_datas;
     std::unique_ptr<ParteProduto> m_produto;
     std::unique_ptr<ParteFornecedor> m_fornecedor;
+    std::unique_ptr<ParteCriterios> m_criterios;
 };

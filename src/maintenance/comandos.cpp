@@ -23,6 +23,7 @@
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/criterios.h"
 #include "maintenance/notas.h"
+#include "maintenance/partecriterios.h"
 #include "maintenance/partedatas.h"
 #include "maintenance/partenotas.h"
 #include "maintenance/parteproduto.h"
@@ -37,8 +38,8 @@ using host::DataSetState;
 void TfrmTesteProd::sbtIncluirClick()
 {
     if (paginaCriterio()) {
-        if (cdsCriterio()->state() == DataSetState::Browse)
-            cdsCriterio()->insert();
+        if (m_criterios->cdsCriterio()->state() == DataSetState::Browse)
+            m_criterios->cdsCriterio()->insert();
         return;
     }
     QWidget *pagina = pgcPadrao->activePage();
@@ -75,8 +76,8 @@ void TfrmTesteProd::sbtAlterarClick()
 void TfrmTesteProd::sbtProcurarClick()
 {
     if (paginaCriterio()) {
-        if (cdsCriterio()->isActive())
-            host::Procura(cdsCriterio());
+        if (m_criterios->cdsCriterio()->isActive())
+            host::Procura(m_criterios->cdsCriterio());
     } else if (pgcPadrao->activePage() != tshObservacao) {
         host::TfrmPadrao::sbtProcurarClick();
     }
@@ -96,16 +97,8 @@ void TfrmTesteProd::sbtVerificarClick()
                            data::GetCustoBen(*netTesteProd, host::AviLoading, nrTeste));
             stCustoBenDe = nrTeste;
         }
-    } else if (cdsCriterio()->state() == DataSetState::Browse) {
-        if (cdsCriterio() == cdsMarcTest) {
-            data::loadInto(*cdsMarcTest,
-                           data::GetMarcTest(*netTesteProd, host::AviLoading, nrTeste));
-            stMarcTestDe = nrTeste;
-        } else {
-            data::loadInto(*cdsTipoPrato,
-                           data::GetTipoPrato(*netTesteProd, host::AviLoading, nrTeste));
-            stTipoPratoDe = nrTeste;
-        }
+    } else if (m_criterios->cdsCriterio()->state() == DataSetState::Browse) {
+        m_criterios->recarrega(nrTeste);
     }
 }
 
@@ -117,7 +110,7 @@ void TfrmTesteProd::sbtCancelarClick()
     }
     data::ClientDataSet *d = pgcPadrao->activePage() == tshObservacao ? cdsObservacao
                              : m_notas->dreCustoBen->hasFocus()       ? cdsCustoBen
-                                                                      : cdsCriterio();
+                                                                      : m_criterios->cdsCriterio();
     if (d->isEditing() &&
         msgMensagensPadroes.ShowMsg(QStringLiteral("Canc"),
                                     host::MessageKind::DestructiveConfirmation) == host::mrYes)
@@ -160,7 +153,7 @@ void TfrmTesteProd::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
         return;
     QWidget *foco = QApplication::focusWidget();
     host::TDBGrid *grade = nullptr;
-    for (host::TDBGrid *g : {dbgTipoPrato, dbgMarca}) {
+    for (host::TDBGrid *g : {m_criterios->dbgTipoPrato, m_criterios->dbgMarca}) {
         if (foco && (foco == g || g->isAncestorOf(foco)))
             grade = g;
     }

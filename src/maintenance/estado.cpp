@@ -19,6 +19,7 @@
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/parteacompanhamento.h"
+#include "maintenance/partecriterios.h"
 #include "maintenance/partedisponibilidade.h"
 #include "maintenance/partefornecedor.h"
 #include "maintenance/partenotas.h"
@@ -59,21 +60,6 @@ bool TfrmTesteProd::paginaPrincipal() const
 {
     QWidget *page = pgcPadrao->activePage();
     return page == tshFolhaDados || page == tshFormulario || page == tshProduto;
-}
-
-data::ClientDataSet *TfrmTesteProd::cdsCriterio() const
-{
-    return pgcRendimento->activePage() == tshMarcRef ? cdsMarcTest : cdsTipoPrato;
-}
-
-host::DataSource *TfrmTesteProd::dtsCriterio() const
-{
-    return pgcRendimento->activePage() == tshMarcRef ? dtsMarcRef : dtsTipoPrat;
-}
-
-host::TDBGrid *TfrmTesteProd::gradeCriterio() const
-{
-    return pgcRendimento->activePage() == tshMarcRef ? dbgMarca : dbgTipoPrato;
 }
 
 void TfrmTesteProd::ligaEventos()
@@ -140,11 +126,11 @@ void TfrmTesteProd::dtsPadraoStateChange()
 void TfrmTesteProd::Controla_Botoes(host::DataSource *ds)
 {
     using regrascomandos::Fonte;
-    const Fonte fonte = ds == dtsObservacao ? Fonte::Observacao
-                        : ds == dtsTipoPrat ? Fonte::TipoPrato
-                        : ds == dtsMarcRef  ? Fonte::MarcaRef
-                        : ds == dtsCustoBen ? Fonte::CustoBen
-                                            : Fonte::Padrao;
+    const Fonte fonte = ds == dtsObservacao              ? Fonte::Observacao
+                        : ds == m_criterios->dtsTipoPrat ? Fonte::TipoPrato
+                        : ds == m_criterios->dtsMarcRef  ? Fonte::MarcaRef
+                        : ds == dtsCustoBen              ? Fonte::CustoBen
+                                                         : Fonte::Padrao;
     const regrascomandos::Comandos c = regrascomandos::comandos(
         {fonte, ds->state(), temLinhas(ds->dataSet()), pgcPadrao->activePage() == tshFolhaDados,
          testeCopiado(), temLinhas(cdsTesteProd)});
@@ -188,7 +174,7 @@ void TfrmTesteProd::pgcPadraoChange()
 {
     host::TfrmPadrao::pgcPadraoChange();
     if (paginaCriterio()) {
-        gradeCriterio()->setFocus(Qt::OtherFocusReason);
+        m_criterios->gradeCriterio()->setFocus(Qt::OtherFocusReason);
         carregaCriterios();
         if (testeCopiado())
             desligaInclusaoCopiado();
@@ -209,7 +195,7 @@ void TfrmTesteProd::pgcPadraoChange()
             habilitaAlteracao();
     }
     if (paginaCriterio())
-        Controla_Botoes(dtsCriterio());
+        Controla_Botoes(m_criterios->dtsCriterio());
 }
 
 void TfrmTesteProd::mnuProdutoClick()
@@ -233,19 +219,11 @@ void TfrmTesteProd::carregaCriterios()
     const QString nrTeste = cdsTesteProd->fieldByName(u"NRTESTEPROD").asString();
     // One animation over the three loads, hidden also when one of them fails.
     const host::BusyGuard busy(host::AviLoading);
-    const std::tuple<data::ClientDataSet *, QString *,
-                     host::CallResult (*)(host::TNetConnection &, int, const QString &)>
-        cargas[] = {
-            {cdsCustoBen, &stCustoBenDe, &data::GetCustoBen},
-            {cdsMarcTest, &stMarcTestDe, &data::GetMarcTest},
-            {cdsTipoPrato, &stTipoPratoDe, &data::GetTipoPrato},
-        };
-    for (const auto &[dataSet, carregadoDe, metodo] : cargas) {
-        if (dataSet->isActive() && *carregadoDe == nrTeste)
-            continue;
-        data::loadInto(*dataSet, metodo(*netTesteProd, host::AviLoading, nrTeste));
-        *carregadoDe = nrTeste;
+    if (!cdsCustoBen->isActive() || stCustoBenDe != nrTeste) {
+        data::loadInto(*cdsCustoBen, data::GetCustoBen(*netTesteProd, host::AviLoading, nrTeste));
+        stCustoBenDe = nrTeste;
     }
+    m_criterios->carrega(nrTeste);
 }
 
 void TfrmTesteProd::carregaObservacao()

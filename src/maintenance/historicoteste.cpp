@@ -9,6 +9,7 @@
 #include "host/widgets/dbradiogroup.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/formulario.h"
+#include "maintenance/partecriterios.h"
 #include "maintenance/partenotas.h"
 
 #include <QAction>
@@ -92,9 +93,9 @@ QString TfrmTesteProd::rotuloHistorico(const QString &tabela, const QString &cam
     if (tabela == u"CUSBENTEST")
         return m_notas->grpCustoBen->title();
     if (tabela == u"TPPRATTEST")
-        return semAtalho(mnuTipoPrato->text());
+        return semAtalho(m_criterios->mnuTipoPrato->text());
     if (tabela == u"MARCTESTPR")
-        return semAtalho(mnuMarcaRef->text());
+        return semAtalho(m_criterios->mnuMarcaRef->text());
     if (tabela == u"FOTOTESTEPROD")
         return campo == u"DSLEGENDA" ? QStringLiteral("Legenda da Foto") : QStringLiteral("Foto");
     if (tabela == u"PZNMARPROD")

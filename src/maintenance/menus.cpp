@@ -5,6 +5,7 @@
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/figuras.h"
+#include "maintenance/partecriterios.h"
 #include "maintenance/partedisponibilidade.h"
 
 #include <QAction>
@@ -20,15 +21,10 @@ void TfrmTesteProd::criaMenus()
                                 QStringLiteral("&Observação"), [this] { mnuObservacaoClick(); });
     mnuCriterio = mnuOperacao->addMenu(QStringLiteral("Critério de &Análise"));
     mnuCriterio->setObjectName(QStringLiteral("mnuCriterio"));
-    mnuTipoPrato = addMenuItem(mnuCriterio, QStringLiteral("mnuTipoPrato"),
-                               QStringLiteral("&Tipo de Prato"), [this] { mnuTipoPratoClick(); });
-    mnuMarcaRef =
-        addMenuItem(mnuCriterio, QStringLiteral("mnuMarcaRef"),
-                    QStringLiteral("&Marca de Referência"), [this] { mnuMarcaRefClick(); });
-    for (QAction *item : {mnuProduto, mnuObservacao, mnuTipoPrato, mnuMarcaRef})
+    m_criterios->criaMenus(mnuCriterio);
+    for (QAction *item : {mnuProduto, mnuObservacao})
         item->setCheckable(true);
     mnuCriterio->menuAction()->setCheckable(true);
-    mnuTipoPrato->setChecked(true);
 
     // Maintenance menu: after the base's items.
     mnuManutencao->addSeparator();
@@ -58,8 +54,4 @@ void TfrmTesteProd::criaMenus()
                 [this, handler] { host::guarded([this, handler] { (this->*handler)(); }); });
 
     m_disponibilidade->criaMenu();
-
-    // The user turning a sub-page; the menu items run the sub-page change themselves.
-    connect(pgcRendimento, &host::TPageControl::pageChanged, this,
-            [this] { host::guarded([this] { pgcRendimentoChange(); }); });
 }

@@ -11,6 +11,7 @@
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/detalhes.h"
+#include "maintenance/partecriterios.h"
 #include "maintenance/partenotas.h"
 
 #include <QAction>
@@ -94,14 +95,16 @@ void TfrmTesteProd::dtsObservacaoStateChange()
 
 void TfrmTesteProd::dtsCustoBenStateChange()
 {
-    detalhes::travaPaginas(cdsCustoBen->isEditing(), {
-                                                         {pgcPadrao, tshFolhaDados, mnuFolhaDados},
-                                                         {pgcPadrao, tshFormulario, mnuFormulario},
-                                                         {pgcPadrao, tshProduto, mnuProduto},
-                                                         {pgcPadrao, tshObservacao, mnuObservacao},
-                                                         {pgcRendimento, tshTipoPrat, mnuTipoPrato},
-                                                         {pgcRendimento, tshMarcRef, mnuMarcaRef},
-                                                     });
+    detalhes::travaPaginas(
+        cdsCustoBen->isEditing(),
+        {
+            {pgcPadrao, tshFolhaDados, mnuFolhaDados},
+            {pgcPadrao, tshFormulario, mnuFormulario},
+            {pgcPadrao, tshProduto, mnuProduto},
+            {pgcPadrao, tshObservacao, mnuObservacao},
+            {m_criterios->pgcRendimento, m_criterios->tshTipoPrat, m_criterios->mnuTipoPrato},
+            {m_criterios->pgcRendimento, m_criterios->tshMarcRef, m_criterios->mnuMarcaRef},
+        });
     Controla_Botoes(dtsCustoBen);
 }
 

@@ -10,6 +10,7 @@
 #include "maintenance/criterios.h"
 #include "maintenance/formulario.h"
 #include "maintenance/notas.h"
+#include "maintenance/partecriterios.h"
 #include "maintenance/partedatas.h"
 #include "maintenance/partenotas.h"
 
@@ -79,25 +80,7 @@ void TfrmTesteProd::criaPaginaCriterio()
 {
     tshRendimento = addPage(QStringLiteral("tshRendimento"), QStringLiteral("Critério de Análise"));
     auto *conteudo = new QWidget;
-    pgcRendimento = named(new host::TPageControl(conteudo), "pgcRendimento");
-    // The sub-pages are turned with the mouse or the menu; Tab goes from grid to note.
-    pgcRendimento->setFocusPolicy(Qt::NoFocus);
-    pgcRendimento->tabBar()->setFocusPolicy(Qt::NoFocus);
-    tshTipoPrat = named(new QWidget(pgcRendimento), "tshTipoPrat");
-    tshMarcRef = named(new QWidget(pgcRendimento), "tshMarcRef");
-    pgcRendimento->addTab(tshTipoPrat, QStringLiteral("Tipo de Prato"));
-    pgcRendimento->addTab(tshMarcRef, QStringLiteral("Marca de Referência"));
-    const std::tuple<QWidget *, host::TDBGrid **, const char *, host::DataSource *> grades[] = {
-        {tshTipoPrat, &dbgTipoPrato, "dbgTipoPrato", dtsTipoPrat},
-        {tshMarcRef, &dbgMarca, "dbgMarca", dtsMarcRef},
-    };
-    for (const auto &[page, grid, name, source] : grades) {
-        *grid = named(new host::TDBGrid(page), name);
-        (*grid)->setDataSource(source);
-        auto *layout = new QVBoxLayout(page);
-        layout->setContentsMargins(2, 2, 2, 2);
-        layout->addWidget(*grid);
-    }
+    host::TPageControl *pgcRendimento = m_criterios->cria(conteudo);
 
     QGroupBox *grpCustoBen = m_notas->criaCustoBen(conteudo);
 
@@ -107,6 +90,5 @@ void TfrmTesteProd::criaPaginaCriterio()
     layout->addWidget(grpCustoBen, 3);
     rolagem(tshRendimento)->setWidget(conteudo);
 
-    criterios::liga(*this);
     notas::liga(*this);
 }

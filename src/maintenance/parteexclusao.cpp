@@ -11,6 +11,7 @@
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/criterios.h"
+#include "maintenance/partecriterios.h"
 #include "maintenance/partenotas.h"
 
 #include <QCoreApplication>
@@ -40,7 +41,7 @@ bool ParteExclusao::temCopias() const
 void ParteExclusao::exclui()
 {
     if (t.paginaCriterio()) {
-        data::ClientDataSet *d = t.cdsCriterio();
+        data::ClientDataSet *d = t.criterios().cdsCriterio();
         if (d->state() != DataSetState::Browse || d->isEmpty() ||
             !sim(t.msgMensagensPadroes, QStringLiteral("Excl")))
             return;

@@ -3,6 +3,7 @@
 #include "host/widgets/dbgrid.h"
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
+#include "maintenance/partecriterios.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -55,8 +56,8 @@ void trata(TfrmTesteProd &tela, int &key, Qt::KeyboardModifiers shift)
     const Qt::KeyboardModifiers mods = shift & ~Qt::KeypadModifier;
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (enter && mods == Qt::ControlModifier) {
-        if (dentro(foco, tela.dbgTipoPrato) || dentro(foco, tela.dbgMarca) ||
-            !tela.sbtConfirmar->isEnabled())
+        if (dentro(foco, tela.criterios().dbgTipoPrato) ||
+            dentro(foco, tela.criterios().dbgMarca) || !tela.sbtConfirmar->isEnabled())
             return;
         key = 0;
         tela.sbtConfirmarClick();

@@ -11,6 +11,7 @@
 #include "host/widgets/widgetroutines.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/parteacompanhamento.h"
+#include "maintenance/partecriterios.h"
 #include "maintenance/partedatas.h"
 #include "maintenance/partedisponibilidade.h"
 #include "maintenance/partefornecedor.h"

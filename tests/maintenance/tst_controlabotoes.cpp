@@ -55,8 +55,8 @@ void TestControlaBotoes::initTestCase()
 void TestControlaBotoes::init()
 {
     TfrmTesteProd &t = tela();
-    for (data::ClientDataSet *d :
-         {t.cdsTesteProd, t.cdsObservacao, t.cdsTipoPrato, t.cdsMarcTest, t.cdsCustoBen}) {
+    for (data::ClientDataSet *d : {t.cdsTesteProd, t.cdsObservacao, t.criterios().cdsTipoPrato,
+                                   t.criterios().cdsMarcTest, t.cdsCustoBen}) {
         if (d->isEditing())
             d->cancel();
     }
@@ -95,8 +95,8 @@ void TestControlaBotoes::mostraPagina(const QString &pagina)
                     : pagina == u"tshFormulario" ? t.mnuFormulario
                     : pagina == u"tshProduto"    ? t.mnuProduto
                     : pagina == u"tshObservacao" ? t.mnuObservacao
-                    : pagina == u"tshMarcRef"    ? t.mnuMarcaRef
-                                                 : t.mnuTipoPrato;
+                    : pagina == u"tshMarcRef"    ? t.criterios().mnuMarcaRef
+                                                 : t.criterios().mnuTipoPrato;
     item->trigger();
 }
 
@@ -282,7 +282,7 @@ void TestControlaBotoes::copiadoNaoAlteraNasPaginasPrincipais()
     QVERIFY(t.anotacoes().fpnObservacao->buttonsEnabled());
     // On the criteria page the copied test's grids take no new, changed or deleted rows.
     QVERIFY(vaiPara(TesteCopiado));
-    t.mnuTipoPrato->trigger();
+    t.criterios().mnuTipoPrato->trigger();
     QCOMPARE(habilitados().left(3).contains(QLatin1Char('I')), false);
     QVERIFY(!t.sbtExcluir->isEnabled());
 }
@@ -293,7 +293,8 @@ void TestControlaBotoes::rendimentoSoNaLista()
     t.mnuFolhaDados->trigger();
     const ParteDisponibilidade &r = t.disponibilidade();
     QVERIFY(r.mnuDispolRend->isEnabled());
-    for (QAction *item : {t.mnuFormulario, t.mnuProduto, t.mnuObservacao, t.mnuTipoPrato}) {
+    for (QAction *item :
+         {t.mnuFormulario, t.mnuProduto, t.mnuObservacao, t.criterios().mnuTipoPrato}) {
         item->trigger();
         QVERIFY2(!r.mnuDispolRend->isEnabled(), qPrintable(item->objectName()));
         QVERIFY(!r.sbtDispolRend->isEnabled());

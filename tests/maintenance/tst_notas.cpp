@@ -95,7 +95,7 @@ host::TDBRichEdit &TestNotas::abre(bool custoBen, const QString &nrTeste)
 {
     TfrmTesteProd &t = tela();
     [&] { QVERIFY(vaiPara(nrTeste)); }();
-    (custoBen ? t.mnuTipoPrato : t.mnuObservacao)->trigger();
+    (custoBen ? t.criterios().mnuTipoPrato : t.mnuObservacao)->trigger();
     host::TDBRichEdit &editor =
         custoBen ? *t.anotacoes().dreCustoBen : *t.anotacoes().dreObservacao;
     editor.setFocus();
@@ -215,8 +215,10 @@ void TestNotas::telaTravadaDuranteEdicao()
     const std::tuple<host::TPageControl *, QWidget *, QAction *, bool> outras[] = {
         {t.pgcPadrao, t.tshObservacao, t.mnuObservacao, custoBen},
         {t.pgcPadrao, t.tshRendimento, t.mnuCriterio->menuAction(), !custoBen},
-        {t.pgcRendimento, t.tshTipoPrat, t.mnuTipoPrato, custoBen},
-        {t.pgcRendimento, t.tshMarcRef, t.mnuMarcaRef, custoBen},
+        {t.criterios().pgcRendimento, t.criterios().tshTipoPrat, t.criterios().mnuTipoPrato,
+         custoBen},
+        {t.criterios().pgcRendimento, t.criterios().tshMarcRef, t.criterios().mnuMarcaRef,
+         custoBen},
     };
     const auto conferir = [&](bool editando) {
         for (const auto &[pagina, item] : principais) {
@@ -245,8 +247,8 @@ void TestNotas::focoNoCustoBenTrocaOsComandos()
 {
     TfrmTesteProd &t = tela();
     QVERIFY(vaiPara(TesteManual));
-    t.mnuTipoPrato->trigger();
-    QTRY_VERIFY(t.dbgTipoPrato->hasFocus());
+    t.criterios().mnuTipoPrato->trigger();
+    QTRY_VERIFY(t.criterios().dbgTipoPrato->hasFocus());
     // The grid: rows are added, never changed.
     QVERIFY(t.sbtIncluir->isEnabled());
     QVERIFY(!t.sbtAlterar->isEnabled());
@@ -255,7 +257,7 @@ void TestNotas::focoNoCustoBenTrocaOsComandos()
     QTRY_VERIFY(t.anotacoes().dreCustoBen->hasFocus());
     QVERIFY(!t.sbtIncluir->isEnabled());
     QVERIFY(t.sbtAlterar->isEnabled());
-    t.dbgTipoPrato->setFocus();
+    t.criterios().dbgTipoPrato->setFocus();
     QTRY_VERIFY(t.sbtIncluir->isEnabled());
     QVERIFY(!t.sbtAlterar->isEnabled());
 }

@@ -166,8 +166,8 @@ void TestPaginas::criteriosUmaVezPorTeste()
     QCOMPARE(chamadas("GetMarcTest"), 1);
     QCOMPARE(chamadas("GetCustoBen"), 1);
     QCOMPARE(m_env.proxy().calls("GetTipoPrato").first().args.at(0).toString(), TesteManual);
-    QCOMPARE(t.cdsTipoPrato->recordCount(), 2);
-    QVERIFY(t.dbgTipoPrato->hasFocus() || QApplication::focusWidget() == nullptr);
+    QCOMPARE(t.criterios().cdsTipoPrato->recordCount(), 2);
+    QVERIFY(t.criterios().dbgTipoPrato->hasFocus() || QApplication::focusWidget() == nullptr);
 
     clicaAba(t.tshFolhaDados);
     clicaAba(t.tshRendimento);
@@ -186,7 +186,7 @@ void TestPaginas::criteriosUmaVezPorTeste()
     QVERIFY(vaiPara(TesteManual));
     QCOMPARE(chamadas("GetTipoPrato"), 3);
     QCOMPARE(chamadas("GetCustoBen"), 3);
-    QCOMPARE(t.cdsTipoPrato->recordCount(), 2);
+    QCOMPARE(t.criterios().cdsTipoPrato->recordCount(), 2);
     QCOMPARE(m_env.prompter().errors(), QStringList());
 }
 
@@ -286,28 +286,28 @@ void TestPaginas::ctrlEnterNaGrade()
 {
     TfrmTesteProd &t = tela();
     QVERIFY(vaiPara(TesteManual));
-    t.mnuTipoPrato->trigger();
+    t.criterios().mnuTipoPrato->trigger();
     QCOMPARE(t.pgcPadrao->activePage(), t.tshRendimento);
     QApplication::setActiveWindow(t.window());
-    t.dbgTipoPrato->setFocus();
-    QTRY_VERIFY(t.dbgTipoPrato->hasFocus());
-    const int antes = t.cdsTipoPrato->recordCount();
+    t.criterios().dbgTipoPrato->setFocus();
+    QTRY_VERIFY(t.criterios().dbgTipoPrato->hasFocus());
+    const int antes = t.criterios().cdsTipoPrato->recordCount();
     t.sbtIncluir->click();
-    QCOMPARE(t.cdsTipoPrato->state(), host::DataSetState::Insert);
+    QCOMPARE(t.criterios().cdsTipoPrato->state(), host::DataSetState::Insert);
     QVERIFY(t.sbtConfirmar->isEnabled());
     QWidget *celula = QApplication::focusWidget();
-    QVERIFY(celula && t.dbgTipoPrato->isAncestorOf(celula));
+    QVERIFY(celula && t.criterios().dbgTipoPrato->isAncestorOf(celula));
     QTest::keyClicks(celula, QStringLiteral("1"));
     QTest::keyClick(celula, Qt::Key_Return, Qt::ControlModifier);
     // The row is in, and the next new row is started at once.
     QCOMPARE(m_env.prompter().errors(), QStringList());
-    QCOMPARE(t.cdsTipoPrato->recordCount(), antes + 1);
-    QCOMPARE(t.cdsTipoPrato->state(), host::DataSetState::Insert);
-    t.cdsTipoPrato->cancel();
+    QCOMPARE(t.criterios().cdsTipoPrato->recordCount(), antes + 1);
+    QCOMPARE(t.criterios().cdsTipoPrato->state(), host::DataSetState::Insert);
+    t.criterios().cdsTipoPrato->cancel();
     // In browse state Ctrl+Enter changes nothing.
-    QTest::keyClick(t.dbgTipoPrato, Qt::Key_Return, Qt::ControlModifier);
-    QCOMPARE(t.cdsTipoPrato->state(), host::DataSetState::Browse);
-    QCOMPARE(t.cdsTipoPrato->recordCount(), antes + 1);
+    QTest::keyClick(t.criterios().dbgTipoPrato, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(t.criterios().cdsTipoPrato->state(), host::DataSetState::Browse);
+    QCOMPARE(t.criterios().cdsTipoPrato->recordCount(), antes + 1);
     QCOMPARE(m_env.prompter().errors(), QStringList());
 }
 
@@ -352,7 +352,7 @@ void TestPaginas::notasAlterarECancelar()
     TfrmTesteProd &t = tela();
     QVERIFY(vaiPara(TesteManual));
     if (custoBen)
-        t.mnuTipoPrato->trigger();
+        t.criterios().mnuTipoPrato->trigger();
     else
         t.mnuObservacao->trigger();
     data::ClientDataSet &nota = custoBen ? *t.cdsCustoBen : *t.cdsObservacao;
@@ -387,8 +387,8 @@ void TestPaginas::cargaQueFalha()
 {
     TfrmTesteProd &t = tela();
     QVERIFY(vaiPara(TesteManual));
-    t.mnuTipoPrato->trigger();
-    const int tipos = t.cdsTipoPrato->recordCount();
+    t.criterios().mnuTipoPrato->trigger();
+    const int tipos = t.criterios().cdsTipoPrato->recordCount();
     QVERIFY(tipos > 0);
     clicaAba(t.tshFolhaDados);
     QVERIFY(vaiPara(QStringLiteral("0000000003")));
@@ -399,8 +399,8 @@ void TestPaginas::cargaQueFalha()
     QCOMPARE(m_env.prompter().errors().size(), 1);
     QCOMPARE(host::busyDepth(), 0);
     QCOMPARE(t.pgcPadrao->activePage(), t.tshRendimento);
-    QCOMPARE(t.cdsTipoPrato->recordCount(), tipos);
-    QCOMPARE(t.cdsTipoPrato->fieldByName(u"NRTESTEPROD").asString(), TesteManual);
+    QCOMPARE(t.criterios().cdsTipoPrato->recordCount(), tipos);
+    QCOMPARE(t.criterios().cdsTipoPrato->fieldByName(u"NRTESTEPROD").asString(), TesteManual);
 }
 
 int main(int argc, char **argv)

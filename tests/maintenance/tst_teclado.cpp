@@ -68,9 +68,11 @@ void TestTeclado::vaiParaPagina(const QString &pagina)
 {
     TfrmTesteProd &t = tela();
     const std::pair<QWidget *, QAction *> paginas[] = {
-        {t.tshFolhaDados, t.mnuFolhaDados}, {t.tshFormulario, t.mnuFormulario},
-        {t.tshProduto, t.mnuProduto},       {t.tshObservacao, t.mnuObservacao},
-        {t.tshRendimento, t.mnuTipoPrato},
+        {t.tshFolhaDados, t.mnuFolhaDados},
+        {t.tshFormulario, t.mnuFormulario},
+        {t.tshProduto, t.mnuProduto},
+        {t.tshObservacao, t.mnuObservacao},
+        {t.tshRendimento, t.criterios().mnuTipoPrato},
     };
     for (const auto &[page, item] : paginas) {
         if (page->objectName() == pagina)

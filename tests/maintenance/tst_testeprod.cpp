@@ -8,6 +8,7 @@
 #include "host/widgets/dbtext.h"
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/listatestes.h"
+#include "maintenance/partecriterios.h"
 #include "maintenance/partedisponibilidade.h"
 
 #include <QAction>
@@ -135,8 +136,8 @@ void TestTesteProd::menusAndToolbar()
     QCOMPARE(operacao, (QStringList{"mnuFolhaDados", "mnuFormulario", "mnuProduto", "mnuObservacao",
                                     "mnuFotos", "mnuCriterio"}));
     QCOMPARE(screen().mnuCriterio->title(), QStringLiteral("Critério de &Análise"));
-    QVERIFY(screen().mnuTipoPrato->isChecked());
-    QVERIFY(!screen().mnuMarcaRef->isChecked());
+    QVERIFY(screen().criterios().mnuTipoPrato->isChecked());
+    QVERIFY(!screen().criterios().mnuMarcaRef->isChecked());
 
     // The maintenance menu: the base's items, then a separator, Filtrar, another separator and
     // the two yield and registration items; after a separator, the follow-up items; after a
