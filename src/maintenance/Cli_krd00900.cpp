@@ -22,6 +22,7 @@
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/parteacompanhamento.h"
 #include "maintenance/partecriterios.h"
+#include "maintenance/partedadosteste.h"
 #include "maintenance/partedatas.h"
 #include "maintenance/partedisponibilidade.h"
 #include "maintenance/parteexclusao.h"
@@ -30,6 +31,7 @@
 #include "maintenance/partenotas.h"
 #include "maintenance/parteproduto.h"
 #include "maintenance/parterendimento.h"
+#include "maintenance/partesobreproduto.h"
 #include "maintenance/testeprodunit.h"
 
 #include <QAction>
@@ -94,7 +96,9 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
 
     m_datas = std::make_unique<ParteDatas>(*this);
     m_rendimento = std::make_unique<ParteRendimento>(*this);
-    criaPaginaDados();
+    m_dadosTeste = std::make_unique<ParteDadosTeste>(*this);
+    m_dadosTeste->cria();
+    m_sobreProduto = std::make_unique<ParteSobreProduto>(*this);
     criaPaginaProduto();
     m_notas = std::make_unique<ParteNotas>(*this);
     criaPaginaObservacao();

@@ -21,6 +21,7 @@ class QRect;
 class QScrollArea;
 class ParteAcompanhamento;
 class ParteCriterios;
+class ParteDadosTeste;
 class ParteDatas;
 class ParteDisponibilidade;
 class ParteExclusao;
@@ -29,6 +30,7 @@ class ParteLista;
 class ParteNotas;
 class ParteProduto;
 class ParteRendimento;
+class ParteSobreProduto;
 
 namespace data {
 class ClientDataSet;
@@ -190,6 +192,9 @@ public:
     ParteFornecedor &fornecedor() const { return *m_fornecedor; }
     // The criteria lists: dish types and reference brands (partecriterios).
     ParteCriterios &criterios() const { return *m_criterios; }
+    // The pages "Dados do Teste" (partedadosteste) and "Sobre o Produto" (partesobreproduto).
+    ParteDadosTeste &dadosTeste() const { return *m_dadosTeste; }
+    ParteSobreProduto &sobreProduto() const { return *m_sobreProduto; }
     // Runs a check of the data page: on failure the page is shown, the focus put on campo, and
     // the failure goes on.
     void checaCampo(QWidget *campo, const std::function<void()> &check);
@@ -221,33 +226,6 @@ public:
     QWidget *tshRendimento;
     PaginaFotos *tshFotos;
 
-    // "Dados do Teste".
-    QGroupBox *grbResp;
-    QLabel *lblResp;
-    host::TDBEdit *dbeResp;
-    QGroupBox *grbMarca;
-    QLabel *lblFabricante;
-    QLabel *lblTipoEmb;
-    QLabel *lblRegistro;
-    host::TDBEdit *dbeFabricante;
-    host::TDBEdit *dbeTipoEmb;
-    host::TDBEdit *dbeRegistro;
-    host::TDBCheckBox *drgRotulagem;
-    host::TDBRadioGroup *DBRadioGroup1;
-    host::TDBRadioGroup *drgAprovado;
-
-    // "Sobre o Produto".
-    QGroupBox *grbAnalise;
-    host::TDBRadioGroup *drgAspecto;
-    host::TDBRadioGroup *drgOdor;
-    host::TDBRadioGroup *drgCor;
-    host::TDBRadioGroup *drgSabor;
-    host::TDBRadioGroup *drgTextura;
-    QGroupBox *grbPraticidade;
-    host::TDBRadioGroup *drgEmbalagem;
-    host::TDBRadioGroup *drgManipulacao;
-    host::TDBRadioGroup *drgTeste;
-
     // "Observação" and "Critério de Análise".
 
     // Menus and toolbar.
@@ -266,8 +244,6 @@ public:
 
 private:
     void criaDatasets();
-    void criaPaginaDados();
-    QWidget *criaGrupoEspecificacoes();
     void criaPaginaProduto();
     void criaPaginaObservacao();
     void criaPaginaCriterio();
@@ -284,8 +260,6 @@ private:
     // The option group of the test record bound to the field, or none.
     host::TDBRadioGroup *grupoDoCampo(const QString &campo) const;
     void ligaEventos();
-    // A page's content in a scroll area, so that a small window scrolls instead of clipping.
-    QScrollArea *rolagem(QWidget *page);
 
     static void conecta(host::TNetConnection &net);
     void defineMascaras();
@@ -322,4 +296,6 @@ private:
     std::unique_ptr<ParteProduto> m_produto;
     std::unique_ptr<ParteFornecedor> m_fornecedor;
     std::unique_ptr<ParteCriterios> m_criterios;
+    std::unique_ptr<ParteDadosTeste> m_dadosTeste;
+    std::unique_ptr<ParteSobreProduto> m_sobreProduto;
 };

@@ -27,6 +27,7 @@
 #include "maintenance/partedatas.h"
 #include "maintenance/partenotas.h"
 #include "maintenance/parteproduto.h"
+#include "maintenance/partesobreproduto.h"
 #include "maintenance/teclado.h"
 #include "report/reltesteprodunit.h"
 
@@ -68,7 +69,8 @@ void TfrmTesteProd::sbtAlterarClick()
     if (pagina == tshFolhaDados)
         pgcPadrao->setActivePage(tshFormulario);
     if (pagina == tshProduto)
-        drgAspecto->button(qMax(0, drgAspecto->itemIndex()))->setFocus(Qt::OtherFocusReason);
+        m_sobreProduto->drgAspecto->button(qMax(0, m_sobreProduto->drgAspecto->itemIndex()))
+            ->setFocus(Qt::OtherFocusReason);
     else
         m_datas->dbdData->setFocus(Qt::OtherFocusReason);
 }

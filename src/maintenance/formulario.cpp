@@ -9,6 +9,9 @@
 #include "host/widgets/numberedit.h"
 
 #include <QFontMetrics>
+#include <QFrame>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace formulario {
 
@@ -89,6 +92,17 @@ void destaca(QWidget *campo)
     QPalette palette = campo->palette();
     palette.setColor(QPalette::Base, QColor(255, 255, 210));
     campo->setPalette(palette);
+}
+
+QScrollArea *rolagem(QWidget *page)
+{
+    auto *area = new QScrollArea(page);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+    return area;
 }
 
 host::TBtnPesquisa *pesquisa(QWidget *parent, const char *name, QWidget *campo,

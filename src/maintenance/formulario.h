@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+class QScrollArea;
 class QWidget;
 
 namespace host {
@@ -44,6 +45,8 @@ host::TDBRadioGroup *opcoes(QWidget *parent, const char *name, const QString &ti
 // The search button beside a code, its list titled titulo.
 host::TBtnPesquisa *pesquisa(QWidget *parent, const char *name, QWidget *campo,
                              const QString &titulo);
+// A page's content in a scroll area, so that a small window scrolls instead of clipping.
+QScrollArea *rolagem(QWidget *page);
 // The colour of the fields that must be filled.
 void destaca(QWidget *campo);
 

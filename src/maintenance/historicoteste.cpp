@@ -10,6 +10,7 @@
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/formulario.h"
 #include "maintenance/partecriterios.h"
+#include "maintenance/partedadosteste.h"
 #include "maintenance/partenotas.h"
 
 #include <QAction>
@@ -147,7 +148,7 @@ QString TfrmTesteProd::valorHistorico(const QString &tabela, const QString &camp
         return i >= 0 ? grupo->items().at(i) : valor;
     }
     // The two flags without an option group: the label's check box, the list's yield text.
-    if (campo == drgRotulagem->dataField() || campo == u"IDDISPREND")
+    if (campo == m_dadosTeste->drgRotulagem->dataField() || campo == u"IDDISPREND")
         return simNao(valor);
     if (!field->editMask().isEmpty())
         return host::EditMask(field->editMask()).formatText(valor);

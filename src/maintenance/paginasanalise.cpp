@@ -1,4 +1,5 @@
-// The pages "Sobre o Produto", "Observação" and "Critério de Análise".
+// The pages added to the base's two: "Sobre o Produto", "Observação" and "Critério de Análise",
+// each filled by its part.
 
 #include "host/dataset/datasource.h"
 #include "host/screens/screenparts.h"
@@ -13,6 +14,7 @@
 #include "maintenance/partecriterios.h"
 #include "maintenance/partedatas.h"
 #include "maintenance/partenotas.h"
+#include "maintenance/partesobreproduto.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,48 +28,7 @@ using host::named;
 void TfrmTesteProd::criaPaginaProduto()
 {
     tshProduto = addPage(QStringLiteral("tshProduto"), QStringLiteral("Sobre o Produto"));
-    auto *conteudo = new QWidget;
-    grbAnalise = named(new QGroupBox(QStringLiteral("Análise Sensorial"), conteudo), "grbAnalise");
-    const auto sensorial = [this](const char *name, const char *title, const char *field) {
-        return formulario::opcoes(grbAnalise, name, QString::fromUtf8(title), dtsPadrao, field,
-                                  formulario::AceitavelInaceitavel);
-    };
-    drgAspecto = sensorial("drgAspecto", "Aspecto Visual", "IDASPVISUAL");
-    drgOdor = sensorial("drgOdor", "Odor", "IDASPODOR");
-    drgCor = sensorial("drgCor", "Cor", "IDASPCOR");
-    drgSabor = sensorial("drgSabor", "Sabor", "IDASPSABOR");
-    drgTextura = sensorial("drgTextura", "Textura", "IDASPTEXT");
-    auto *analise = new QHBoxLayout(grbAnalise);
-    for (QWidget *grupo : {drgAspecto, drgOdor, drgCor, drgSabor, drgTextura})
-        analise->addWidget(grupo);
-
-    grbPraticidade =
-        named(new QGroupBox(QStringLiteral("Praticidade"), conteudo), "grbPraticidade");
-    QGroupBox *grbTempo = m_datas->criaTempo(grbPraticidade);
-    drgEmbalagem = formulario::opcoes(grbPraticidade, "drgEmbalagem",
-                                      QStringLiteral("Praticidade da Embalagem"), dtsPadrao,
-                                      "IDPRATEMB", formulario::BoaRuim);
-    drgManipulacao = formulario::opcoes(grbPraticidade, "drgManipulacao",
-                                        QStringLiteral("Praticidade na Manipulação"), dtsPadrao,
-                                        "IDPRATMANIP", formulario::BoaRuim);
-    auto *praticidade = new QHBoxLayout(grbPraticidade);
-    praticidade->addWidget(grbTempo);
-    praticidade->addWidget(drgEmbalagem);
-    praticidade->addWidget(drgManipulacao);
-    praticidade->addStretch(1);
-
-    drgTeste = formulario::opcoes(conteudo, "drgTeste", QStringLiteral("Teste Bromatológico"),
-                                  dtsPadrao, "IDTESTBROM", formulario::AprovadoReprovado);
-    auto *teste = new QHBoxLayout;
-    teste->addWidget(drgTeste);
-    teste->addStretch(1);
-
-    auto *layout = new QVBoxLayout(conteudo);
-    layout->addWidget(grbAnalise);
-    layout->addWidget(grbPraticidade);
-    layout->addLayout(teste);
-    layout->addStretch(1);
-    rolagem(tshProduto)->setWidget(conteudo);
+    m_sobreProduto->cria(tshProduto);
 }
 
 void TfrmTesteProd::criaPaginaObservacao()
@@ -88,7 +49,7 @@ void TfrmTesteProd::criaPaginaCriterio()
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(pgcRendimento, 2);
     layout->addWidget(grpCustoBen, 3);
-    rolagem(tshRendimento)->setWidget(conteudo);
+    formulario::rolagem(tshRendimento)->setWidget(conteudo);
 
     notas::liga(*this);
 }

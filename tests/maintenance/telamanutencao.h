@@ -12,12 +12,14 @@
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/parteacompanhamento.h"
 #include "maintenance/partecriterios.h"
+#include "maintenance/partedadosteste.h"
 #include "maintenance/partedatas.h"
 #include "maintenance/partedisponibilidade.h"
 #include "maintenance/partefornecedor.h"
 #include "maintenance/partenotas.h"
 #include "maintenance/parteproduto.h"
 #include "maintenance/parterendimento.h"
+#include "maintenance/partesobreproduto.h"
 
 #include <QApplication>
 #include <QtTest>

@@ -265,9 +265,9 @@ void TestCaminhos::paginaDeDados()
     confereTela();
 
     const QString responsavel = QStringLiteral("Conferido por %1").arg(++m_linhas);
-    apaga(t.dbeResp);
-    QTest::keyClicks(t.dbeResp, responsavel);
-    sai(t.dbeResp);
+    apaga(t.dadosTeste().dbeResp);
+    QTest::keyClicks(t.dadosTeste().dbeResp, responsavel);
+    sai(t.dadosTeste().dbeResp);
     // The yield typed: 20 %, a loss where Cancelar is asked, a gain otherwise.
     apaga(t.rendimento().nedDiluido);
     apaga(t.rendimento().nedPorcen);
@@ -436,7 +436,7 @@ void TestCaminhos::fornecedorRecusado()
     QCOMPARE(prompter().errors(), QStringList{aviso});
     QCOMPARE(QApplication::focusWidget(), t.fornecedor().dbeNrInsc);
     sai(t.fornecedor().dbeNrInsc);
-    foca(t.dbeResp);
+    foca(t.dadosTeste().dbeResp);
     QCOMPARE(prompter().errors(), QStringList{aviso});
     QCOMPARE(QApplication::focusWidget(), t.fornecedor().dbeNrInsc);
     apaga(t.fornecedor().dbeNrInsc);

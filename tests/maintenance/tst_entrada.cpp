@@ -106,9 +106,9 @@ void TestEntrada::novoTesteComValoresIniciais()
     const double hoje = wire::toDays(QDate::currentDate());
     QCOMPARE(t.datas().dbdData->GetDate(), hoje);
     QCOMPARE(t.datas().dbdValidade->GetDate(), hoje);
-    QCOMPARE(t.drgAprovado->value(), QStringLiteral("S"));
-    QCOMPARE(t.DBRadioGroup1->value(), QStringLiteral("S"));
-    QVERIFY(t.drgRotulagem->isChecked());
+    QCOMPARE(t.dadosTeste().drgAprovado->value(), QStringLiteral("S"));
+    QCOMPARE(t.dadosTeste().DBRadioGroup1->value(), QStringLiteral("S"));
+    QVERIFY(t.dadosTeste().drgRotulagem->isChecked());
     for (const char *sensorial :
          {"IDASPVISUAL", "IDASPCOR", "IDASPODOR", "IDASPSABOR", "IDASPTEXT"})
         QCOMPARE(campo(sensorial), QStringLiteral("A"));
@@ -126,7 +126,7 @@ void TestEntrada::caminhoDoDia()
     const auto [cnpj, razao] = fornecedor(QStringLiteral("J"));
     const int antes = t.cdsTesteProd->recordCount();
     inclui();
-    digita(t.dbeResp, QStringLiteral("Carla Mendes"));
+    digita(t.dadosTeste().dbeResp, QStringLiteral("Carla Mendes"));
     digita(t.produto().dbeCdProd, ProdutoDigitado);
     sai(t.produto().dbeCdProd);
     QCOMPARE(t.produto().dbeNmProd->text(), NomeProduto);
@@ -140,9 +140,9 @@ void TestEntrada::caminhoDoDia()
     QCOMPARE(t.produto().dbeNmMarca->text(), NomeMarca);
     QVERIFY(t.produto().dbeCdMarca->hasFocus());
     // Leaving the product group brings the brand's qualification for the product.
-    t.drgAprovado->setValue(QStringLiteral("N"));
+    t.dadosTeste().drgAprovado->setValue(QStringLiteral("N"));
     foca(t.datas().dbdValidade);
-    QCOMPARE(t.drgAprovado->value(), QStringLiteral("S"));
+    QCOMPARE(t.dadosTeste().drgAprovado->value(), QStringLiteral("S"));
     QCOMPARE(t.datas().dbdValidade->GetDate(), wire::toDays(ValidadeQualificacao));
     QCOMPARE(t.datas().edtValidade->text(), QStringLiteral("Qua"));
     // The supplier by its number, typed without the mask.
@@ -496,8 +496,8 @@ void TestEntrada::qualificacaoAoSairDoGrupo()
     QCOMPARE(campo("IDMARCAPRTES"), esperado);
     QCOMPARE(t.cdsTesteProd->fieldByName(u"DTVALAPRTEST").asDate(), validadeEsperada);
     // Changed by hand and the group left again: the qualification's answer once more.
-    t.drgAprovado->setValue(QStringLiteral("N") == esperado ? QStringLiteral("S")
-                                                            : QStringLiteral("N"));
+    t.dadosTeste().drgAprovado->setValue(QStringLiteral("N") == esperado ? QStringLiteral("S")
+                                                                         : QStringLiteral("N"));
     foca(t.produto().dbeCdMarca);
     foca(t.datas().dbdValidade);
     QCOMPARE(campo("IDMARCAPRTES"), esperado);
@@ -634,9 +634,9 @@ void TestEntrada::copiadoNaoEntraEmEdicao()
     if (t.rendimento().chbPerda->isEnabled())
         t.rendimento().chbPerda->click();
     QCOMPARE(t.cdsTesteProd->state(), DataSetState::Browse);
-    digita(t.dbeResp, QStringLiteral("x"));
+    digita(t.dadosTeste().dbeResp, QStringLiteral("x"));
     QCOMPARE(t.cdsTesteProd->state(), DataSetState::Browse);
-    QCOMPARE(t.dbeResp->text(), campo("NMRESPTESTE"));
+    QCOMPARE(t.dadosTeste().dbeResp->text(), campo("NMRESPTESTE"));
     QCOMPARE(prompter().errors(), QStringList());
 }
 

@@ -98,24 +98,25 @@ void TestPaginas::mostraOTesteAtual()
     clicaAba(t.tshFormulario);
     const data::ClientDataSet &d = *t.cdsTesteProd;
     const auto texto = [&d](const char *field) { return d.fieldByName(field).displayText(); };
-    QCOMPARE(t.dbeResp->text(), texto("NMRESPTESTE"));
+    QCOMPARE(t.dadosTeste().dbeResp->text(), texto("NMRESPTESTE"));
     QCOMPARE(t.produto().dbeNmProd->text(), texto("NMPRODUTO"));
     QCOMPARE(t.produto().dbeNmMarca->text(), texto("NMMARCA"));
     QCOMPARE(t.fornecedor().dbeRazSoc->text(), texto("NMRAZSOCFORN"));
-    QCOMPARE(t.dbeFabricante->text(), texto("NMFABROPCTES"));
+    QCOMPARE(t.dadosTeste().dbeFabricante->text(), texto("NMFABROPCTES"));
     QCOMPARE(t.rendimento().dbeRenda->text(), texto("DSRENDATUAL"));
     QCOMPARE(t.datas().dbdData->GetDate(), d.fieldByName(u"DTTESTE").asDateTime());
     QCOMPARE(t.datas().dbdValidade->GetDate(), d.fieldByName(u"DTVALAPRTEST").asDateTime());
     QCOMPARE(t.datas().edtData->text(), t.datas().dbdData->NomeSemana().left(3));
     QVERIFY(!t.datas().edtData->text().isEmpty());
-    QCOMPARE(t.drgAprovado->value(), d.fieldByName(u"IDMARCAPRTES").asString());
-    QCOMPARE(t.DBRadioGroup1->value(), d.fieldByName(u"IDLEGIVIGE").asString());
-    QCOMPARE(t.drgRotulagem->isChecked(), d.fieldByName(u"IDEMBDATVAL").asString() == u"S");
+    QCOMPARE(t.dadosTeste().drgAprovado->value(), d.fieldByName(u"IDMARCAPRTES").asString());
+    QCOMPARE(t.dadosTeste().DBRadioGroup1->value(), d.fieldByName(u"IDLEGIVIGE").asString());
+    QCOMPARE(t.dadosTeste().drgRotulagem->isChecked(),
+             d.fieldByName(u"IDEMBDATVAL").asString() == u"S");
     clicaAba(t.tshProduto);
-    QCOMPARE(t.drgAspecto->value(), d.fieldByName(u"IDASPVISUAL").asString());
-    QCOMPARE(t.drgTextura->value(), d.fieldByName(u"IDASPTEXT").asString());
-    QCOMPARE(t.drgManipulacao->value(), d.fieldByName(u"IDPRATMANIP").asString());
-    QCOMPARE(t.drgTeste->value(), d.fieldByName(u"IDTESTBROM").asString());
+    QCOMPARE(t.sobreProduto().drgAspecto->value(), d.fieldByName(u"IDASPVISUAL").asString());
+    QCOMPARE(t.sobreProduto().drgTextura->value(), d.fieldByName(u"IDASPTEXT").asString());
+    QCOMPARE(t.sobreProduto().drgManipulacao->value(), d.fieldByName(u"IDPRATMANIP").asString());
+    QCOMPARE(t.sobreProduto().drgTeste->value(), d.fieldByName(u"IDTESTBROM").asString());
     QCOMPARE(t.datas().dbeTempo->text(), d.fieldByName(u"HRTEMPOELAB").asString());
     // Name boxes and weekday boxes are for reading only.
     for (QWidget *w : std::initializer_list<QWidget *>{
@@ -222,9 +223,9 @@ void TestPaginas::edicaoSobreviveATrocaDePagina()
     clicaAba(t.tshFormulario);
     t.sbtAlterar->click();
     QCOMPARE(t.cdsTesteProd->state(), host::DataSetState::Edit);
-    t.dbeResp->setFocus();
-    t.dbeResp->selectAll();
-    QTest::keyClicks(t.dbeResp, QStringLiteral("Carla Mendes"));
+    t.dadosTeste().dbeResp->setFocus();
+    t.dadosTeste().dbeResp->selectAll();
+    QTest::keyClicks(t.dadosTeste().dbeResp, QStringLiteral("Carla Mendes"));
     // The user also clears the loss box of a test stored as a loss.
     QVERIFY(t.rendimento().chbPerda->isChecked());
     t.rendimento().chbPerda->click();
@@ -233,7 +234,7 @@ void TestPaginas::edicaoSobreviveATrocaDePagina()
     QCOMPARE(t.cdsTesteProd->state(), host::DataSetState::Edit);
     clicaAba(t.tshFormulario);
     QCOMPARE(t.cdsTesteProd->state(), host::DataSetState::Edit);
-    QCOMPARE(t.dbeResp->text(), QStringLiteral("Carla Mendes"));
+    QCOMPARE(t.dadosTeste().dbeResp->text(), QStringLiteral("Carla Mendes"));
     QVERIFY(!t.rendimento().chbPerda->isChecked());
     QCOMPARE(m_env.prompter().errors(), QStringList());
 
@@ -241,7 +242,7 @@ void TestPaginas::edicaoSobreviveATrocaDePagina()
     m_env.prompter().queueYes();
     t.sbtCancelar->click();
     QCOMPARE(t.cdsTesteProd->state(), host::DataSetState::Browse);
-    QCOMPARE(t.dbeResp->text(), QStringLiteral("Ana Paula Ribeiro"));
+    QCOMPARE(t.dadosTeste().dbeResp->text(), QStringLiteral("Ana Paula Ribeiro"));
     QVERIFY(t.rendimento().chbPerda->isChecked());
     QCOMPARE(qRound(t.rendimento().nedPorcen->GetNumber()), 28);
 }
@@ -317,8 +318,8 @@ void TestPaginas::ordemDeTabulacao()
     QVERIFY(vaiPara(TesteManual));
     clicaAba(t.tshFormulario);
     QApplication::setActiveWindow(t.window());
-    t.dbeResp->setFocus();
-    QTRY_VERIFY(t.dbeResp->hasFocus());
+    t.dadosTeste().dbeResp->setFocus();
+    QTRY_VERIFY(t.dadosTeste().dbeResp->hasFocus());
     QStringList visitados;
     for (int i = 0; i < 13; ++i) {
         QWidget *foco = QApplication::focusWidget();

@@ -81,8 +81,8 @@ void TestServidores::novoTeste(const QString &produto, const QString &marca,
     sai(t.produto().dbeCdProd);
     digita(t.produto().dbeCdMarca, marca);
     t.mnuFormulario->trigger();
-    apaga(t.dbeResp);
-    QTest::keyClicks(t.dbeResp, responsavel);
+    apaga(t.dadosTeste().dbeResp);
+    QTest::keyClicks(t.dadosTeste().dbeResp, responsavel);
     foca(t.datas().dbdValidade);
 }
 

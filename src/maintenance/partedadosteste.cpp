@@ -1,5 +1,4 @@
-// The page "Dados do Teste": who tested, product, date and brand, yield, validity, the general
-// data with the supplier, and the approval.
+#include "maintenance/partedadosteste.h"
 
 #include "host/base/routines.h"
 #include "host/dataset/datasource.h"
@@ -32,47 +31,49 @@
 using host::caixaInformativa;
 using host::named;
 
-void TfrmTesteProd::criaPaginaDados()
+ParteDadosTeste::ParteDadosTeste(TfrmTesteProd &tela) : t(tela) {}
+
+void ParteDadosTeste::cria()
 {
     auto *conteudo = new QWidget;
     grbResp = named(new QGroupBox(conteudo), "grbResp");
     lblResp = named(new QLabel(QStringLiteral("Responsável"), grbResp), "lblResp");
-    dbeResp = formulario::edicao(grbResp, "dbeResp", dtsPadrao, "NMRESPTESTE", 30);
+    dbeResp = formulario::edicao(grbResp, "dbeResp", t.dtsPadrao, "NMRESPTESTE", 30);
     auto *resp = new QHBoxLayout(grbResp);
     resp->addWidget(lblResp);
     resp->addWidget(dbeResp);
     resp->addStretch(1);
 
-    QGroupBox *grbValidade = m_datas->criaValidade(conteudo);
+    QGroupBox *grbValidade = t.datas().criaValidade(conteudo);
 
-    drgAprovado = formulario::opcoes(conteudo, "drgAprovado", QStringLiteral("Aprovado"), dtsPadrao,
-                                     "IDMARCAPRTES", formulario::SimNao, 2);
+    drgAprovado = formulario::opcoes(conteudo, "drgAprovado", QStringLiteral("Aprovado"),
+                                     t.dtsPadrao, "IDMARCAPRTES", formulario::SimNao, 2);
     auto *direita = new QVBoxLayout;
     direita->addWidget(grbValidade);
     direita->addWidget(drgAprovado);
     direita->addStretch(1);
 
     auto *meio = new QHBoxLayout;
-    meio->addWidget(m_produto->cria(), 1);
+    meio->addWidget(t.produto().cria(), 1);
     meio->addLayout(direita);
 
     auto *layout = new QVBoxLayout(conteudo);
     layout->addWidget(grbResp);
     layout->addLayout(meio);
-    layout->addWidget(m_rendimento->cria());
-    layout->addWidget(criaGrupoEspecificacoes());
+    layout->addWidget(t.rendimento().cria());
+    layout->addWidget(criaEspecificacoes());
     layout->addStretch(1);
-    rolagem(tshFormulario)->setWidget(conteudo);
+    formulario::rolagem(t.tshFormulario)->setWidget(conteudo);
 
     // The tab order follows the layout: down the left, then the validity and the approval, the
     // yield (the loss box last) and the general data.
-    const ParteProduto &produto = *m_produto;
-    const ParteRendimento &rendimento = *m_rendimento;
+    const ParteProduto &produto = t.produto();
+    const ParteRendimento &rendimento = t.rendimento();
     QWidget *const ordem[] = {dbeResp,
                               produto.dbeCdProd,
-                              m_datas->dbdData,
+                              t.datas().dbdData,
                               produto.dbeCdMarca,
-                              m_datas->dbdValidade,
+                              t.datas().dbdValidade,
                               drgAprovado,
                               rendimento.nedPorcen,
                               rendimento.nedDiluido,
@@ -82,7 +83,7 @@ void TfrmTesteProd::criaPaginaDados()
                               dbeTipoEmb,
                               dbeRegistro,
                               drgRotulagem,
-                              m_fornecedor->dbeNrInsc,
+                              t.fornecedor().dbeNrInsc,
                               DBRadioGroup1};
     QWidget *anterior = nullptr;
     for (QWidget *w : ordem) {
@@ -94,7 +95,7 @@ void TfrmTesteProd::criaPaginaDados()
     }
 }
 
-QWidget *TfrmTesteProd::criaGrupoEspecificacoes()
+QWidget *ParteDadosTeste::criaEspecificacoes()
 {
     grbMarca = named(new QGroupBox(QStringLiteral("Especificações Gerais")), "grbMarca");
     lblFabricante = named(new QLabel(QStringLiteral("Fabricante"), grbMarca), "lblFabricante");
@@ -102,17 +103,17 @@ QWidget *TfrmTesteProd::criaGrupoEspecificacoes()
         named(new QLabel(QStringLiteral("Tipo de Embalagem/Peso"), grbMarca), "lblTipoEmb");
     lblRegistro =
         named(new QLabel(QStringLiteral("Nº Reg. Min. da Fazenda"), grbMarca), "lblRegistro");
-    dbeFabricante = formulario::edicao(grbMarca, "dbeFabricante", dtsPadrao, "NMFABROPCTES", 40);
-    dbeTipoEmb = formulario::edicao(grbMarca, "dbeTipoEmb", dtsPadrao, "NMTIPOEMBAL", 40);
-    dbeRegistro = formulario::edicao(grbMarca, "dbeRegistro", dtsPadrao, "DSREGISTTEST", 30);
+    dbeFabricante = formulario::edicao(grbMarca, "dbeFabricante", t.dtsPadrao, "NMFABROPCTES", 40);
+    dbeTipoEmb = formulario::edicao(grbMarca, "dbeTipoEmb", t.dtsPadrao, "NMTIPOEMBAL", 40);
+    dbeRegistro = formulario::edicao(grbMarca, "dbeRegistro", t.dtsPadrao, "DSREGISTTEST", 30);
     drgRotulagem = named(new host::TDBCheckBox(QStringLiteral("Rotulagem (Validade)"), grbMarca),
                          "drgRotulagem");
-    drgRotulagem->setDataSource(dtsPadrao);
+    drgRotulagem->setDataSource(t.dtsPadrao);
     drgRotulagem->setDataField(QStringLiteral("IDEMBDATVAL"));
-    ParteFornecedor &fornecedor = *m_fornecedor;
+    ParteFornecedor &fornecedor = t.fornecedor();
     fornecedor.cria(grbMarca);
     DBRadioGroup1 = formulario::opcoes(grbMarca, "DBRadioGroup1",
-                                       QStringLiteral("De acordo Legislação Vigente"), dtsPadrao,
+                                       QStringLiteral("De acordo Legislação Vigente"), t.dtsPadrao,
                                        "IDLEGIVIGE", formulario::SimNao, 2);
 
     auto *grid = new QGridLayout(grbMarca);
@@ -130,15 +131,4 @@ QWidget *TfrmTesteProd::criaGrupoEspecificacoes()
     grid->addWidget(DBRadioGroup1, 4, 1, 1, 3, Qt::AlignLeft);
     grid->setColumnStretch(3, 1);
     return grbMarca;
-}
-
-QScrollArea *TfrmTesteProd::rolagem(QWidget *page)
-{
-    auto *area = new QScrollArea(page);
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(area);
-    return area;
 }
