@@ -84,51 +84,25 @@ public:
     // Shows the screen's window and brings it to the front.
     void bringToFront();
 
-    // ---- lifetime and keys
-    void FormCreate() override;
-    void FormActivate() override;
-    void FormClose(host::CloseAction &action) override;
-    void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
-
     // ---- state and enabling
     void dtsPadraoStateChange() override;
     void Controla_Botoes(host::DataSource *ds);
     void pgcPadraoChange() override;
-    void mnuProdutoClick();
-    void mnuObservacaoClick();
-    void cdsTesteProdAfterScroll();
-    void cdsTesteProdBeforeEdit();
     // True when the current test was copied from another one (read-only here).
     bool testeCopiado() const;
     // The criteria page is shown.
     bool paginaCriterio() const;
 
-    // ---- commands
-    void sbtIncluirClick() override;
-    void sbtAlterarClick() override;
-    void sbtExcluirClick() override;
-    void sbtProcurarClick() override;
-    void sbtVerificarClick() override;
     void sbtConfirmarClick() override;
     void sbtCancelarClick() override;
-    void sbtImprimirClick() override;
-    void sbtFiltrarClick();
     // Before the list is loaded again (the filter's confirmation): with test changes the server
     // has not taken, asks whether to drop them; a No aborts, keeping the list and the changes.
     void confirmaRecarga();
-    void sbtCadAutoClick();
-
-    // ---- deletion of a test
-    void cdsTesteProdBeforeDelete();
 
     // ---- yield availability
     void sbtDispolRendClick();
     void mnuDispClick();
     void mnuNaoDispClick();
-    QString cdsTesteProdIDDISPRENDGetText(host::Field &field, bool displayText);
-
-    // ---- list pictures
-    void dbgPadraoDrawColumnCell(QPainter *painter, const QRect &rect, host::TColumn &column);
 
     // ---- observation and cost-benefit notes
     void cdsObservacaoBeforeEdit();
@@ -141,14 +115,6 @@ public:
     void dtsCustoBenStateChange();
     void ScrollBox5Enter();
 
-    // ---- entering and saving a test
-    void cdsTesteProdAfterInsert();
-    void cdsTesteProdBeforePost();
-    void cdsTesteProdHRTEMPOELABSetText(host::Field &field, const QString &text);
-    // The checks; with obrigatorio an empty code is refused.
-    void Vd_Data();
-    void Vd_Validade();
-
     // ---- approvals that expire
     void sbtAprovVencClick();
     // Writes the tests of the list to a spreadsheet file.
@@ -158,23 +124,10 @@ public:
 
     // ---- history of the current test (historicoteste)
     void mnuHistoricoClick();
-    // A field of the history by its label here, and a value written down as this screen shows it.
-    QString rotuloHistorico(const QString &tabela, const QString &campo) const;
-    QString valorHistorico(const QString &tabela, const QString &campo, const QString &valor,
-                           const QString &tipoRendimento) const;
     // Histórico of a test by its number: in the list or not, deleted too.
     void abreHistorico(const QString &nrTeste);
-    // An earlier text of a note put back as a new save of the note (restaurarnota); refused on a
-    // copied test as typing is.
-    void restauraNota(const QString &nrTeste, const QString &tabela, const QByteArray &texto);
-    // The field under the list that opens the history of a test by its number, and the item of
-    // the search across tests (historicobusca).
-    void criaHistoricoBusca();
-    void sbtHistNumeroClick();
     QLineEdit *edtNrHistorico = nullptr;
     QToolButton *sbtHistNumero = nullptr;
-    // Pesquisar no Histórico: lines of every test by user, period, field and operation.
-    void mnuPesqHistoricoClick();
     QAction *mnuPesqHistorico = nullptr;
 
     // Yield availability (partedisponibilidade): its menu items, button and pop-up.
@@ -198,15 +151,6 @@ public:
     // Runs a check of the data page: on failure the page is shown, the focus put on campo, and
     // the failure goes on.
     void checaCampo(QWidget *campo, const std::function<void()> &check);
-
-    // ---- photos of the test (fotosteste)
-    void mnuFotosClick();
-    // Writes the photos of the listed tests (not the copies) to a folder the user chooses.
-    void mnuExportarFotosClick();
-
-    // ---- analyses over many tests (analises): the yield chart, the suppliers' performance
-    void mnuGrafRendClick();
-    void mnuDesempFornecClick();
 
     // Test data, reached by the module's dialogs through frmTesteProd.
     data::ClientDataSet *cdsTesteProd;
@@ -242,7 +186,62 @@ public:
     QAction *mnuDesempFornec;
     QAction *mnuExportarFotos;
 
+protected:
+    // The base's steps and commands, run by its wiring.
+    // ---- lifetime and keys
+    void FormCreate() override;
+    void FormActivate() override;
+    void FormClose(host::CloseAction &action) override;
+    void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
+    // ---- commands
+    void sbtIncluirClick() override;
+    void sbtAlterarClick() override;
+    void sbtExcluirClick() override;
+    void sbtProcurarClick() override;
+    void sbtVerificarClick() override;
+    void sbtImprimirClick() override;
+
 private:
+    // Handlers that the screen's own wiring runs.
+    void mnuProdutoClick();
+    void mnuObservacaoClick();
+    void cdsTesteProdAfterScroll();
+    void cdsTesteProdBeforeEdit();
+    void sbtFiltrarClick();
+    void sbtCadAutoClick();
+    // ---- deletion of a test
+    void cdsTesteProdBeforeDelete();
+    QString cdsTesteProdIDDISPRENDGetText(host::Field &field, bool displayText);
+    // ---- list pictures
+    void dbgPadraoDrawColumnCell(QPainter *painter, const QRect &rect, host::TColumn &column);
+    // ---- entering and saving a test
+    void cdsTesteProdAfterInsert();
+    void cdsTesteProdBeforePost();
+    void cdsTesteProdHRTEMPOELABSetText(host::Field &field, const QString &text);
+    // The checks of the dates.
+    void Vd_Data();
+    void Vd_Validade();
+    // A field of the history by its label here, and a value written down as this screen shows it.
+    QString rotuloHistorico(const QString &tabela, const QString &campo) const;
+    QString valorHistorico(const QString &tabela, const QString &campo, const QString &valor,
+                           const QString &tipoRendimento) const;
+    // An earlier text of a note put back as a new save of the note (restaurarnota); refused on a
+    // copied test as typing is.
+    void restauraNota(const QString &nrTeste, const QString &tabela, const QByteArray &texto);
+    // The field under the list that opens the history of a test by its number, and the item of
+    // the search across tests (historicobusca).
+    void criaHistoricoBusca();
+    void sbtHistNumeroClick();
+    // Pesquisar no Histórico: lines of every test by user, period, field and operation.
+    void mnuPesqHistoricoClick();
+    // ---- photos of the test (fotosteste)
+    void mnuFotosClick();
+    // Writes the photos of the listed tests (not the copies) to a folder the user chooses.
+    void mnuExportarFotosClick();
+    // ---- analyses over many tests (analises): the yield chart, the suppliers' performance
+    void mnuGrafRendClick();
+    void mnuDesempFornecClick();
+
     void criaDatasets();
     void criaPaginaProduto();
     void criaPaginaObservacao();
