@@ -41,9 +41,7 @@
 
 TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     : host::TfrmPadrao(parent), cdsTesteProd(new data::ClientDataSet(this)),
-      cdsParamPzn(new data::ClientDataSet(this)), cdsObservacao(new data::ClientDataSet(this)),
-      cdsCustoBen(new data::ClientDataSet(this)), dtsObservacao(new host::DataSource(this)),
-      dtsCustoBen(new host::DataSource(this)), netTesteProd(new host::TNetConnection(this)),
+      cdsParamPzn(new data::ClientDataSet(this)), netTesteProd(new host::TNetConnection(this)),
       netQualidFornec(new host::TNetConnection(this)), lstTesteProd(new data::ListStream(this))
 {
     setObjectName(QStringLiteral("frmTesteProd"));
@@ -69,6 +67,7 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     };
 
     criaDatasets();
+    m_notas = std::make_unique<ParteNotas>(*this);
     m_produto = std::make_unique<ParteProduto>(*this);
     m_fornecedor = std::make_unique<ParteFornecedor>(*this);
     m_criterios = std::make_unique<ParteCriterios>(*this);
@@ -100,7 +99,6 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     m_dadosTeste->cria();
     m_sobreProduto = std::make_unique<ParteSobreProduto>(*this);
     criaPaginaProduto();
-    m_notas = std::make_unique<ParteNotas>(*this);
     criaPaginaObservacao();
     criaPaginaCriterio();
     m_disponibilidade = std::make_unique<ParteDisponibilidade>(*this);
@@ -122,8 +120,8 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
 TfrmTesteProd::~TfrmTesteProd()
 {
     // No state change of a detail dataset reaches the screen while it is being destroyed.
-    for (host::DataSource *ds :
-         {dtsObservacao, m_criterios->dtsTipoPrat, m_criterios->dtsMarcRef, dtsCustoBen})
+    for (host::DataSource *ds : {m_notas->dtsObservacao, m_criterios->dtsTipoPrat,
+                                 m_criterios->dtsMarcRef, m_notas->dtsCustoBen})
         ds->OnStateChange = nullptr;
 }
 
@@ -131,25 +129,9 @@ void TfrmTesteProd::criaDatasets()
 {
     data::declareTesteProd(*cdsTesteProd);
     data::declareParamPzn(*cdsParamPzn);
-    data::declareObservacao(*cdsObservacao);
-    data::declareCustoBen(*cdsCustoBen);
     dtsPadrao->setDataSet(cdsTesteProd);
-    const std::pair<data::ClientDataSet *, const char *> datasets[] = {
-        {cdsTesteProd, "cdsTesteProd"},
-        {cdsParamPzn, "cdsParamPzn"},
-        {cdsObservacao, "cdsObservacao"},
-        {cdsCustoBen, "cdsCustoBen"},
-    };
-    for (const auto &[dataSet, name] : datasets)
-        dataSet->setObjectName(QLatin1String(name));
-    const std::tuple<host::DataSource *, data::ClientDataSet *, const char *> sources[] = {
-        {dtsObservacao, cdsObservacao, "dtsObservacao"},
-        {dtsCustoBen, cdsCustoBen, "dtsCustoBen"},
-    };
-    for (const auto &[source, dataSet, name] : sources) {
-        source->setObjectName(QLatin1String(name));
-        source->setDataSet(dataSet);
-    }
+    cdsTesteProd->setObjectName(QStringLiteral("cdsTesteProd"));
+    cdsParamPzn->setObjectName(QStringLiteral("cdsParamPzn"));
 }
 
 Qt::WindowState TfrmTesteProd::windowStateFor(int displayHeight)

@@ -100,20 +100,8 @@ public:
     void confirmaRecarga();
 
     // ---- yield availability
-    void sbtDispolRendClick();
-    void mnuDispClick();
-    void mnuNaoDispClick();
 
     // ---- observation and cost-benefit notes
-    void cdsObservacaoBeforeEdit();
-    void cdsObservacaoBeforeInsert();
-    void cdsObservacaoBeforePost();
-    void cdsCustoBenBeforeEdit();
-    void cdsCustoBenBeforeInsert();
-    void cdsCustoBenBeforePost();
-    void dtsObservacaoStateChange();
-    void dtsCustoBenStateChange();
-    void ScrollBox5Enter();
 
     // ---- approvals that expire
     void sbtAprovVencClick();
@@ -155,10 +143,6 @@ public:
     // Test data, reached by the module's dialogs through frmTesteProd.
     data::ClientDataSet *cdsTesteProd;
     data::ClientDataSet *cdsParamPzn;
-    data::ClientDataSet *cdsObservacao;
-    data::ClientDataSet *cdsCustoBen;
-    host::DataSource *dtsObservacao;
-    host::DataSource *dtsCustoBen;
     host::TNetConnection *netTesteProd;
     host::TNetConnection *netQualidFornec;
     // The test list as it arrives in parts, into cdsTesteProd through netTesteProd.
@@ -211,7 +195,6 @@ private:
     void sbtCadAutoClick();
     // ---- deletion of a test
     void cdsTesteProdBeforeDelete();
-    QString cdsTesteProdIDDISPRENDGetText(host::Field &field, bool displayText);
     // ---- list pictures
     void dbgPadraoDrawColumnCell(QPainter *painter, const QRect &rect, host::TColumn &column);
     // ---- entering and saving a test

@@ -55,7 +55,8 @@ void TfrmTesteProd::sbtAlterarClick()
 {
     if (paginaCriterio() || pgcPadrao->activePage() == tshObservacao) {
         // The notes: an empty one starts an insert.
-        data::ClientDataSet *nota = paginaCriterio() ? cdsCustoBen : cdsObservacao;
+        data::ClientDataSet *nota =
+            paginaCriterio() ? m_notas->cdsCustoBen : m_notas->cdsObservacao;
         if (nota->state() != DataSetState::Browse)
             return;
         if (nota->isEmpty())
@@ -94,8 +95,8 @@ void TfrmTesteProd::sbtVerificarClick()
     }
     const QString nrTeste = cdsTesteProd->fieldByName(u"NRTESTEPROD").asString();
     if (m_notas->dreCustoBen->hasFocus()) {
-        if (cdsCustoBen->state() == DataSetState::Browse) {
-            data::loadInto(*cdsCustoBen,
+        if (m_notas->cdsCustoBen->state() == DataSetState::Browse) {
+            data::loadInto(*m_notas->cdsCustoBen,
                            data::GetCustoBen(*netTesteProd, host::AviLoading, nrTeste));
             stCustoBenDe = nrTeste;
         }
@@ -110,8 +111,8 @@ void TfrmTesteProd::sbtCancelarClick()
         host::TfrmPadrao::sbtCancelarClick();
         return;
     }
-    data::ClientDataSet *d = pgcPadrao->activePage() == tshObservacao ? cdsObservacao
-                             : m_notas->dreCustoBen->hasFocus()       ? cdsCustoBen
+    data::ClientDataSet *d = pgcPadrao->activePage() == tshObservacao ? m_notas->cdsObservacao
+                             : m_notas->dreCustoBen->hasFocus()       ? m_notas->cdsCustoBen
                                                                       : m_criterios->cdsCriterio();
     if (d->isEditing() &&
         msgMensagensPadroes.ShowMsg(QStringLiteral("Canc"),

@@ -21,6 +21,7 @@
 #include "maintenance/detalhes.h"
 #include "maintenance/notas.h"
 #include "maintenance/partecriterios.h"
+#include "maintenance/partenotas.h"
 #include "maintenance/parteproduto.h"
 
 #include <QCoreApplication>
@@ -268,7 +269,7 @@ void confirma(TfrmTesteProd &t)
     if (data::ClientDataSet *d = daSubPagina(t).cds; d->isEditing())
         d->post();
     host::RefreshGrid(&t);
-    if (t.cdsCustoBen->isEditing())
+    if (t.anotacoes().cdsCustoBen->isEditing())
         notas::grava(t, notas::Nota::CustoBen);
 }
 

@@ -126,10 +126,10 @@ void TfrmTesteProd::dtsPadraoStateChange()
 void TfrmTesteProd::Controla_Botoes(host::DataSource *ds)
 {
     using regrascomandos::Fonte;
-    const Fonte fonte = ds == dtsObservacao              ? Fonte::Observacao
+    const Fonte fonte = ds == m_notas->dtsObservacao     ? Fonte::Observacao
                         : ds == m_criterios->dtsTipoPrat ? Fonte::TipoPrato
                         : ds == m_criterios->dtsMarcRef  ? Fonte::MarcaRef
-                        : ds == dtsCustoBen              ? Fonte::CustoBen
+                        : ds == m_notas->dtsCustoBen     ? Fonte::CustoBen
                                                          : Fonte::Padrao;
     const regrascomandos::Comandos c = regrascomandos::comandos(
         {fonte, ds->state(), temLinhas(ds->dataSet()), pgcPadrao->activePage() == tshFolhaDados,
@@ -206,7 +206,7 @@ void TfrmTesteProd::mnuProdutoClick()
 
 void TfrmTesteProd::mnuObservacaoClick()
 {
-    if (cdsObservacao->isEditing())
+    if (m_notas->cdsObservacao->isEditing())
         return;
     pgcPadrao->setActivePage(tshObservacao);
     pgcPadraoChange();
@@ -219,8 +219,9 @@ void TfrmTesteProd::carregaCriterios()
     const QString nrTeste = cdsTesteProd->fieldByName(u"NRTESTEPROD").asString();
     // One animation over the three loads, hidden also when one of them fails.
     const host::BusyGuard busy(host::AviLoading);
-    if (!cdsCustoBen->isActive() || stCustoBenDe != nrTeste) {
-        data::loadInto(*cdsCustoBen, data::GetCustoBen(*netTesteProd, host::AviLoading, nrTeste));
+    if (!m_notas->cdsCustoBen->isActive() || stCustoBenDe != nrTeste) {
+        data::loadInto(*m_notas->cdsCustoBen,
+                       data::GetCustoBen(*netTesteProd, host::AviLoading, nrTeste));
         stCustoBenDe = nrTeste;
     }
     m_criterios->carrega(nrTeste);
@@ -228,7 +229,7 @@ void TfrmTesteProd::carregaCriterios()
 
 void TfrmTesteProd::carregaObservacao()
 {
-    data::loadInto(*cdsObservacao,
+    data::loadInto(*m_notas->cdsObservacao,
                    data::GetObservacao(*netTesteProd, host::AviLoading,
                                        cdsTesteProd->fieldByName(u"NRTESTEPROD").asString()));
 }

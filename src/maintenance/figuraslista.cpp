@@ -16,9 +16,6 @@ void TfrmTesteProd::criaFiguras()
 void TfrmTesteProd::criaListaTestes()
 {
     montaListaTestes(*dbgPadrao);
-    cdsTesteProd->fieldByName(u"IDDISPREND").OnGetText = [this](host::Field &field, bool display) {
-        return cdsTesteProdIDDISPRENDGetText(field, display);
-    };
     dbgPadrao->OnDrawColumnCell = [this](QPainter *painter, const QRect &rect,
                                          host::TColumn &column, QStyle::State state) {
         pintaVencimento(painter, rect, state);

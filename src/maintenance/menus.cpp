@@ -47,7 +47,6 @@ void TfrmTesteProd::criaMenus()
     const std::pair<QToolButton *, void (TfrmTesteProd::*)()> botoes[] = {
         {sbtFiltrar, &TfrmTesteProd::sbtFiltrarClick},
         {sbtCadAuto, &TfrmTesteProd::sbtCadAutoClick},
-        {m_disponibilidade->sbtDispolRend, &TfrmTesteProd::sbtDispolRendClick},
     };
     for (const auto &[button, handler] : botoes)
         connect(button, &QToolButton::clicked, this,

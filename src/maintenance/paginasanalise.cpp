@@ -51,5 +51,5 @@ void TfrmTesteProd::criaPaginaCriterio()
     layout->addWidget(grpCustoBen, 3);
     formulario::rolagem(tshRendimento)->setWidget(conteudo);
 
-    notas::liga(*this);
+    m_notas->liga();
 }

@@ -16,6 +16,7 @@
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/criterios.h"
+#include "maintenance/partenotas.h"
 
 #include <QAction>
 #include <QMenu>
@@ -201,7 +202,7 @@ void ParteCriterios::mostraSubPagina(QWidget *subPagina)
 {
     // The item's own check mark stays with the sub-page shown while the command is ignored.
     marcaSubPagina();
-    for (const data::ClientDataSet *d : {t.cdsCustoBen, cdsMarcTest, cdsTipoPrato}) {
+    for (const data::ClientDataSet *d : {t.anotacoes().cdsCustoBen, cdsMarcTest, cdsTipoPrato}) {
         if (d->isEditing())
             return;
     }

@@ -10,6 +10,7 @@
 #include "host/dataset/field.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/detalhes.h"
+#include "maintenance/partenotas.h"
 #include "rtf/rtfblank.h"
 #include "rtf/rtfreader.h"
 
@@ -18,7 +19,8 @@
 void TfrmTesteProd::restauraNota(const QString &nrTeste, const QString &tabela,
                                  const QByteArray &texto)
 {
-    if (cdsTesteProd->isEditing() || cdsObservacao->isEditing() || cdsCustoBen->isEditing())
+    if (cdsTesteProd->isEditing() || m_notas->cdsObservacao->isEditing() ||
+        m_notas->cdsCustoBen->isEditing())
         host::MensErro(QStringLiteral("Conclua ou cancele a alteração em curso antes de restaurar "
                                       "uma nota."));
     if (!mostraTeste(nrTeste))
@@ -51,7 +53,7 @@ void TfrmTesteProd::restauraNota(const QString &nrTeste, const QString &tabela,
     });
     // The screen's own copy of the note is the one just replaced: read again.
     if (observacao) {
-        if (cdsObservacao->isActive())
+        if (m_notas->cdsObservacao->isActive())
             carregaObservacao();
     } else {
         stCustoBenDe.clear();

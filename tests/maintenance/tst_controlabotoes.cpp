@@ -55,8 +55,9 @@ void TestControlaBotoes::initTestCase()
 void TestControlaBotoes::init()
 {
     TfrmTesteProd &t = tela();
-    for (data::ClientDataSet *d : {t.cdsTesteProd, t.cdsObservacao, t.criterios().cdsTipoPrato,
-                                   t.criterios().cdsMarcTest, t.cdsCustoBen}) {
+    for (data::ClientDataSet *d :
+         {t.cdsTesteProd, t.anotacoes().cdsObservacao, t.criterios().cdsTipoPrato,
+          t.criterios().cdsMarcTest, t.anotacoes().cdsCustoBen}) {
         if (d->isEditing())
             d->cancel();
     }

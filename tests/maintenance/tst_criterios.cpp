@@ -77,7 +77,7 @@ void TestCriterios::init()
 {
     TfrmTesteProd &t = tela();
     for (data::ClientDataSet *d :
-         {t.criterios().cdsTipoPrato, t.criterios().cdsMarcTest, t.cdsCustoBen}) {
+         {t.criterios().cdsTipoPrato, t.criterios().cdsMarcTest, t.anotacoes().cdsCustoBen}) {
         if (d->isEditing())
             d->cancel();
     }

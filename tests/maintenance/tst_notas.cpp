@@ -57,7 +57,7 @@ private:
     host::TDBRichEdit &abre(bool custoBen, const QString &nrTeste);
     data::ClientDataSet &nota(bool custoBen) const
     {
-        return custoBen ? *tela().cdsCustoBen : *tela().cdsObservacao;
+        return custoBen ? *tela().anotacoes().cdsCustoBen : *tela().anotacoes().cdsObservacao;
     }
     // Leaves the page and comes back to the test: the note comes from the server again.
     QString relida(bool custoBen, const QString &nrTeste);
@@ -81,7 +81,7 @@ void TestNotas::initTestCase()
 void TestNotas::init()
 {
     TfrmTesteProd &t = tela();
-    for (data::ClientDataSet *d : {t.cdsObservacao, t.cdsCustoBen}) {
+    for (data::ClientDataSet *d : {t.anotacoes().cdsObservacao, t.anotacoes().cdsCustoBen}) {
         if (d->isEditing())
             d->cancel();
     }
@@ -275,15 +275,15 @@ void TestNotas::gravacaoQueFalhaFicaPendente()
     QCOMPARE(m_env.prompter().errors().size(), 1);
     QCOMPARE(host::busyDepth(), 0);
     // Posted, not merged: the change waits in the log, the editor still shows it.
-    QCOMPARE(t.cdsCustoBen->state(), host::DataSetState::Browse);
-    QCOMPARE(t.cdsCustoBen->changeCount(), 1);
+    QCOMPARE(t.anotacoes().cdsCustoBen->state(), host::DataSetState::Browse);
+    QCOMPARE(t.anotacoes().cdsCustoBen->changeCount(), 1);
     QVERIFY(editor.toPlainText().endsWith(QStringLiteral(" Pendente.")));
     // The next save sends it along.
     m_env.prompter().clear();
     t.sbtAlterar->click();
     t.sbtConfirmar->click();
     QCOMPARE(m_env.prompter().errors(), QStringList());
-    QCOMPARE(t.cdsCustoBen->changeCount(), 0);
+    QCOMPARE(t.anotacoes().cdsCustoBen->changeCount(), 0);
     QVERIFY(relida(true, TesteManual).endsWith(QStringLiteral(" Pendente.")));
 }
 
@@ -307,18 +307,18 @@ void TestNotas::notaDeUmMegabyte()
     host::TDBRichEdit &editor = abre(false, TesteManual);
     editor.selectAll();
     QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
-    QVERIFY(t.cdsObservacao->isEditing());
+    QVERIFY(t.anotacoes().cdsObservacao->isEditing());
     const QString colado = rtftest::dump(*editor.document());
     QVERIFY(editor.document()->toPlainText().size() > 200 * 1000);
     t.sbtConfirmar->click();
     QCOMPARE(m_env.prompter().errors(), QStringList());
-    QCOMPARE(t.cdsObservacao->changeCount(), 0);
-    const QByteArray gravada = t.cdsObservacao->fieldByName(u"DSOBSTEST").asBytes();
+    QCOMPARE(t.anotacoes().cdsObservacao->changeCount(), 0);
+    const QByteArray gravada = t.anotacoes().cdsObservacao->fieldByName(u"DSOBSTEST").asBytes();
     QVERIFY(gravada.startsWith("{\\rtf1"));
     QVERIFY(gravada.size() > 1024 * 1024);
 
     relida(false, TesteManual);
-    QCOMPARE(t.cdsObservacao->fieldByName(u"DSOBSTEST").asBytes(), gravada);
+    QCOMPARE(t.anotacoes().cdsObservacao->fieldByName(u"DSOBSTEST").asBytes(), gravada);
     QCOMPARE(rtftest::dump(*t.anotacoes().dreObservacao->document()), colado);
 }
 

@@ -208,11 +208,11 @@ void TestPaginas::observacaoACadaEntrada()
              QStringLiteral("0000000003"));
     // While the observation is being edited the other pages wait: their items do nothing.
     t.sbtAlterar->click();
-    QVERIFY(t.cdsObservacao->isEditing());
+    QVERIFY(t.anotacoes().cdsObservacao->isEditing());
     QVERIFY(!t.mnuFolhaDados->isEnabled());
     t.mnuFolhaDados->trigger();
     QCOMPARE(t.pgcPadrao->activePage(), t.tshObservacao);
-    t.cdsObservacao->cancel();
+    t.anotacoes().cdsObservacao->cancel();
     QVERIFY(t.mnuFolhaDados->isEnabled());
 }
 
@@ -356,7 +356,8 @@ void TestPaginas::notasAlterarECancelar()
         t.criterios().mnuTipoPrato->trigger();
     else
         t.mnuObservacao->trigger();
-    data::ClientDataSet &nota = custoBen ? *t.cdsCustoBen : *t.cdsObservacao;
+    data::ClientDataSet &nota =
+        custoBen ? *t.anotacoes().cdsCustoBen : *t.anotacoes().cdsObservacao;
     QVERIFY(!nota.isEmpty());
     if (vazia)
         nota.createDataSet();

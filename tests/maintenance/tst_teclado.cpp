@@ -57,7 +57,7 @@ void TestTeclado::init()
 
 void TestTeclado::cleanup()
 {
-    for (data::ClientDataSet *d : {tela().cdsTesteProd, tela().cdsObservacao}) {
+    for (data::ClientDataSet *d : {tela().cdsTesteProd, tela().anotacoes().cdsObservacao}) {
         if (d->isEditing())
             d->cancel();
     }
