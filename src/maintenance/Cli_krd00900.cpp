@@ -109,7 +109,7 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     criaPaginaFotos();
     criaFiguras();
     criaListaTestes();
-    criaAcompanhamento();
+    m_acompanhamento->cria();
     criaHistoricoBusca();
     criaAnalises();
     ligaEventos();

@@ -103,15 +103,8 @@ public:
 
     // ---- observation and cost-benefit notes
 
-    // ---- approvals that expire
-    void sbtAprovVencClick();
-    // Writes the tests of the list to a spreadsheet file.
-    void sbtExportarClick();
-    // Makes the test current in the list; false when the list does not hold it.
-    bool mostraTeste(const QString &nrTeste);
 
     // ---- history of the current test (historicoteste)
-    void mnuHistoricoClick();
     // Histórico of a test by its number: in the list or not, deleted too.
     void abreHistorico(const QString &nrTeste);
     QLineEdit *edtNrHistorico = nullptr;
@@ -235,10 +228,7 @@ private:
     void criaMenus();
     void criaFiguras();
     void criaListaTestes();
-    void criaAcompanhamento();
     void criaAnalises();
-    // Colours the row being drawn by its approval's validity (not a selected row).
-    void pintaVencimento(QPainter *painter, const QRect &rect, QStyle::State state);
     // The option group of the test record bound to the field, or none.
     host::TDBRadioGroup *grupoDoCampo(const QString &campo) const;
     void ligaEventos();

@@ -6,6 +6,7 @@
 #include "host/widgets/dbgrid.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/listatestes.h"
+#include "maintenance/parteacompanhamento.h"
 #include "maintenance/partelista.h"
 
 void TfrmTesteProd::criaFiguras()
@@ -18,7 +19,7 @@ void TfrmTesteProd::criaListaTestes()
     montaListaTestes(*dbgPadrao);
     dbgPadrao->OnDrawColumnCell = [this](QPainter *painter, const QRect &rect,
                                          host::TColumn &column, QStyle::State state) {
-        pintaVencimento(painter, rect, state);
+        m_acompanhamento->pintaVencimento(painter, rect, state);
         dbgPadraoDrawColumnCell(painter, rect, column);
     };
 }

@@ -155,13 +155,6 @@ QString TfrmTesteProd::valorHistorico(const QString &tabela, const QString &camp
     return valor;
 }
 
-void TfrmTesteProd::mnuHistoricoClick()
-{
-    if (!cdsTesteProd->isActive() || cdsTesteProd->isEmpty())
-        return;
-    abreHistorico(cdsTesteProd->fieldByName(u"NRTESTEPROD").asString());
-}
-
 void TfrmTesteProd::abreHistorico(const QString &nrTeste)
 {
     // The current test is named as the list shows it; another (or a deleted one) by its number.

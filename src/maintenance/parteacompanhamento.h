@@ -23,8 +23,6 @@ public:
     void cria();
     // Colours the row being drawn by its approval's validity (not a selected row).
     void pintaVencimento(QPainter *painter, const QRect &rect, QStyle::State state);
-    // Writes the tests of the list to a spreadsheet file.
-    void exporta();
     // Makes the test current in the list; false when the list does not hold it.
     bool mostraTeste(const QString &nrTeste);
 
@@ -36,5 +34,10 @@ public:
     QLabel *lblLegenda = nullptr;
 
 private:
+    void sbtAprovVencClick();
+    void mnuHistoricoClick();
+    // Writes the tests of the list to a spreadsheet file.
+    void sbtExportarClick();
+
     TfrmTesteProd &t;
 };

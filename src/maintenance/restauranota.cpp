@@ -10,6 +10,7 @@
 #include "host/dataset/field.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/detalhes.h"
+#include "maintenance/parteacompanhamento.h"
 #include "maintenance/partenotas.h"
 #include "rtf/rtfblank.h"
 #include "rtf/rtfreader.h"
@@ -23,7 +24,7 @@ void TfrmTesteProd::restauraNota(const QString &nrTeste, const QString &tabela,
         m_notas->cdsCustoBen->isEditing())
         host::MensErro(QStringLiteral("Conclua ou cancele a alteração em curso antes de restaurar "
                                       "uma nota."));
-    if (!mostraTeste(nrTeste))
+    if (!m_acompanhamento->mostraTeste(nrTeste))
         host::MensErro(QStringLiteral("O teste %1 não está na lista: filtre-o para restaurar uma "
                                       "nota dele.")
                            .arg(nrTeste));
