@@ -42,7 +42,7 @@
 TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     : host::TfrmPadrao(parent), cdsTesteProd(new data::ClientDataSet(this)),
       cdsParamPzn(new data::ClientDataSet(this)), netTesteProd(new host::TNetConnection(this)),
-      netQualidFornec(new host::TNetConnection(this)), lstTesteProd(new data::ListStream(this))
+      lstTesteProd(new data::ListStream(this)), netQualidFornec(new host::TNetConnection(this))
 {
     setObjectName(QStringLiteral("frmTesteProd"));
     setWindowTitle(QStringLiteral("Teste de Produto"));

@@ -85,16 +85,10 @@ public:
     void bringToFront();
 
     // ---- state and enabling
-    void dtsPadraoStateChange() override;
     void Controla_Botoes(host::DataSource *ds);
-    void pgcPadraoChange() override;
     // True when the current test was copied from another one (read-only here).
     bool testeCopiado() const;
-    // The criteria page is shown.
-    bool paginaCriterio() const;
 
-    void sbtConfirmarClick() override;
-    void sbtCancelarClick() override;
     // Before the list is loaded again (the filter's confirmation): with test changes the server
     // has not taken, asks whether to drop them; a No aborts, keeping the list and the changes.
     void confirmaRecarga();
@@ -102,7 +96,6 @@ public:
     // ---- yield availability
 
     // ---- observation and cost-benefit notes
-
 
     // ---- history of the current test (historicoteste)
     // Histórico of a test by its number: in the list or not, deleted too.
@@ -129,15 +122,11 @@ public:
     // The pages "Dados do Teste" (partedadosteste) and "Sobre o Produto" (partesobreproduto).
     ParteDadosTeste &dadosTeste() const { return *m_dadosTeste; }
     ParteSobreProduto &sobreProduto() const { return *m_sobreProduto; }
-    // Runs a check of the data page: on failure the page is shown, the focus put on campo, and
-    // the failure goes on.
-    void checaCampo(QWidget *campo, const std::function<void()> &check);
 
     // Test data, reached by the module's dialogs through frmTesteProd.
     data::ClientDataSet *cdsTesteProd;
     data::ClientDataSet *cdsParamPzn;
     host::TNetConnection *netTesteProd;
-    host::TNetConnection *netQualidFornec;
     // The test list as it arrives in parts, into cdsTesteProd through netTesteProd.
     data::ListStream *lstTesteProd;
 
@@ -165,6 +154,10 @@ public:
 
 protected:
     // The base's steps and commands, run by its wiring.
+    void dtsPadraoStateChange() override;
+    void pgcPadraoChange() override;
+    void sbtConfirmarClick() override;
+    void sbtCancelarClick() override;
     // ---- lifetime and keys
     void FormCreate() override;
     void FormActivate() override;
@@ -179,6 +172,8 @@ protected:
     void sbtImprimirClick() override;
 
 private:
+    // The module's connection to the suppliers' qualification.
+    host::TNetConnection *netQualidFornec;
     // Handlers that the screen's own wiring runs.
     void mnuProdutoClick();
     void mnuObservacaoClick();

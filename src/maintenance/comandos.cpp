@@ -38,7 +38,7 @@ using host::DataSetState;
 
 void TfrmTesteProd::sbtIncluirClick()
 {
-    if (paginaCriterio()) {
+    if (m_criterios->paginaCriterio()) {
         if (m_criterios->cdsCriterio()->state() == DataSetState::Browse)
             m_criterios->cdsCriterio()->insert();
         return;
@@ -53,10 +53,10 @@ void TfrmTesteProd::sbtIncluirClick()
 
 void TfrmTesteProd::sbtAlterarClick()
 {
-    if (paginaCriterio() || pgcPadrao->activePage() == tshObservacao) {
+    if (m_criterios->paginaCriterio() || pgcPadrao->activePage() == tshObservacao) {
         // The notes: an empty one starts an insert.
         data::ClientDataSet *nota =
-            paginaCriterio() ? m_notas->cdsCustoBen : m_notas->cdsObservacao;
+            m_criterios->paginaCriterio() ? m_notas->cdsCustoBen : m_notas->cdsObservacao;
         if (nota->state() != DataSetState::Browse)
             return;
         if (nota->isEmpty())
@@ -78,7 +78,7 @@ void TfrmTesteProd::sbtAlterarClick()
 
 void TfrmTesteProd::sbtProcurarClick()
 {
-    if (paginaCriterio()) {
+    if (m_criterios->paginaCriterio()) {
         if (m_criterios->cdsCriterio()->isActive())
             host::Procura(m_criterios->cdsCriterio());
     } else if (pgcPadrao->activePage() != tshObservacao) {
@@ -88,7 +88,7 @@ void TfrmTesteProd::sbtProcurarClick()
 
 void TfrmTesteProd::sbtVerificarClick()
 {
-    if (!paginaCriterio()) {
+    if (!m_criterios->paginaCriterio()) {
         // On the observation page the current test, made current again, reloads its note.
         recarregaTestes();
         return;
@@ -122,7 +122,7 @@ void TfrmTesteProd::sbtCancelarClick()
 
 void TfrmTesteProd::sbtConfirmarClick()
 {
-    if (paginaCriterio()) {
+    if (m_criterios->paginaCriterio()) {
         criterios::confirma(*this);
     } else if (pgcPadrao->activePage() == tshObservacao) {
         notas::grava(*this, notas::Nota::Observacao);
@@ -152,7 +152,7 @@ void TfrmTesteProd::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 {
     host::TfrmPadrao::FormKeyDown(key, shift);
     teclado::trata(*this, key, shift);
-    if (key == 0 || !paginaCriterio())
+    if (key == 0 || !m_criterios->paginaCriterio())
         return;
     QWidget *foco = QApplication::focusWidget();
     host::TDBGrid *grade = nullptr;

@@ -51,11 +51,6 @@ bool TfrmTesteProd::testeCopiado() const
            !cdsTesteProd->fieldByName(u"NRTESPRDORIG").asString().trimmed().isEmpty();
 }
 
-bool TfrmTesteProd::paginaCriterio() const
-{
-    return pgcPadrao->activePage() == tshRendimento;
-}
-
 bool TfrmTesteProd::paginaPrincipal() const
 {
     QWidget *page = pgcPadrao->activePage();
@@ -173,7 +168,7 @@ void TfrmTesteProd::desligaInclusaoCopiado()
 void TfrmTesteProd::pgcPadraoChange()
 {
     host::TfrmPadrao::pgcPadraoChange();
-    if (paginaCriterio()) {
+    if (m_criterios->paginaCriterio()) {
         m_criterios->gradeCriterio()->setFocus(Qt::OtherFocusReason);
         carregaCriterios();
         if (testeCopiado())
@@ -194,7 +189,7 @@ void TfrmTesteProd::pgcPadraoChange()
         if (cdsTesteProd->state() == DataSetState::Browse)
             habilitaAlteracao();
     }
-    if (paginaCriterio())
+    if (m_criterios->paginaCriterio())
         Controla_Botoes(m_criterios->dtsCriterio());
 }
 
@@ -238,11 +233,11 @@ void TfrmTesteProd::carregaObservacao()
 
 void TfrmTesteProd::cdsTesteProdAfterScroll()
 {
-    if (temLinhas(cdsTesteProd) && !cdsTesteProd->isEditing() && !paginaCriterio())
+    if (temLinhas(cdsTesteProd) && !cdsTesteProd->isEditing() && !m_criterios->paginaCriterio())
         habilitaAlteracao();
     if (pgcPadrao->activePage() == tshObservacao)
         carregaObservacao();
     mostraFotos();
-    if (paginaCriterio())
+    if (m_criterios->paginaCriterio())
         pgcPadraoChange();
 }

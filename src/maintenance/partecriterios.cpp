@@ -127,6 +127,11 @@ void ParteCriterios::recarrega(const QString &nrTeste)
     }
 }
 
+bool ParteCriterios::paginaCriterio() const
+{
+    return t.pgcPadrao->activePage() == t.tshRendimento;
+}
+
 data::ClientDataSet *ParteCriterios::cdsCriterio() const
 {
     return pgcRendimento->activePage() == tshMarcRef ? cdsMarcTest : cdsTipoPrato;
@@ -209,7 +214,8 @@ void ParteCriterios::mostraSubPagina(QWidget *subPagina)
     if (!t.pgcPadrao->isPageEnabled(t.tshRendimento))
         return;
     t.pgcPadrao->setActivePage(t.tshRendimento);
-    t.pgcPadraoChange();
+    // The base's step, as a click on the tab runs it.
+    static_cast<host::TfrmPadrao &>(t).pgcPadraoChange();
     pgcRendimento->setActivePage(subPagina);
     pgcRendimentoChange();
 }
@@ -217,7 +223,7 @@ void ParteCriterios::mostraSubPagina(QWidget *subPagina)
 void ParteCriterios::pgcRendimentoChange()
 {
     marcaSubPagina();
-    if (!t.paginaCriterio())
+    if (!paginaCriterio())
         return;
     gradeCriterio()->setFocus(Qt::OtherFocusReason);
     t.Controla_Botoes(dtsCriterio());

@@ -35,6 +35,8 @@ public:
     void carrega(const QString &nrTeste);
     void recarrega(const QString &nrTeste);
 
+    // The criteria page is shown.
+    bool paginaCriterio() const;
     // The list, its source and its grid of the sub-page shown.
     data::ClientDataSet *cdsCriterio() const;
     host::DataSource *dtsCriterio() const;

@@ -8,8 +8,10 @@
 #include "host/widgets/dbdateeditplus.h"
 #include "host/widgets/dbedit.h"
 #include "host/widgets/dbradiogroup.h"
+#include "host/widgets/focuscheck.h"
 #include "host/widgets/hosticons.h"
 #include "host/widgets/numberedit.h"
+#include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/formulario.h"
 #include "maintenance/partedatas.h"
@@ -131,4 +133,15 @@ QWidget *ParteDadosTeste::criaEspecificacoes()
     grid->addWidget(DBRadioGroup1, 4, 1, 1, 3, Qt::AlignLeft);
     grid->setColumnStretch(3, 1);
     return grbMarca;
+}
+
+void ParteDadosTeste::checaCampo(QWidget *campo, const std::function<void()> &check)
+{
+    try {
+        check();
+    } catch (...) {
+        t.pgcPadrao->setActivePage(t.tshFormulario);
+        host::focusRefused(campo);
+        throw;
+    }
 }

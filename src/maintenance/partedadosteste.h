@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -23,6 +24,9 @@ public:
 
     // The page's content, in the base's page tshFormulario.
     void cria();
+    // Runs a check of the page: on failure the page is shown, the focus put on campo, and the
+    // failure goes on.
+    void checaCampo(QWidget *campo, const std::function<void()> &check);
 
     QGroupBox *grbResp = nullptr;
     QLabel *lblResp = nullptr;

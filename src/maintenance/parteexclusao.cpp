@@ -40,7 +40,7 @@ bool ParteExclusao::temCopias() const
 
 void ParteExclusao::exclui()
 {
-    if (t.paginaCriterio()) {
+    if (t.criterios().paginaCriterio()) {
         data::ClientDataSet *d = t.criterios().cdsCriterio();
         if (d->state() != DataSetState::Browse || d->isEmpty() ||
             !sim(t.msgMensagensPadroes, QStringLiteral("Excl")))
@@ -58,7 +58,8 @@ void ParteExclusao::exclui()
     if (!confirmado)
         return;
     t.cdsTesteProd->deleteRecord();
-    t.dtsPadraoStateChange();
+    // The base's step, as a state change runs it.
+    static_cast<host::TfrmPadrao &>(t).dtsPadraoStateChange();
 }
 
 // The server deletes first, so a failed deletion keeps the test in the list and its error

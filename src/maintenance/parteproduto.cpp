@@ -19,6 +19,7 @@
 #include "host/widgets/focuscheck.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/formulario.h"
+#include "maintenance/partedadosteste.h"
 #include "maintenance/partedatas.h"
 
 #include <QGridLayout>
@@ -201,7 +202,7 @@ void ParteProduto::Vd_Produto(bool obrigatorio)
     const bool vazio = host::EmptyString(codigo);
     if (!d.isEditing())
         return;
-    t.checaCampo(dbeCdProd, [&] {
+    t.dadosTeste().checaCampo(dbeCdProd, [&] {
         if (vazio && obrigatorio)
             host::MensErro(t.msgPadrao.Msg(QStringLiteral("CDPRODUTO_ni")));
         if (vazio)
@@ -231,7 +232,7 @@ void ParteProduto::Vd_Marca(bool obrigatorio)
     const bool vazio = host::EmptyString(marca.asString());
     if (!t.cdsTesteProd->isEditing())
         return;
-    t.checaCampo(dbeCdMarca, [&] {
+    t.dadosTeste().checaCampo(dbeCdMarca, [&] {
         if (vazio && obrigatorio)
             host::MensErro(t.msgPadrao.Msg(QStringLiteral("CDMARCA_ni")));
         if (vazio)

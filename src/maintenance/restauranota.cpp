@@ -11,6 +11,7 @@
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/detalhes.h"
 #include "maintenance/parteacompanhamento.h"
+#include "maintenance/partecriterios.h"
 #include "maintenance/partenotas.h"
 #include "rtf/rtfblank.h"
 #include "rtf/rtfreader.h"
@@ -58,7 +59,7 @@ void TfrmTesteProd::restauraNota(const QString &nrTeste, const QString &tabela,
             carregaObservacao();
     } else {
         stCustoBenDe.clear();
-        if (paginaCriterio())
+        if (m_criterios->paginaCriterio())
             carregaCriterios();
     }
 }

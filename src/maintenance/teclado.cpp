@@ -35,6 +35,12 @@ bool campoDoFormulario(TfrmTesteProd &tela, QWidget *foco)
     return botao && botao->isCheckable() && !qobject_cast<QToolButton *>(foco);
 }
 
+// The base's commands, run as its toolbar runs them.
+host::TfrmPadrao &comandos(TfrmTesteProd &tela)
+{
+    return tela;
+}
+
 void viraPagina(host::TPageControl &paginas, int passo)
 {
     const int total = paginas.count();
@@ -60,12 +66,12 @@ void trata(TfrmTesteProd &tela, int &key, Qt::KeyboardModifiers shift)
             dentro(foco, tela.criterios().dbgMarca) || !tela.sbtConfirmar->isEnabled())
             return;
         key = 0;
-        tela.sbtConfirmarClick();
+        comandos(tela).sbtConfirmarClick();
     } else if (key == Qt::Key_Escape && mods == Qt::NoModifier) {
         if (!tela.sbtCancelar->isEnabled())
             return;
         key = 0;
-        tela.sbtCancelarClick();
+        comandos(tela).sbtCancelarClick();
     } else if (enter && mods == Qt::NoModifier) {
         if (!campoDoFormulario(tela, foco))
             return;

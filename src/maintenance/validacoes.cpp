@@ -17,6 +17,7 @@
 #include "host/widgets/focuscheck.h"
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
+#include "maintenance/partedadosteste.h"
 #include "maintenance/partedatas.h"
 #include "maintenance/partefornecedor.h"
 #include "maintenance/parteproduto.h"
@@ -79,22 +80,11 @@ void TfrmTesteProd::cdsTesteProdAfterInsert()
         cdsTesteProd->fieldByName(campo).setAsString(QLatin1String(valor));
 }
 
-void TfrmTesteProd::checaCampo(QWidget *campo, const std::function<void()> &check)
-{
-    try {
-        check();
-    } catch (...) {
-        pgcPadrao->setActivePage(tshFormulario);
-        host::focusRefused(campo);
-        throw;
-    }
-}
-
 void TfrmTesteProd::Vd_Data()
 {
     if (!cdsTesteProd->isEditing())
         return;
-    checaCampo(m_datas->dbdData, [this] {
+    m_dadosTeste->checaCampo(m_datas->dbdData, [this] {
         checaData(*m_datas->dbdData, msgPadrao, QStringLiteral("DATA_ni"),
                   QStringLiteral("DATA_inv"));
     });
@@ -104,7 +94,7 @@ void TfrmTesteProd::Vd_Validade()
 {
     if (!cdsTesteProd->isEditing())
         return;
-    checaCampo(m_datas->dbdValidade, [this] {
+    m_dadosTeste->checaCampo(m_datas->dbdValidade, [this] {
         checaData(*m_datas->dbdValidade, msgPadrao, QStringLiteral("VALIDADE_ni"),
                   QStringLiteral("VALIDADE_inv"));
     });
@@ -130,8 +120,9 @@ void TfrmTesteProd::cdsTesteProdBeforePost()
         data::loadInto(pesquisa, data::GetPesqTesteProd(*netTesteProd, host::AviWorking,
                                                         codigos.first, codigos.second));
         if (!pesquisa.isEmpty())
-            checaCampo(m_produto->dbeCdProd,
-                       [this] { host::MensErro(msgPadrao.Msg(QStringLiteral("PROD_CAD"))); });
+            m_dadosTeste->checaCampo(m_produto->dbeCdProd, [this] {
+                host::MensErro(msgPadrao.Msg(QStringLiteral("PROD_CAD")));
+            });
     };
     const std::pair<QString, QString> conferido = par();
     if (novo)
