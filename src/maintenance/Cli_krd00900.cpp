@@ -21,12 +21,14 @@
 #include "host/widgets/dbtext.h"
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/parteacompanhamento.h"
+#include "maintenance/parteanalises.h"
 #include "maintenance/partecriterios.h"
 #include "maintenance/partedadosteste.h"
 #include "maintenance/partedatas.h"
 #include "maintenance/partedisponibilidade.h"
 #include "maintenance/parteexclusao.h"
 #include "maintenance/partefornecedor.h"
+#include "maintenance/partefotos.h"
 #include "maintenance/partelista.h"
 #include "maintenance/partenotas.h"
 #include "maintenance/parteproduto.h"
@@ -106,12 +108,16 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     m_exclusao = std::make_unique<ParteExclusao>(*this);
     m_acompanhamento = std::make_unique<ParteAcompanhamento>(*this);
     criaMenus();
-    criaPaginaFotos();
+    m_fotos = std::make_unique<ParteFotos>(*this);
+    m_fotos->cria();
     criaFiguras();
     criaListaTestes();
     m_acompanhamento->cria();
     criaHistoricoBusca();
-    criaAnalises();
+    // Beside the list's export, its photos'.
+    m_fotos->criaExportar();
+    m_analises = std::make_unique<ParteAnalises>(*this);
+    m_analises->cria();
     ligaEventos();
     ligaRegistro();
     resize(1000, 600);

@@ -20,12 +20,14 @@ class QPainter;
 class QRect;
 class QScrollArea;
 class ParteAcompanhamento;
+class ParteAnalises;
 class ParteCriterios;
 class ParteDadosTeste;
 class ParteDatas;
 class ParteDisponibilidade;
 class ParteExclusao;
 class ParteFornecedor;
+class ParteFotos;
 class ParteLista;
 class ParteNotas;
 class ParteProduto;
@@ -122,6 +124,9 @@ public:
     // The pages "Dados do Teste" (partedadosteste) and "Sobre o Produto" (partesobreproduto).
     ParteDadosTeste &dadosTeste() const { return *m_dadosTeste; }
     ParteSobreProduto &sobreProduto() const { return *m_sobreProduto; }
+    // The photos (partefotos) and the analyses over many tests (parteanalises).
+    ParteFotos &fotos() const { return *m_fotos; }
+    ParteAnalises &analises() const { return *m_analises; }
 
     // Test data, reached by the module's dialogs through frmTesteProd.
     data::ClientDataSet *cdsTesteProd;
@@ -134,23 +139,17 @@ public:
     QWidget *tshProduto;
     QWidget *tshObservacao;
     QWidget *tshRendimento;
-    PaginaFotos *tshFotos;
 
     // "Observação" and "Critério de Análise".
 
     // Menus and toolbar.
     QAction *mnuProduto;
     QAction *mnuObservacao;
-    QAction *mnuFotos;
     QMenu *mnuCriterio;
     QAction *mnuFiltrar;
     QAction *mnuCadAutomatico;
     QToolButton *sbtFiltrar;
     QToolButton *sbtCadAuto;
-    QAction *mnuGrafRend;
-    QToolButton *sbtGrafRend;
-    QAction *mnuDesempFornec;
-    QAction *mnuExportarFotos;
 
 protected:
     // The base's steps and commands, run by its wiring.
@@ -205,25 +204,14 @@ private:
     void sbtHistNumeroClick();
     // Pesquisar no Histórico: lines of every test by user, period, field and operation.
     void mnuPesqHistoricoClick();
-    // ---- photos of the test (fotosteste)
-    void mnuFotosClick();
-    // Writes the photos of the listed tests (not the copies) to a folder the user chooses.
-    void mnuExportarFotosClick();
-    // ---- analyses over many tests (analises): the yield chart, the suppliers' performance
-    void mnuGrafRendClick();
-    void mnuDesempFornecClick();
 
     void criaDatasets();
     void criaPaginaProduto();
     void criaPaginaObservacao();
     void criaPaginaCriterio();
-    void criaPaginaFotos();
-    // Shows the current test's photos on their page (none for a test not saved yet).
-    void mostraFotos();
     void criaMenus();
     void criaFiguras();
     void criaListaTestes();
-    void criaAnalises();
     // The option group of the test record bound to the field, or none.
     host::TDBRadioGroup *grupoDoCampo(const QString &campo) const;
     void ligaEventos();
@@ -265,4 +253,6 @@ private:
     std::unique_ptr<ParteCriterios> m_criterios;
     std::unique_ptr<ParteDadosTeste> m_dadosTeste;
     std::unique_ptr<ParteSobreProduto> m_sobreProduto;
+    std::unique_ptr<ParteFotos> m_fotos;
+    std::unique_ptr<ParteAnalises> m_analises;
 };

@@ -19,9 +19,11 @@
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/parteacompanhamento.h"
+#include "maintenance/parteanalises.h"
 #include "maintenance/partecriterios.h"
 #include "maintenance/partedisponibilidade.h"
 #include "maintenance/partefornecedor.h"
+#include "maintenance/partefotos.h"
 #include "maintenance/partenotas.h"
 #include "maintenance/parteproduto.h"
 #include "maintenance/parterendimento.h"
@@ -94,18 +96,22 @@ void TfrmTesteProd::dtsPadraoStateChange()
     const bool linhas = temLinhas(cdsTesteProd) || cdsTesteProd->state() == DataSetState::Insert;
     enableCommand(mnuCadAutomatico, sbtCadAuto, !editando);
     enableCommand(mnuFiltrar, sbtFiltrar, !editando);
-    enableCommand(mnuGrafRend, sbtGrafRend, !editando && temLinhas(cdsTesteProd));
+    enableCommand(m_analises->mnuGrafRend, m_analises->sbtGrafRend,
+                  !editando && temLinhas(cdsTesteProd));
 
     pgcPadrao->setPageEnabled(tshFolhaDados, !editando && linhas);
     pgcPadrao->setPageEnabled(tshFormulario, linhas);
     pgcPadrao->setPageEnabled(tshProduto, linhas);
     pgcPadrao->setPageEnabled(tshObservacao, !editando && linhas);
     pgcPadrao->setPageEnabled(tshRendimento, !editando && linhas);
-    pgcPadrao->setPageEnabled(tshFotos, !editando && linhas);
+    pgcPadrao->setPageEnabled(m_fotos->tshFotos, !editando && linhas);
     const std::pair<QAction *, QWidget *> itens[] = {
-        {mnuFolhaDados, tshFolhaDados}, {mnuFormulario, tshFormulario},
-        {mnuProduto, tshProduto},       {mnuObservacao, tshObservacao},
-        {mnuFotos, tshFotos},           {mnuCriterio->menuAction(), tshRendimento},
+        {mnuFolhaDados, tshFolhaDados},
+        {mnuFormulario, tshFormulario},
+        {mnuProduto, tshProduto},
+        {mnuObservacao, tshObservacao},
+        {m_fotos->mnuFotos, m_fotos->tshFotos},
+        {mnuCriterio->menuAction(), tshRendimento},
     };
     for (const auto &[item, page] : itens) {
         item->setEnabled(pgcPadrao->isPageEnabled(page));
@@ -175,15 +181,18 @@ void TfrmTesteProd::pgcPadraoChange()
             desligaInclusaoCopiado();
     }
     const std::pair<QAction *, QWidget *> itens[] = {
-        {mnuFolhaDados, tshFolhaDados}, {mnuFormulario, tshFormulario},
-        {mnuProduto, tshProduto},       {mnuObservacao, tshObservacao},
-        {mnuFotos, tshFotos},           {mnuCriterio->menuAction(), tshRendimento},
+        {mnuFolhaDados, tshFolhaDados},
+        {mnuFormulario, tshFormulario},
+        {mnuProduto, tshProduto},
+        {mnuObservacao, tshObservacao},
+        {m_fotos->mnuFotos, m_fotos->tshFotos},
+        {mnuCriterio->menuAction(), tshRendimento},
     };
     for (const auto &[item, page] : itens)
         item->setChecked(pgcPadrao->activePage() == page);
     if (pgcPadrao->activePage() == tshObservacao)
         carregaObservacao();
-    mostraFotos();
+    m_fotos->mostra();
     if (paginaPrincipal()) {
         Controla_Botoes(dtsPadrao);
         if (cdsTesteProd->state() == DataSetState::Browse)
@@ -237,7 +246,7 @@ void TfrmTesteProd::cdsTesteProdAfterScroll()
         habilitaAlteracao();
     if (pgcPadrao->activePage() == tshObservacao)
         carregaObservacao();
-    mostraFotos();
+    m_fotos->mostra();
     if (m_criterios->paginaCriterio())
         pgcPadraoChange();
 }

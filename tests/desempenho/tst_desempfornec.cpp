@@ -65,7 +65,7 @@ bool TestDesempFornec::abre(const std::function<void(TfrmDesempFornec &)> &drive
 {
     bool mostrado = false;
     m_env.prompter().queueModal(testsupport::drives<TfrmDesempFornec>(drive, &mostrado));
-    tela().mnuDesempFornec->trigger();
+    tela().analises().mnuDesempFornec->trigger();
     testsupport::ModuleEnvironment::settle();
     return mostrado;
 }
