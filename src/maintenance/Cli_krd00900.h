@@ -2,6 +2,7 @@
 
 #include "host/screens/closeaction.h"
 #include "host/screens/tfrmpadrao.h"
+#include "maintenance/partepaginas.h"
 
 #include <QPixmap>
 #include <QString>
@@ -102,9 +103,6 @@ public:
     // ---- history of the current test (historicoteste)
     // Histórico of a test by its number: in the list or not, deleted too.
     void abreHistorico(const QString &nrTeste);
-    QLineEdit *edtNrHistorico = nullptr;
-    QToolButton *sbtHistNumero = nullptr;
-    QAction *mnuPesqHistorico = nullptr;
 
     // Yield availability (partedisponibilidade): its menu items, button and pop-up.
     ParteDisponibilidade &disponibilidade() const { return *m_disponibilidade; }
@@ -127,6 +125,10 @@ public:
     // The photos (partefotos) and the analyses over many tests (parteanalises).
     ParteFotos &fotos() const { return *m_fotos; }
     ParteAnalises &analises() const { return *m_analises; }
+    // The list page: its pictures and its loading commands (partelista).
+    ParteLista &lista() const { return *m_lista; }
+    // The pages added to the base's two, with their menu items (partepaginas).
+    PartePaginas &paginas() { return m_paginas; }
 
     // Test data, reached by the module's dialogs through frmTesteProd.
     data::ClientDataSet *cdsTesteProd;
@@ -136,20 +138,10 @@ public:
     data::ListStream *lstTesteProd;
 
     // Pages added to the base's two.
-    QWidget *tshProduto;
-    QWidget *tshObservacao;
-    QWidget *tshRendimento;
 
     // "Observação" and "Critério de Análise".
 
     // Menus and toolbar.
-    QAction *mnuProduto;
-    QAction *mnuObservacao;
-    QMenu *mnuCriterio;
-    QAction *mnuFiltrar;
-    QAction *mnuCadAutomatico;
-    QToolButton *sbtFiltrar;
-    QToolButton *sbtCadAuto;
 
 protected:
     // The base's steps and commands, run by its wiring.
@@ -244,6 +236,7 @@ private:
     std::unique_ptr<ParteDisponibilidade> m_disponibilidade;
     // The pictures of the list page (partelista).
     std::unique_ptr<ParteLista> m_lista;
+    PartePaginas m_paginas;
     std::unique_ptr<ParteExclusao> m_exclusao;
     std::unique_ptr<ParteAcompanhamento> m_acompanhamento;
     std::unique_ptr<ParteNotas> m_notas;

@@ -53,7 +53,7 @@ void TfrmTesteProd::sbtIncluirClick()
 
 void TfrmTesteProd::sbtAlterarClick()
 {
-    if (m_criterios->paginaCriterio() || pgcPadrao->activePage() == tshObservacao) {
+    if (m_criterios->paginaCriterio() || pgcPadrao->activePage() == m_paginas.tshObservacao) {
         // The notes: an empty one starts an insert.
         data::ClientDataSet *nota =
             m_criterios->paginaCriterio() ? m_notas->cdsCustoBen : m_notas->cdsObservacao;
@@ -69,7 +69,7 @@ void TfrmTesteProd::sbtAlterarClick()
     host::TfrmPadrao::sbtAlterarClick();
     if (pagina == tshFolhaDados)
         pgcPadrao->setActivePage(tshFormulario);
-    if (pagina == tshProduto)
+    if (pagina == m_paginas.tshProduto)
         m_sobreProduto->drgAspecto->button(qMax(0, m_sobreProduto->drgAspecto->itemIndex()))
             ->setFocus(Qt::OtherFocusReason);
     else
@@ -81,7 +81,7 @@ void TfrmTesteProd::sbtProcurarClick()
     if (m_criterios->paginaCriterio()) {
         if (m_criterios->cdsCriterio()->isActive())
             host::Procura(m_criterios->cdsCriterio());
-    } else if (pgcPadrao->activePage() != tshObservacao) {
+    } else if (pgcPadrao->activePage() != m_paginas.tshObservacao) {
         host::TfrmPadrao::sbtProcurarClick();
     }
 }
@@ -111,9 +111,10 @@ void TfrmTesteProd::sbtCancelarClick()
         host::TfrmPadrao::sbtCancelarClick();
         return;
     }
-    data::ClientDataSet *d = pgcPadrao->activePage() == tshObservacao ? m_notas->cdsObservacao
-                             : m_notas->dreCustoBen->hasFocus()       ? m_notas->cdsCustoBen
-                                                                      : m_criterios->cdsCriterio();
+    data::ClientDataSet *d = pgcPadrao->activePage() == m_paginas.tshObservacao
+                                 ? m_notas->cdsObservacao
+                             : m_notas->dreCustoBen->hasFocus() ? m_notas->cdsCustoBen
+                                                                : m_criterios->cdsCriterio();
     if (d->isEditing() &&
         msgMensagensPadroes.ShowMsg(QStringLiteral("Canc"),
                                     host::MessageKind::DestructiveConfirmation) == host::mrYes)
@@ -124,7 +125,7 @@ void TfrmTesteProd::sbtConfirmarClick()
 {
     if (m_criterios->paginaCriterio()) {
         criterios::confirma(*this);
-    } else if (pgcPadrao->activePage() == tshObservacao) {
+    } else if (pgcPadrao->activePage() == m_paginas.tshObservacao) {
         notas::grava(*this, notas::Nota::Observacao);
     } else {
         gravaTeste();

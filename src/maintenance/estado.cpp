@@ -24,6 +24,7 @@
 #include "maintenance/partedisponibilidade.h"
 #include "maintenance/partefornecedor.h"
 #include "maintenance/partefotos.h"
+#include "maintenance/partelista.h"
 #include "maintenance/partenotas.h"
 #include "maintenance/parteproduto.h"
 #include "maintenance/parterendimento.h"
@@ -56,7 +57,7 @@ bool TfrmTesteProd::testeCopiado() const
 bool TfrmTesteProd::paginaPrincipal() const
 {
     QWidget *page = pgcPadrao->activePage();
-    return page == tshFolhaDados || page == tshFormulario || page == tshProduto;
+    return page == tshFolhaDados || page == tshFormulario || page == m_paginas.tshProduto;
 }
 
 void TfrmTesteProd::ligaEventos()
@@ -94,24 +95,24 @@ void TfrmTesteProd::dtsPadraoStateChange()
     // The test being inserted counts as a row of the list, so the first test of an empty list
     // can be entered on both of its pages.
     const bool linhas = temLinhas(cdsTesteProd) || cdsTesteProd->state() == DataSetState::Insert;
-    enableCommand(mnuCadAutomatico, sbtCadAuto, !editando);
-    enableCommand(mnuFiltrar, sbtFiltrar, !editando);
+    enableCommand(m_lista->mnuCadAutomatico, m_lista->sbtCadAuto, !editando);
+    enableCommand(m_lista->mnuFiltrar, m_lista->sbtFiltrar, !editando);
     enableCommand(m_analises->mnuGrafRend, m_analises->sbtGrafRend,
                   !editando && temLinhas(cdsTesteProd));
 
     pgcPadrao->setPageEnabled(tshFolhaDados, !editando && linhas);
     pgcPadrao->setPageEnabled(tshFormulario, linhas);
-    pgcPadrao->setPageEnabled(tshProduto, linhas);
-    pgcPadrao->setPageEnabled(tshObservacao, !editando && linhas);
-    pgcPadrao->setPageEnabled(tshRendimento, !editando && linhas);
+    pgcPadrao->setPageEnabled(m_paginas.tshProduto, linhas);
+    pgcPadrao->setPageEnabled(m_paginas.tshObservacao, !editando && linhas);
+    pgcPadrao->setPageEnabled(m_paginas.tshRendimento, !editando && linhas);
     pgcPadrao->setPageEnabled(m_fotos->tshFotos, !editando && linhas);
     const std::pair<QAction *, QWidget *> itens[] = {
         {mnuFolhaDados, tshFolhaDados},
         {mnuFormulario, tshFormulario},
-        {mnuProduto, tshProduto},
-        {mnuObservacao, tshObservacao},
+        {m_paginas.mnuProduto, m_paginas.tshProduto},
+        {m_paginas.mnuObservacao, m_paginas.tshObservacao},
         {m_fotos->mnuFotos, m_fotos->tshFotos},
-        {mnuCriterio->menuAction(), tshRendimento},
+        {m_paginas.mnuCriterio->menuAction(), m_paginas.tshRendimento},
     };
     for (const auto &[item, page] : itens) {
         item->setEnabled(pgcPadrao->isPageEnabled(page));
@@ -142,15 +143,16 @@ void TfrmTesteProd::Controla_Botoes(host::DataSource *ds)
     enableCommand(mnuExcluir, sbtExcluir, c.excluir);
     enableCommand(mnuProcurar, sbtProcurar, c.procurar);
     enableCommand(mnuVerificar, sbtVerificar, c.verificar);
-    enableCommand(mnuCadAutomatico, sbtCadAuto, c.cadAuto);
-    enableCommand(mnuFiltrar, sbtFiltrar, c.filtrar);
+    enableCommand(m_lista->mnuCadAutomatico, m_lista->sbtCadAuto, c.cadAuto);
+    enableCommand(m_lista->mnuFiltrar, m_lista->sbtFiltrar, c.filtrar);
     enableCommand(m_disponibilidade->mnuDispolRend, m_disponibilidade->sbtDispolRend, c.dispolRend);
     const ParteAcompanhamento &a = *m_acompanhamento;
     enableCommand(a.mnuAprovVenc, a.sbtAprovVenc, c.aprovVenc);
     enableCommand(a.mnuHistorico, nullptr, c.historico);
-    enableCommand(mnuPesqHistorico, sbtHistNumero, c.historicoNumero);
-    if (edtNrHistorico)
-        edtNrHistorico->setEnabled(c.historicoNumero);
+    enableCommand(m_acompanhamento->mnuPesqHistorico, m_acompanhamento->sbtHistNumero,
+                  c.historicoNumero);
+    if (m_acompanhamento->edtNrHistorico)
+        m_acompanhamento->edtNrHistorico->setEnabled(c.historicoNumero);
     enableCommand(a.mnuExportar, a.sbtExportar, c.exportar);
     dbnPadrao->setEnabled(c.navegador);
 }
@@ -183,14 +185,14 @@ void TfrmTesteProd::pgcPadraoChange()
     const std::pair<QAction *, QWidget *> itens[] = {
         {mnuFolhaDados, tshFolhaDados},
         {mnuFormulario, tshFormulario},
-        {mnuProduto, tshProduto},
-        {mnuObservacao, tshObservacao},
+        {m_paginas.mnuProduto, m_paginas.tshProduto},
+        {m_paginas.mnuObservacao, m_paginas.tshObservacao},
         {m_fotos->mnuFotos, m_fotos->tshFotos},
-        {mnuCriterio->menuAction(), tshRendimento},
+        {m_paginas.mnuCriterio->menuAction(), m_paginas.tshRendimento},
     };
     for (const auto &[item, page] : itens)
         item->setChecked(pgcPadrao->activePage() == page);
-    if (pgcPadrao->activePage() == tshObservacao)
+    if (pgcPadrao->activePage() == m_paginas.tshObservacao)
         carregaObservacao();
     m_fotos->mostra();
     if (paginaPrincipal()) {
@@ -204,7 +206,7 @@ void TfrmTesteProd::pgcPadraoChange()
 
 void TfrmTesteProd::mnuProdutoClick()
 {
-    pgcPadrao->setActivePage(tshProduto);
+    pgcPadrao->setActivePage(m_paginas.tshProduto);
     pgcPadraoChange();
 }
 
@@ -212,7 +214,7 @@ void TfrmTesteProd::mnuObservacaoClick()
 {
     if (m_notas->cdsObservacao->isEditing())
         return;
-    pgcPadrao->setActivePage(tshObservacao);
+    pgcPadrao->setActivePage(m_paginas.tshObservacao);
     pgcPadraoChange();
 }
 
@@ -244,7 +246,7 @@ void TfrmTesteProd::cdsTesteProdAfterScroll()
 {
     if (temLinhas(cdsTesteProd) && !cdsTesteProd->isEditing() && !m_criterios->paginaCriterio())
         habilitaAlteracao();
-    if (pgcPadrao->activePage() == tshObservacao)
+    if (pgcPadrao->activePage() == m_paginas.tshObservacao)
         carregaObservacao();
     m_fotos->mostra();
     if (m_criterios->paginaCriterio())

@@ -99,8 +99,8 @@ void mudouEstado(TfrmTesteProd &t, const Lista &lista)
                            {
                                {t.pgcPadrao, t.tshFolhaDados, t.mnuFolhaDados},
                                {t.pgcPadrao, t.tshFormulario, t.mnuFormulario},
-                               {t.pgcPadrao, t.tshProduto, t.mnuProduto},
-                               {t.pgcPadrao, t.tshObservacao, t.mnuObservacao},
+                               {t.pgcPadrao, t.paginas().tshProduto, t.paginas().mnuProduto},
+                               {t.pgcPadrao, t.paginas().tshObservacao, t.paginas().mnuObservacao},
                                {t.criterios().pgcRendimento, lista.outraPagina, lista.outroMenu},
                                {nullptr, t.anotacoes().grpCustoBen, nullptr},
                            });

@@ -90,7 +90,7 @@ host::TDBRadioGroup *TfrmTesteProd::grupoDoCampo(const QString &campo) const
 QString TfrmTesteProd::rotuloHistorico(const QString &tabela, const QString &campo) const
 {
     if (tabela == u"OBSTESTPROD")
-        return semAtalho(mnuObservacao->text());
+        return semAtalho(m_paginas.mnuObservacao->text());
     if (tabela == u"CUSBENTEST")
         return m_notas->grpCustoBen->title();
     if (tabela == u"TPPRATTEST")

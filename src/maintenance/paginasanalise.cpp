@@ -27,19 +27,21 @@ using host::named;
 
 void TfrmTesteProd::criaPaginaProduto()
 {
-    tshProduto = addPage(QStringLiteral("tshProduto"), QStringLiteral("Sobre o Produto"));
-    m_sobreProduto->cria(tshProduto);
+    m_paginas.tshProduto = addPage(QStringLiteral("tshProduto"), QStringLiteral("Sobre o Produto"));
+    m_sobreProduto->cria(m_paginas.tshProduto);
 }
 
 void TfrmTesteProd::criaPaginaObservacao()
 {
-    tshObservacao = addPage(QStringLiteral("tshObservacao"), QStringLiteral("Observação"));
-    m_notas->criaObservacao(tshObservacao);
+    m_paginas.tshObservacao =
+        addPage(QStringLiteral("tshObservacao"), QStringLiteral("Observação"));
+    m_notas->criaObservacao(m_paginas.tshObservacao);
 }
 
 void TfrmTesteProd::criaPaginaCriterio()
 {
-    tshRendimento = addPage(QStringLiteral("tshRendimento"), QStringLiteral("Critério de Análise"));
+    m_paginas.tshRendimento =
+        addPage(QStringLiteral("tshRendimento"), QStringLiteral("Critério de Análise"));
     auto *conteudo = new QWidget;
     host::TPageControl *pgcRendimento = m_criterios->cria(conteudo);
 
@@ -49,7 +51,7 @@ void TfrmTesteProd::criaPaginaCriterio()
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(pgcRendimento, 2);
     layout->addWidget(grpCustoBen, 3);
-    formulario::rolagem(tshRendimento)->setWidget(conteudo);
+    formulario::rolagem(m_paginas.tshRendimento)->setWidget(conteudo);
 
     m_notas->liga();
 }

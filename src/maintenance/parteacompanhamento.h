@@ -5,6 +5,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QPainter;
 class QRect;
 class QString;
@@ -32,6 +33,11 @@ public:
     QToolButton *sbtAprovVenc = nullptr;
     QToolButton *sbtExportar = nullptr;
     QLabel *lblLegenda = nullptr;
+    // The history of any test by its number, under the list, and the search across the history of
+    // every test (made by the screen's historicobusca).
+    QLineEdit *edtNrHistorico = nullptr;
+    QToolButton *sbtHistNumero = nullptr;
+    QAction *mnuPesqHistorico = nullptr;
 
 private:
     void sbtAprovVencClick();

@@ -129,7 +129,7 @@ void ParteCriterios::recarrega(const QString &nrTeste)
 
 bool ParteCriterios::paginaCriterio() const
 {
-    return t.pgcPadrao->activePage() == t.tshRendimento;
+    return t.pgcPadrao->activePage() == t.paginas().tshRendimento;
 }
 
 data::ClientDataSet *ParteCriterios::cdsCriterio() const
@@ -211,9 +211,9 @@ void ParteCriterios::mostraSubPagina(QWidget *subPagina)
         if (d->isEditing())
             return;
     }
-    if (!t.pgcPadrao->isPageEnabled(t.tshRendimento))
+    if (!t.pgcPadrao->isPageEnabled(t.paginas().tshRendimento))
         return;
-    t.pgcPadrao->setActivePage(t.tshRendimento);
+    t.pgcPadrao->setActivePage(t.paginas().tshRendimento);
     // The base's step, as a click on the tab runs it.
     static_cast<host::TfrmPadrao &>(t).pgcPadraoChange();
     pgcRendimento->setActivePage(subPagina);

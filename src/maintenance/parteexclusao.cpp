@@ -49,7 +49,7 @@ void ParteExclusao::exclui()
         criterios::mudouEstado(t, criterios::daSubPagina(t));
         return;
     }
-    if (t.pgcPadrao->activePage() == t.tshObservacao ||
+    if (t.pgcPadrao->activePage() == t.paginas().tshObservacao ||
         t.cdsTesteProd->state() != DataSetState::Browse || t.cdsTesteProd->isEmpty())
         return;
     // Tests copied from this one go with it: the question says so when there are any.

@@ -18,12 +18,12 @@ ParteFotos::ParteFotos(TfrmTesteProd &tela) : t(tela) {}
 void ParteFotos::cria()
 {
     tshFotos = new PaginaFotos(t.pgcPadrao, *t.netTesteProd);
-    t.pgcPadrao->insertTab(t.pgcPadrao->indexOf(t.tshObservacao) + 1, tshFotos,
+    t.pgcPadrao->insertTab(t.pgcPadrao->indexOf(t.paginas().tshObservacao) + 1, tshFotos,
                            QStringLiteral("Fotos"));
     mnuFotos = new QAction(QStringLiteral("&Fotos"), &t);
     mnuFotos->setObjectName(QStringLiteral("mnuFotos"));
     mnuFotos->setCheckable(true);
-    t.mnuOperacao->insertAction(t.mnuCriterio->menuAction(), mnuFotos);
+    t.mnuOperacao->insertAction(t.paginas().mnuCriterio->menuAction(), mnuFotos);
     connect(mnuFotos, &QAction::triggered, this,
             [this] { host::guarded([this] { mnuFotosClick(); }); });
 }

@@ -125,13 +125,14 @@ void ParteNotas::cdsCustoBenBeforePost()
 void ParteNotas::dtsObservacaoStateChange()
 {
     t.Controla_Botoes(dtsObservacao);
-    detalhes::travaPaginas(cdsObservacao->isEditing(),
-                           {
-                               {t.pgcPadrao, t.tshFolhaDados, t.mnuFolhaDados},
-                               {t.pgcPadrao, t.tshFormulario, t.mnuFormulario},
-                               {t.pgcPadrao, t.tshProduto, t.mnuProduto},
-                               {t.pgcPadrao, t.tshRendimento, t.mnuCriterio->menuAction()},
-                           });
+    detalhes::travaPaginas(
+        cdsObservacao->isEditing(),
+        {
+            {t.pgcPadrao, t.tshFolhaDados, t.mnuFolhaDados},
+            {t.pgcPadrao, t.tshFormulario, t.mnuFormulario},
+            {t.pgcPadrao, t.paginas().tshProduto, t.paginas().mnuProduto},
+            {t.pgcPadrao, t.paginas().tshRendimento, t.paginas().mnuCriterio->menuAction()},
+        });
 }
 
 void ParteNotas::dtsCustoBenStateChange()
@@ -141,8 +142,8 @@ void ParteNotas::dtsCustoBenStateChange()
         {
             {t.pgcPadrao, t.tshFolhaDados, t.mnuFolhaDados},
             {t.pgcPadrao, t.tshFormulario, t.mnuFormulario},
-            {t.pgcPadrao, t.tshProduto, t.mnuProduto},
-            {t.pgcPadrao, t.tshObservacao, t.mnuObservacao},
+            {t.pgcPadrao, t.paginas().tshProduto, t.paginas().mnuProduto},
+            {t.pgcPadrao, t.paginas().tshObservacao, t.paginas().mnuObservacao},
             {t.criterios().pgcRendimento, t.criterios().tshTipoPrat, t.criterios().mnuTipoPrato},
             {t.criterios().pgcRendimento, t.criterios().tshMarcRef, t.criterios().mnuMarcaRef},
         });

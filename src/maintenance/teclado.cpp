@@ -26,7 +26,7 @@ bool dentro(const QWidget *foco, const QWidget *area)
 // search button takes Enter as its click).
 bool campoDoFormulario(TfrmTesteProd &tela, QWidget *foco)
 {
-    if (!dentro(foco, tela.tshFormulario) && !dentro(foco, tela.tshProduto))
+    if (!dentro(foco, tela.tshFormulario) && !dentro(foco, tela.paginas().tshProduto))
         return false;
     if (qobject_cast<QLineEdit *>(foco) || qobject_cast<QAbstractSpinBox *>(foco) ||
         qobject_cast<QComboBox *>(foco))

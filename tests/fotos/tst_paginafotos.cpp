@@ -136,14 +136,14 @@ void TestPaginaFotos::inclui(const QStringList &arquivos)
 void TestPaginaFotos::paginaDepoisDaObservacao()
 {
     TfrmTesteProd &t = tela();
-    const int obs = t.pgcPadrao->indexOf(t.tshObservacao);
+    const int obs = t.pgcPadrao->indexOf(t.paginas().tshObservacao);
     QCOMPARE(t.pgcPadrao->indexOf(&pagina()), obs + 1);
     QCOMPARE(t.pgcPadrao->tabText(obs + 1), QStringLiteral("Fotos"));
     QCOMPARE(pagina().objectName(), QStringLiteral("tshFotos"));
     QCOMPARE(pagina().lvwFotos->objectName(), QStringLiteral("lvwFotos"));
     QCOMPARE(t.fotos().mnuFotos->text(), QStringLiteral("&Fotos"));
     const QList<QAction *> itens = t.mnuOperacao->actions();
-    QCOMPARE(itens.indexOf(t.fotos().mnuFotos), itens.indexOf(t.mnuObservacao) + 1);
+    QCOMPARE(itens.indexOf(t.fotos().mnuFotos), itens.indexOf(t.paginas().mnuObservacao) + 1);
 }
 
 void TestPaginaFotos::incluiVariosArquivos()

@@ -460,7 +460,7 @@ void TestHistTeste::pesquisaEExportacao()
                           d.fieldByName(u"NMCAMPO").displayText();
         p.sbtExportar->click();
     }));
-    tela().mnuPesqHistorico->trigger();
+    tela().acompanhamento().mnuPesqHistorico->trigger();
     testsupport::ModuleEnvironment::settle();
     QCOMPARE(m_env.prompter().errors(), QStringList());
     QCOMPARE(falha, QString());
@@ -517,9 +517,9 @@ void TestHistTeste::testeExcluidoPorNumero()
                           d.fieldByName(u"NMCAMPO").displayText() + u' ' +
                           d.fieldByName(u"DSVALORANT").displayText();
     }));
-    t.edtNrHistorico->setFocus();
-    QTest::keyClicks(t.edtNrHistorico, QString::number(teste.toLongLong()));
-    QTest::keyClick(t.edtNrHistorico, Qt::Key_Return);
+    t.acompanhamento().edtNrHistorico->setFocus();
+    QTest::keyClicks(t.acompanhamento().edtNrHistorico, QString::number(teste.toLongLong()));
+    QTest::keyClick(t.acompanhamento().edtNrHistorico, Qt::Key_Return);
     testsupport::ModuleEnvironment::settle();
     QCOMPARE(m_env.prompter().errors(), QStringList());
     QVERIFY2(titulo.contains(teste) && titulo.endsWith(QStringLiteral(" (excluído)")),

@@ -18,6 +18,7 @@
 #include "maintenance/partedisponibilidade.h"
 #include "maintenance/partefornecedor.h"
 #include "maintenance/partefotos.h"
+#include "maintenance/partelista.h"
 #include "maintenance/partenotas.h"
 #include "maintenance/parteproduto.h"
 #include "maintenance/parterendimento.h"

@@ -91,7 +91,7 @@ void TestCriterios::abre(bool marcas, const QString &nrTeste)
     TfrmTesteProd &t = tela();
     QVERIFY(vaiPara(nrTeste));
     (marcas ? t.criterios().mnuMarcaRef : t.criterios().mnuTipoPrato)->trigger();
-    QCOMPARE(t.pgcPadrao->activePage(), t.tshRendimento);
+    QCOMPARE(t.pgcPadrao->activePage(), t.paginas().tshRendimento);
     QCOMPARE(t.criterios().pgcRendimento->activePage(),
              marcas ? t.criterios().tshMarcRef : t.criterios().tshTipoPrat);
     QTRY_VERIFY(grade(marcas).hasFocus());
@@ -318,8 +318,8 @@ void TestCriterios::telaTravadaDuranteInclusao()
     const std::pair<QWidget *, QAction *> travadas[] = {
         {t.tshFolhaDados, t.mnuFolhaDados},
         {t.tshFormulario, t.mnuFormulario},
-        {t.tshProduto, t.mnuProduto},
-        {t.tshObservacao, t.mnuObservacao},
+        {t.paginas().tshProduto, t.paginas().mnuProduto},
+        {t.paginas().tshObservacao, t.paginas().mnuObservacao},
         {t.criterios().tshMarcRef, t.criterios().mnuMarcaRef},
     };
     const auto conferir = [&](bool travada) {

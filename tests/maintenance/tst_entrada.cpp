@@ -156,7 +156,7 @@ void TestEntrada::caminhoDoDia()
     QVERIFY(t.rendimento().chbPerda->isEnabled());
     t.rendimento().chbPerda->click();
     QVERIFY(t.rendimento().chbPerda->isChecked());
-    t.mnuProduto->trigger();
+    t.paginas().mnuProduto->trigger();
     digita(t.datas().dbeTempo, QStringLiteral("013000"));
     t.sbtConfirmar->click();
     QCOMPARE(prompter().errors(), QStringList());

@@ -262,7 +262,7 @@ void TestGravacao::filtrarPerguntaAntesDeDescartar()
         filtro.sbtConfirma->click();
         fechadoAposSim = !filtro.isVisible();
     }));
-    t.sbtFiltrar->click();
+    t.lista().sbtFiltrar->click();
     ModuleEnvironment::settle();
     QCOMPARE(prompter().texts(host::ScriptedPrompter::Kind::Confirmation),
              QStringList(2, PerguntaRecarga));
@@ -292,7 +292,7 @@ void TestGravacao::cadAutoPerguntaAntesDeRecarregar()
             cadAuto.sbtConfirma->click();
             aberto = cadAuto.isVisible();
         }));
-    t.sbtCadAuto->click();
+    t.lista().sbtCadAuto->click();
     ModuleEnvironment::settle();
     // The copies made are told; the list is not read again over the change, which stays.
     QCOMPARE(m_env.proxy().calls(QStringLiteral("CadAuto")).size(), 1);

@@ -95,7 +95,7 @@ host::TDBRichEdit &TestNotas::abre(bool custoBen, const QString &nrTeste)
 {
     TfrmTesteProd &t = tela();
     [&] { QVERIFY(vaiPara(nrTeste)); }();
-    (custoBen ? t.criterios().mnuTipoPrato : t.mnuObservacao)->trigger();
+    (custoBen ? t.criterios().mnuTipoPrato : t.paginas().mnuObservacao)->trigger();
     host::TDBRichEdit &editor =
         custoBen ? *t.anotacoes().dreCustoBen : *t.anotacoes().dreObservacao;
     editor.setFocus();
@@ -208,13 +208,13 @@ void TestNotas::telaTravadaDuranteEdicao()
     const std::pair<QWidget *, QAction *> principais[] = {
         {t.tshFolhaDados, t.mnuFolhaDados},
         {t.tshFormulario, t.mnuFormulario},
-        {t.tshProduto, t.mnuProduto},
+        {t.paginas().tshProduto, t.paginas().mnuProduto},
     };
     // The note's own page stays; the observation locks the criteria page, the cost-benefit
     // note the observation page and the criteria sub-pages.
     const std::tuple<host::TPageControl *, QWidget *, QAction *, bool> outras[] = {
-        {t.pgcPadrao, t.tshObservacao, t.mnuObservacao, custoBen},
-        {t.pgcPadrao, t.tshRendimento, t.mnuCriterio->menuAction(), !custoBen},
+        {t.pgcPadrao, t.paginas().tshObservacao, t.paginas().mnuObservacao, custoBen},
+        {t.pgcPadrao, t.paginas().tshRendimento, t.paginas().mnuCriterio->menuAction(), !custoBen},
         {t.criterios().pgcRendimento, t.criterios().tshTipoPrat, t.criterios().mnuTipoPrato,
          custoBen},
         {t.criterios().pgcRendimento, t.criterios().tshMarcRef, t.criterios().mnuMarcaRef,

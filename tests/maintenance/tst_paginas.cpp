@@ -112,7 +112,7 @@ void TestPaginas::mostraOTesteAtual()
     QCOMPARE(t.dadosTeste().DBRadioGroup1->value(), d.fieldByName(u"IDLEGIVIGE").asString());
     QCOMPARE(t.dadosTeste().drgRotulagem->isChecked(),
              d.fieldByName(u"IDEMBDATVAL").asString() == u"S");
-    clicaAba(t.tshProduto);
+    clicaAba(t.paginas().tshProduto);
     QCOMPARE(t.sobreProduto().drgAspecto->value(), d.fieldByName(u"IDASPVISUAL").asString());
     QCOMPARE(t.sobreProduto().drgTextura->value(), d.fieldByName(u"IDASPTEXT").asString());
     QCOMPARE(t.sobreProduto().drgManipulacao->value(), d.fieldByName(u"IDPRATMANIP").asString());
@@ -162,7 +162,7 @@ void TestPaginas::criteriosUmaVezPorTeste()
     TfrmTesteProd &t = tela();
     QVERIFY(vaiPara(TesteManual));
     m_env.proxy().clear();
-    clicaAba(t.tshRendimento);
+    clicaAba(t.paginas().tshRendimento);
     QCOMPARE(chamadas("GetTipoPrato"), 1);
     QCOMPARE(chamadas("GetMarcTest"), 1);
     QCOMPARE(chamadas("GetCustoBen"), 1);
@@ -171,7 +171,7 @@ void TestPaginas::criteriosUmaVezPorTeste()
     QVERIFY(t.criterios().dbgTipoPrato->hasFocus() || QApplication::focusWidget() == nullptr);
 
     clicaAba(t.tshFolhaDados);
-    clicaAba(t.tshRendimento);
+    clicaAba(t.paginas().tshRendimento);
     QCOMPARE(chamadas("GetTipoPrato"), 1);
     QCOMPARE(chamadas("GetMarcTest"), 1);
     QCOMPARE(chamadas("GetCustoBen"), 1);
@@ -179,7 +179,7 @@ void TestPaginas::criteriosUmaVezPorTeste()
     // Another test fetches again, and coming back to the first one as well.
     clicaAba(t.tshFolhaDados);
     QVERIFY(vaiPara(QStringLiteral("0000000003")));
-    clicaAba(t.tshRendimento);
+    clicaAba(t.paginas().tshRendimento);
     QCOMPARE(chamadas("GetTipoPrato"), 2);
     QCOMPARE(m_env.proxy().calls("GetTipoPrato").last().args.at(0).toString(),
              QStringLiteral("0000000003"));
@@ -196,9 +196,9 @@ void TestPaginas::observacaoACadaEntrada()
     TfrmTesteProd &t = tela();
     QVERIFY(vaiPara(TesteManual));
     m_env.proxy().clear();
-    clicaAba(t.tshObservacao);
+    clicaAba(t.paginas().tshObservacao);
     clicaAba(t.tshFolhaDados);
-    t.mnuObservacao->trigger();
+    t.paginas().mnuObservacao->trigger();
     QCOMPARE(chamadas("GetObservacao"), 2);
     QVERIFY(t.anotacoes().dreObservacao->toPlainText().contains(QStringLiteral("Cozimento")));
     // Another test becoming current while the page is shown.
@@ -211,7 +211,7 @@ void TestPaginas::observacaoACadaEntrada()
     QVERIFY(t.anotacoes().cdsObservacao->isEditing());
     QVERIFY(!t.mnuFolhaDados->isEnabled());
     t.mnuFolhaDados->trigger();
-    QCOMPARE(t.pgcPadrao->activePage(), t.tshObservacao);
+    QCOMPARE(t.pgcPadrao->activePage(), t.paginas().tshObservacao);
     t.anotacoes().cdsObservacao->cancel();
     QVERIFY(t.mnuFolhaDados->isEnabled());
 }
@@ -230,7 +230,7 @@ void TestPaginas::edicaoSobreviveATrocaDePagina()
     QVERIFY(t.rendimento().chbPerda->isChecked());
     t.rendimento().chbPerda->click();
 
-    clicaAba(t.tshProduto);
+    clicaAba(t.paginas().tshProduto);
     QCOMPARE(t.cdsTesteProd->state(), host::DataSetState::Edit);
     clicaAba(t.tshFormulario);
     QCOMPARE(t.cdsTesteProd->state(), host::DataSetState::Edit);
@@ -268,14 +268,14 @@ void TestPaginas::verificarReexecutaOFiltro()
     t.sbtVerificar->click();
     QCOMPARE(chamadas("GetTesteProd"), 1);
     QVERIFY(!t.cdsTesteProd->isEmpty());
-    clicaAba(t.tshObservacao);
+    clicaAba(t.paginas().tshObservacao);
     m_env.proxy().clear();
     t.sbtVerificar->click();
     QCOMPARE(chamadas("GetTesteProd"), 1);
     QCOMPARE(chamadas("GetObservacao"), 1);
     QCOMPARE(m_env.proxy().calls().last().method, QStringLiteral("GetObservacao"));
     // On the criteria page it reloads the grid of the inner page shown.
-    clicaAba(t.tshRendimento);
+    clicaAba(t.paginas().tshRendimento);
     m_env.proxy().clear();
     t.sbtVerificar->click();
     QCOMPARE(chamadas("GetTesteProd"), 0);
@@ -288,7 +288,7 @@ void TestPaginas::ctrlEnterNaGrade()
     TfrmTesteProd &t = tela();
     QVERIFY(vaiPara(TesteManual));
     t.criterios().mnuTipoPrato->trigger();
-    QCOMPARE(t.pgcPadrao->activePage(), t.tshRendimento);
+    QCOMPARE(t.pgcPadrao->activePage(), t.paginas().tshRendimento);
     QApplication::setActiveWindow(t.window());
     t.criterios().dbgTipoPrato->setFocus();
     QTRY_VERIFY(t.criterios().dbgTipoPrato->hasFocus());
@@ -355,7 +355,7 @@ void TestPaginas::notasAlterarECancelar()
     if (custoBen)
         t.criterios().mnuTipoPrato->trigger();
     else
-        t.mnuObservacao->trigger();
+        t.paginas().mnuObservacao->trigger();
     data::ClientDataSet &nota =
         custoBen ? *t.anotacoes().cdsCustoBen : *t.anotacoes().cdsObservacao;
     QVERIFY(!nota.isEmpty());
@@ -395,12 +395,12 @@ void TestPaginas::cargaQueFalha()
     clicaAba(t.tshFolhaDados);
     QVERIFY(vaiPara(QStringLiteral("0000000003")));
     m_env.proxy().cutCalls(QStringLiteral("GetCustoBen"));
-    clicaAba(t.tshRendimento);
+    clicaAba(t.paginas().tshRendimento);
     m_env.proxy().cutCalls(QString());
     // The user is told; the animation is gone and the page keeps what it showed.
     QCOMPARE(m_env.prompter().errors().size(), 1);
     QCOMPARE(host::busyDepth(), 0);
-    QCOMPARE(t.pgcPadrao->activePage(), t.tshRendimento);
+    QCOMPARE(t.pgcPadrao->activePage(), t.paginas().tshRendimento);
     QCOMPARE(t.criterios().cdsTipoPrato->recordCount(), tipos);
     QCOMPARE(t.criterios().cdsTipoPrato->fieldByName(u"NRTESTEPROD").asString(), TesteManual);
 }

@@ -70,9 +70,9 @@ void TestTeclado::vaiParaPagina(const QString &pagina)
     const std::pair<QWidget *, QAction *> paginas[] = {
         {t.tshFolhaDados, t.mnuFolhaDados},
         {t.tshFormulario, t.mnuFormulario},
-        {t.tshProduto, t.mnuProduto},
-        {t.tshObservacao, t.mnuObservacao},
-        {t.tshRendimento, t.criterios().mnuTipoPrato},
+        {t.paginas().tshProduto, t.paginas().mnuProduto},
+        {t.paginas().tshObservacao, t.paginas().mnuObservacao},
+        {t.paginas().tshRendimento, t.criterios().mnuTipoPrato},
     };
     for (const auto &[page, item] : paginas) {
         if (page->objectName() == pagina)
