@@ -60,17 +60,23 @@ class TPageControl;
 } // namespace host
 
 // The product-test maintenance screen (KRD00900), an MDI child of the host's main window. It owns
-// the test list cdsTesteProd (filled by the filter dialog through frmTesteProd), the detail
-// datasets of the current test and the two server connections every screen of the module calls
-// through. Its parts live in files of their own: pages (paginadados, paginasanalise, with the
-// control builders of formulario), menus and toolbar (menus), enabling, page change and the
-// loads of detail data (estado, with the rules of regrascomandos), the yield entries
-// (entradarendimento), commands (comandos), deletion (exclusao), yield availability
-// (rendimento), list pictures (figuraslista, figuras), entering a test (entrada: lookups, searches
-// and the product group; validacoes: the checks before a post; gravacao: the save), the criteria
-// lists (criterios, with their grids in gradescriterio), the two notes (notas) and what those
-// detail records share (detalhes), the follow-up commands and the row colours of approvals that
-// expire (acompanhamento), the history of a test (historicoteste).
+// the test list cdsTesteProd (filled by the filter dialog through frmTesteProd), the server
+// connections every screen of the module calls through, and its parts, each a small object in a
+// file parte<job> that builds its controls, wires them and holds its state: the list page's
+// pictures and loading commands (partelista), the pages added to the base's two (partepaginas),
+// "Dados do Teste" (partedadosteste) with the product and brand (parteproduto), the supplier
+// (partefornecedor), the dates and time (partedatas) and the yield (parterendimento); "Sobre o
+// Produto" (partesobreproduto), the notes (partenotas), the criteria lists (partecriterios), the
+// photos (partefotos), deletion (parteexclusao), yield availability (partedisponibilidade), the
+// follow-up commands (parteacompanhamento) and the analyses over many tests (parteanalises).
+// The screen's own units are named by what they do: the pages (paginas, with the control builders
+// of formulario), the list page (paginalista, with the columns of colunaslista and the pictures of
+// figuras), menus and toolbar (menus), enabling, page change and the loads of detail data
+// (estado, with the rules of regrascomandos), commands (comandos) and keys (teclado), the record's
+// checks before a post (validacoes) and its save (gravacao), what the detail records share
+// (detalhes, with the criteria rules of criterios and gradescriterio and the notes' save of
+// notas), the history (historicoteste, historicobusca, restauranota) and the list's export
+// columns (exportacaoteste). Its handlers keep their components' names and hand over to the parts.
 class TfrmTesteProd : public host::TfrmPadrao
 {
     Q_OBJECT

@@ -25,6 +25,7 @@
 #include "maintenance/notas.h"
 #include "maintenance/partecriterios.h"
 #include "maintenance/partedatas.h"
+#include "maintenance/parteexclusao.h"
 #include "maintenance/partenotas.h"
 #include "maintenance/parteproduto.h"
 #include "maintenance/partesobreproduto.h"
@@ -74,6 +75,11 @@ void TfrmTesteProd::sbtAlterarClick()
             ->setFocus(Qt::OtherFocusReason);
     else
         m_datas->dbdData->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmTesteProd::sbtExcluirClick()
+{
+    m_exclusao->exclui();
 }
 
 void TfrmTesteProd::sbtProcurarClick()

@@ -22,6 +22,7 @@
 #include "maintenance/parteanalises.h"
 #include "maintenance/partecriterios.h"
 #include "maintenance/partedisponibilidade.h"
+#include "maintenance/parteexclusao.h"
 #include "maintenance/partefornecedor.h"
 #include "maintenance/partefotos.h"
 #include "maintenance/partelista.h"
@@ -169,6 +170,11 @@ void TfrmTesteProd::desligaInclusaoCopiado()
     enableCommand(mnuIncluir, sbtIncluir, false);
     enableCommand(mnuAlterar, sbtAlterar, false);
     enableCommand(mnuExcluir, sbtExcluir, false);
+}
+
+void TfrmTesteProd::cdsTesteProdBeforeDelete()
+{
+    m_exclusao->antesDeExcluir();
 }
 
 // ---- pages

@@ -6,7 +6,7 @@ class QWidget;
 
 // The pages the screen adds to the base's two ("Teste" and "Dados do Teste") and their items of
 // the operation menu, for the parts that turn to them or lock them while a detail record is
-// edited. The screen makes them (paginasanalise, menus); each page's content is its part's.
+// edited. The screen makes them (paginas, menus); each page's content is its part's.
 struct PartePaginas
 {
     QWidget *tshProduto = nullptr;

@@ -7,7 +7,7 @@
 #include "host/widgets/dbgrid.h"
 #include "host/widgets/dbtext.h"
 #include "host/widgets/pagecontrol.h"
-#include "maintenance/listatestes.h"
+#include "maintenance/colunaslista.h"
 #include "maintenance/parteacompanhamento.h"
 #include "maintenance/partecriterios.h"
 #include "maintenance/partedisponibilidade.h"

@@ -5,7 +5,7 @@
 #include "host/dataset/field.h"
 #include "host/widgets/dbgrid.h"
 #include "maintenance/Cli_krd00900.h"
-#include "maintenance/listatestes.h"
+#include "maintenance/colunaslista.h"
 #include "maintenance/parteacompanhamento.h"
 #include "maintenance/partelista.h"
 
