@@ -3,9 +3,10 @@
 // through the real server. Measured per round: Confirmar to the first rows painted in the grid,
 // Confirmar to the whole list loaded, and the host's memory (peak over what it held at the
 // filter dialog, against what the loaded list keeps). The floor is the fastest honest form of
-// reading the same rows here: the engine's own interface over the server's SQL, and over the same
-// SQL without its ORDER BY (a scan in the table's order, which the generated data keeps in
-// test-number order), whichever is faster in that round.
+// reading the same rows here: the engine's own interface over the server's SQL read through the
+// key, over its walk of the table (in number order in the generated data; the server checks that
+// first, the floor does not), and over the same SQL without its ORDER BY, whichever is fastest in
+// that round.
 //
 //   bench_first_screen [--db URL] [--rounds N]   (default: the generated SQLite database, 5)
 
@@ -18,9 +19,9 @@
 #include "host/dataset/datasource.h"
 #include "host/net/netconnection.h"
 #include "host/widgets/dbgrid.h"
-#include "server/appserver/calltransaction.h"
 #include "server/appserver/database.h"
 #include "server/appserver/testeprodquery.h"
+#include "server/storage/transaction.h"
 #include "wire/fieldlists.h"
 
 #include <QApplication>
@@ -50,14 +51,15 @@ server::TesteProdFilter firstScreen()
 double floorMs(server::Database &db, qint64 &rows)
 {
     const QString sql = server::TesteProdQuery::sql(db.dialect(), firstScreen());
+    const QString walk = server::TesteProdQuery::sql(db.dialect(), firstScreen(), true);
     const QVariantList values = server::TesteProdQuery::values(db.dialect(), firstScreen());
     QString unsorted = sql;
     unsorted.truncate(unsorted.lastIndexOf(QStringLiteral(" ORDER BY ")));
     double best = 0;
-    for (const QString &form : {sql, unsorted}) {
+    for (const QString &form : {sql, walk, unsorted}) {
         QElapsedTimer timer;
         timer.start();
-        server::CallTransaction transaction(db, server::CallTransaction::Mode::Read);
+        server::Transaction transaction(db.connection(), server::Transaction::Mode::Read);
         rows = bench::rawLoop(db, form, values, wire::testeProdFields());
         transaction.commit();
         const double ms = msSince(timer);

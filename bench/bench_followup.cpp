@@ -4,15 +4,10 @@
 //
 //   bench_followup [--db URL]   (default: the generated SQLite database of bench-data/)
 
-#include "bench_server_common.h"
+#include "bench_readcall.h"
 #include "server/appserver/approvalexpiry.h"
-#include "server/appserver/calltransaction.h"
-#include "server/appserver/database.h"
-#include "wire/packet.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QSqlRecord>
 #include <cstdio>
 
 namespace {
@@ -20,62 +15,20 @@ namespace {
 constexpr int Rounds = 5;
 constexpr int Period = 30;
 
-qint64 direct(server::Database &db)
-{
-    server::CallTransaction transaction(db, server::CallTransaction::Mode::Read);
-    qint64 rows = 0;
-    {
-        QSqlQuery query =
-            db.run(server::ApprovalExpiry::sql(),
-                   server::ApprovalExpiry::values(db.dialect(), QDate::currentDate(), Period));
-        const int columns = query.record().count();
-        while (query.next()) {
-            for (int i = 0; i < columns; ++i)
-                (void)query.value(i);
-            ++rows;
-        }
-    }
-    transaction.commit();
-    return rows;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const wire::DatabaseUrl url = bench::databaseFromArguments(app.arguments());
-    server::Database db(url, QStringLiteral("direct"));
-    bench::Server server(url);
-    bench::Client client(server.port());
-
-    QList<double> floorMs, callMs;
-    qint64 rows = 0;
-    for (int round = 0; round < Rounds + 1; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        rows = direct(db);
-        const double floor = timer.nsecsElapsed() / 1e6;
-
-        timer.restart();
-        const wire::Reply reply = client.call(QStringLiteral("GetAprovVenc"), {Period});
-        if (!reply.ok)
-            bench::fail(reply.errorMessage);
-        const qint64 answered = wire::decodePacket(reply.result).rows.size();
-        const double call = timer.nsecsElapsed() / 1e6;
-        if (answered != rows)
-            bench::fail(QStringLiteral("%1 rows answered, %2 selected").arg(answered).arg(rows));
-        if (round == 0)
-            continue; // warming up
-        floorMs.append(floor);
-        callMs.append(call);
-    }
-    const double floor = bench::median(floorMs);
-    const double call = bench::median(callMs);
+    bench::ReadCallBench run(app.arguments());
+    const bench::ReadCallTimes times =
+        run.time({QStringLiteral("GetAprovVenc"),
+                  {Period},
+                  server::ApprovalExpiry::sql(),
+                  server::ApprovalExpiry::values(run.db.dialect(), QDate::currentDate(), Period)},
+                 Rounds);
     std::printf("GetAprovVenc (%d days), %s, %lld rows of a million tests\n", Period,
-                qPrintable(wire::kindName(url.kind)), rows);
-    std::printf("  same SQL through Qt SQL here:  %8.1f ms\n", floor);
-    std::printf("  call, answer decoded:          %8.1f ms\n", call);
-    std::printf("ratio GetAprovVenc / SQL: %.2f\n", call / floor);
+                qPrintable(wire::kindName(run.url.kind)), times.rows);
+    bench::printReadCallTimes(times, "GetAprovVenc / SQL", "near 1");
     return 0;
 }

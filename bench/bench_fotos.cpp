@@ -6,8 +6,8 @@
 //   bench_fotos [--db URL]   (default: a copy of the generated SQLite database of bench-data/)
 
 #include "bench_server_common.h"
-#include "server/appserver/calltransaction.h"
 #include "server/appserver/database.h"
+#include "server/storage/transaction.h"
 #include "wire/changepacket.h"
 #include "wire/fotofields.h"
 #include "wire/packet.h"
@@ -124,7 +124,7 @@ int main(int argc, char *argv[])
     server::Database db(url, QStringLiteral("direct"));
     QString test, other;
     {
-        server::CallTransaction transaction(db, server::CallTransaction::Mode::Write);
+        server::Transaction transaction(db.connection(), server::Transaction::Mode::Write);
         {
             // Two tests of their own: fifty photos on one, the big one on the other.
             QSqlQuery first = db.run(QStringLiteral(
@@ -160,7 +160,7 @@ int main(int argc, char *argv[])
         QElapsedTimer timer;
         timer.start();
         {
-            server::CallTransaction transaction(db, server::CallTransaction::Mode::Read);
+            server::Transaction transaction(db.connection(), server::Transaction::Mode::Read);
             {
                 QSqlQuery query = db.run(select, {test});
                 while (query.next()) {

@@ -17,6 +17,14 @@
 
 namespace bench {
 
+namespace {
+
+// How long a call's answer is waited for: a CadAuto onto half a million products on Firebird
+// takes minutes.
+constexpr int AnswerWaitMs = 15 * 60 * 1000;
+
+} // namespace
+
 void fail(const QString &message)
 {
     std::fprintf(stderr, "bench: %s\n", qPrintable(message));
@@ -127,7 +135,7 @@ QByteArray Client::readFrame()
     while (true) {
         if (std::optional<QByteArray> frame = m_reader.next())
             return *frame;
-        if (m_socket.bytesAvailable() == 0 && !m_socket.waitForReadyRead(120000))
+        if (m_socket.bytesAvailable() == 0 && !m_socket.waitForReadyRead(AnswerWaitMs))
             fail(QStringLiteral("no answer: ") + m_socket.errorString());
         m_reader.feed(m_socket.readAll());
     }

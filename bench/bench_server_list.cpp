@@ -15,11 +15,11 @@
 #include "data/clientdataset.h"
 #include "data/testeprod.h"
 #include "host/net/netconnection.h"
-#include "server/appserver/calltransaction.h"
 #include "server/appserver/codelisttable.h"
 #include "server/appserver/database.h"
 #include "server/appserver/testeprodquery.h"
 #include "server/appserver/testlist.h"
+#include "server/storage/transaction.h"
 #include "wire/fieldlists.h"
 
 #include <QCoreApplication>
@@ -58,7 +58,7 @@ QCborArray listArgs(const QString &brands, const QString &numbers = {})
 // The server's own query, run here inside a transaction with the brands listed.
 template <typename Read> qint64 direct(server::Database &db, Read read)
 {
-    server::CallTransaction transaction(db, server::CallTransaction::Mode::Read);
+    server::Transaction transaction(db.connection(), server::Transaction::Mode::Read);
     server::CodeListTable::fill(db, server::CodeListTable::Brands, *filter().brands);
     const qint64 rows = read(server::TesteProdQuery::sql(db.dialect(), filter()),
                              server::TesteProdQuery::values(db.dialect(), filter()));

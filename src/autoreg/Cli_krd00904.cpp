@@ -4,7 +4,6 @@
 #include "data/clientdataset.h"
 #include "data/produtocampos.h"
 #include "data/rdmtesteprod.h"
-#include "filter/filtesteprodunit.h"
 #include "host/base/abort.h"
 #include "host/base/prompter.h"
 #include "host/base/routines.h"
@@ -16,12 +15,14 @@
 #include "host/screens/focoemfalha.h"
 #include "host/widgets/focuscheck.h"
 #include "host/widgets/maskedit.h"
-#include "maintenance/testeprodunit.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <utility>
 
-TfrmCadAutoTesteProd::TfrmCadAutoTesteProd(QWidget *parent) : host::TfrmRotiGeral(parent)
+TfrmCadAutoTesteProd::TfrmCadAutoTesteProd(QWidget *parent, host::TNetConnection &net,
+                                           std::function<void()> recarregaLista)
+    : host::TfrmRotiGeral(parent), m_net(net), m_recarregaLista(std::move(recarregaLista))
 {
     setObjectName(QStringLiteral("frmCadAutoTesteProd"));
     setWindowTitle(QStringLiteral("Cadastramento Automático"));
@@ -85,8 +86,7 @@ void TfrmCadAutoTesteProd::FormActivate()
 void TfrmCadAutoTesteProd::carregaNrTeste()
 {
     // The busy animation lives as long as the call's result, up to the end of the load.
-    cdsNrTeste->loadPacket(
-        data::GetNrTeste(Cli_krd00900::netTesteProd(), host::AviLoading).packet());
+    cdsNrTeste->loadPacket(data::GetNrTeste(m_net, host::AviLoading).packet());
 }
 
 void TfrmCadAutoTesteProd::btnPesqNrTesteBeforePesq()
@@ -158,11 +158,10 @@ void TfrmCadAutoTesteProd::sbtConfirmaClick()
     // The result, and the busy animation it holds, go at the end of the statement: the
     // animation is off before the message, and on every way out.
     const qint64 criados =
-        host::CheckResultServ(data::CadAuto(Cli_krd00900::netTesteProd(), host::AviWorking,
-                                            medNrTeste->text(), medCdProdIni->text(),
-                                            produtoFinalArg(medCdProdFim->text()),
-                                            chkAtuRend->isChecked()),
-                              true, host::ResultPlain)
+        host::CheckResultServ(
+            data::CadAuto(m_net, host::AviWorking, medNrTeste->text(), medCdProdIni->text(),
+                          produtoFinalArg(medCdProdFim->text()), chkAtuRend->isChecked()),
+            true, host::ResultPlain)
             .toInteger();
     // Nothing copied (no eligible product in the range, or a run made twice) is no success: the
     // dialog stays open for another range, and the list has nothing new to show.
@@ -171,8 +170,7 @@ void TfrmCadAutoTesteProd::sbtConfirmaClick()
     host::prompter().information(msgPadrao.Msg(QStringLiteral("Cad_Auto")) + u' ' +
                                  msgPadrao.Msg(QStringLiteral("Cad_Auto_Qtd")).arg(criados));
 
-    // The filter's confirmation, run hidden with its last criteria, reloads the list; its
-    // failure keeps this dialog open (the registration made stands).
-    Cli_krd00902::ConfirmaFilTesteProd();
+    // The reload's failure keeps this dialog open (the registration made stands).
+    m_recarregaLista();
     accept();
 }

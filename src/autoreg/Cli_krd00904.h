@@ -2,6 +2,8 @@
 
 #include "host/screens/tfrmrotigeral.h"
 
+#include <functional>
+
 class QCheckBox;
 class QLineEdit;
 
@@ -13,17 +15,20 @@ class DataSource;
 class MaskEdit;
 class TADOIBQuery;
 class TBtnPesquisa;
+class TNetConnection;
 } // namespace host
 
 // The automatic registration dialog (KRD00904): has the application server copy a model test onto
-// every product of a code range (CadAuto), then reloads the maintenance screen's list with the
-// last filter and closes. A new instance on every use, released by its base after closing.
+// every product of a code range (CadAuto) over net, then has the list reloaded (recarregaLista:
+// the maintenance screen's list with the last filter) and closes. A new instance on every use,
+// released by its base after closing.
 class TfrmCadAutoTesteProd : public host::TfrmRotiGeral
 {
     Q_OBJECT
 
 public:
-    explicit TfrmCadAutoTesteProd(QWidget *parent = nullptr);
+    TfrmCadAutoTesteProd(QWidget *parent, host::TNetConnection &net,
+                         std::function<void()> recarregaLista);
     ~TfrmCadAutoTesteProd() override;
 
     void FormCreate() override;
@@ -62,4 +67,7 @@ private:
     void ligaEventos();
     // Loads the tests that may serve as the model into cdsNrTeste.
     void carregaNrTeste();
+
+    host::TNetConnection &m_net;
+    std::function<void()> m_recarregaLista;
 };

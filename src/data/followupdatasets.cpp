@@ -1,44 +1,24 @@
 #include "data/followupdatasets.h"
 
 #include "data/clientdataset.h"
+#include "data/fieldlabels.h"
 #include "host/dataset/field.h"
 #include "wire/followupfields.h"
 
-#include <initializer_list>
-
 namespace data {
-
-namespace {
-
-using Label = std::pair<const char16_t *, const char *>;
-
-void label(ClientDataSet &dataSet, std::initializer_list<Label> labels)
-{
-    for (const auto &[field, text] : labels)
-        dataSet.fieldByName(field).setDisplayLabel(QString::fromUtf8(text));
-}
-
-// Display widths in digits.
-void widen(ClientDataSet &dataSet, std::initializer_list<std::pair<const char16_t *, int>> widths)
-{
-    for (const auto &[field, width] : widths)
-        dataSet.fieldByName(field).setDisplayWidth(width);
-}
-
-} // namespace
 
 void declareAprovVenc(ClientDataSet &dataSet)
 {
     dataSet.setObjectName(QStringLiteral("cdsAprovVenc"));
     dataSet.addFields(wire::aprovVencFields());
-    label(dataSet, {{u"NRTESTEPROD", "Número"},
-                    {u"NMRAZSOCFORN", "Fornecedor"},
-                    {u"NMMARCA", "Marca"},
-                    {u"NMPRODUTO", "Produto"},
-                    {u"DTVALAPRTEST", "Validade"},
-                    {u"NRDIASVENC", "Dias"}});
-    widen(dataSet,
-          {{u"NMRAZSOCFORN", 24}, {u"NMMARCA", 14}, {u"NMPRODUTO", 26}, {u"NRDIASVENC", 5}});
+    labelFields(dataSet, {{u"NRTESTEPROD", "Número"},
+                          {u"NMRAZSOCFORN", "Fornecedor"},
+                          {u"NMMARCA", "Marca"},
+                          {u"NMPRODUTO", "Produto"},
+                          {u"DTVALAPRTEST", "Validade"},
+                          {u"NRDIASVENC", "Dias"}});
+    widenFields(dataSet,
+                {{u"NMRAZSOCFORN", 24}, {u"NMMARCA", 14}, {u"NMPRODUTO", 26}, {u"NRDIASVENC", 5}});
 }
 
 namespace {
@@ -46,22 +26,22 @@ namespace {
 // The fields of a history line, as both history grids show them.
 void labelHistory(ClientDataSet &dataSet)
 {
-    label(dataSet, {{u"DTHISTORICO", "Data/Hora"},
-                    {u"NMUSUARIO", "Usuário"},
-                    {u"NMMETODO", "Chamada"},
-                    {u"IDOPERACAO", "Operação"},
-                    {u"NMTABELA", "Dados"},
-                    {u"NMCAMPO", "Campo"},
-                    {u"DSVALORANT", "Valor Anterior"},
-                    {u"DSVALORNOV", "Valor Novo"}});
+    labelFields(dataSet, {{u"DTHISTORICO", "Data/Hora"},
+                          {u"NMUSUARIO", "Usuário"},
+                          {u"NMMETODO", "Chamada"},
+                          {u"IDOPERACAO", "Operação"},
+                          {u"NMTABELA", "Dados"},
+                          {u"NMCAMPO", "Campo"},
+                          {u"DSVALORANT", "Valor Anterior"},
+                          {u"DSVALORNOV", "Valor Novo"}});
     // In digits, which are wider than most letters: "dd/mm/aaaa hh:mm:ss -03" takes 20 of them,
     // and the seven columns fit a display 1024 pixels wide.
-    widen(dataSet, {{u"DTHISTORICO", 20},
-                    {u"NMUSUARIO", 8},
-                    {u"NMMETODO", 19},
-                    {u"NMCAMPO", 15},
-                    {u"DSVALORANT", 10},
-                    {u"DSVALORNOV", 10}});
+    widenFields(dataSet, {{u"DTHISTORICO", 20},
+                          {u"NMUSUARIO", 8},
+                          {u"NMMETODO", 19},
+                          {u"NMCAMPO", 15},
+                          {u"DSVALORANT", 10},
+                          {u"DSVALORNOV", 10}});
 }
 
 } // namespace
@@ -77,15 +57,15 @@ void declareHistNota(ClientDataSet &dataSet)
 {
     dataSet.setObjectName(QStringLiteral("cdsHistNota"));
     dataSet.addFields(wire::histNotaFields());
-    label(dataSet, {{u"DTHISTORICO", "Data/Hora"},
-                    {u"NMUSUARIO", "Usuário"},
-                    {u"NMMETODO", "Chamada"},
-                    {u"IDOPERACAO", "Operação"},
-                    {u"NMTABELA", "Nota"},
-                    {u"DSNOTAANT", "Texto Anterior"},
-                    {u"DSNOTANOV", "Texto Novo"}});
-    widen(dataSet,
-          {{u"DTHISTORICO", 20}, {u"NMUSUARIO", 10}, {u"NMMETODO", 22}, {u"NMTABELA", 16}});
+    labelFields(dataSet, {{u"DTHISTORICO", "Data/Hora"},
+                          {u"NMUSUARIO", "Usuário"},
+                          {u"NMMETODO", "Chamada"},
+                          {u"IDOPERACAO", "Operação"},
+                          {u"NMTABELA", "Nota"},
+                          {u"DSNOTAANT", "Texto Anterior"},
+                          {u"DSNOTANOV", "Texto Novo"}});
+    widenFields(dataSet,
+                {{u"DTHISTORICO", 20}, {u"NMUSUARIO", 10}, {u"NMMETODO", 22}, {u"NMTABELA", 16}});
 }
 
 void declarePesqHist(ClientDataSet &dataSet)

@@ -16,7 +16,6 @@
 #include "host/widgets/dbgrid.h"
 #include "host/widgets/dbgridcolumn.h"
 #include "host/widgets/numberedit.h"
-#include "maintenance/testeprodunit.h"
 #include "wire/analisefields.h"
 #include "wire/datetime.h"
 #include "wire/followupfields.h"
@@ -40,9 +39,9 @@
 #include <QValueAxis>
 #include <algorithm>
 
-TfrmDesempFornec::TfrmDesempFornec(QWidget *parent)
+TfrmDesempFornec::TfrmDesempFornec(QWidget *parent, host::TNetConnection &net)
     : host::TfrmRotiGeral(parent), cdsDesempFornec(new data::ClientDataSet(this)),
-      dtsDesempFornec(new host::DataSource(this))
+      dtsDesempFornec(new host::DataSource(this)), m_net(net)
 {
     setObjectName(QStringLiteral("frmDesempFornec"));
     setWindowTitle(QStringLiteral("Desempenho dos Fornecedores"));
@@ -68,13 +67,9 @@ void TfrmDesempFornec::criaControles()
 {
     sbtConfirma->setText(QStringLiteral("&Consultar"));
     sbtImprimir = addPanelButton(QStringLiteral("sbtImprimir"), QStringLiteral("&Imprimir"),
-                                 host::HostIcon::Imprimir);
-    connect(sbtImprimir, &QToolButton::clicked, this,
-            [this] { host::guarded([this] { sbtImprimirClick(); }); });
+                                 host::HostIcon::Imprimir, [this] { sbtImprimirClick(); });
     sbtExportar = addPanelButton(QStringLiteral("sbtExportar"), QStringLiteral("&Exportar"),
-                                 host::HostIcon::Salvar);
-    connect(sbtExportar, &QToolButton::clicked, this,
-            [this] { host::guarded([this] { sbtExportarClick(); }); });
+                                 host::HostIcon::Salvar, [this] { sbtExportarClick(); });
 
     auto *lblPeriodo = new QLabel(QStringLiteral("Testes de"), grbDadosRel);
     depInicio = new host::TDateEditPlus(grbDadosRel);
@@ -154,10 +149,10 @@ void TfrmDesempFornec::sbtConfirmaClick()
         nedAviso->setFocus();
         host::MensErro(msgPadrao.Msg(QStringLiteral("Aviso_inv")));
     }
-    const host::CallResult result = host::CheckResultServ(
-        data::GetDesempFornec(Cli_krd00900::netTesteProd(), host::AviLoading, depInicio->GetDate(),
-                              depFim->GetDate(), int(aviso)),
-        true, host::ResultPlain);
+    const host::CallResult result =
+        host::CheckResultServ(data::GetDesempFornec(m_net, host::AviLoading, depInicio->GetDate(),
+                                                    depFim->GetDate(), int(aviso)),
+                              true, host::ResultPlain);
     m_pacote = wire::decodePacket(result.packet());
     m_ordem.clear();
     m_decrescente = false;

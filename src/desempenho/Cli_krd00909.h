@@ -15,13 +15,14 @@ namespace host {
 class DataSource;
 class TDBGrid;
 class TDateEditPlus;
+class TNetConnection;
 class TNumberEdit;
 } // namespace host
 
 // "Desempenho dos Fornecedores" (KRD00909): for a period of test dates, per supplier, the tests,
 // how many were approved and refused (by the sensory analysis, the practicality and the
 // laboratory), the approval rate, the approvals ending within the warning period and the last
-// test date, from the server (GetDesempFornec) through the maintenance screen's connection. A
+// test date, from the server (GetDesempFornec) over the connection given. A
 // click on a column's heading sorts by it (again: the other way); a bar chart shows the approval
 // rates; Imprimir previews the list as a report, Exportar writes it to a spreadsheet.
 class TfrmDesempFornec : public host::TfrmRotiGeral
@@ -29,7 +30,7 @@ class TfrmDesempFornec : public host::TfrmRotiGeral
     Q_OBJECT
 
 public:
-    explicit TfrmDesempFornec(QWidget *parent = nullptr);
+    TfrmDesempFornec(QWidget *parent, host::TNetConnection &net);
     ~TfrmDesempFornec() override;
 
     void FormCreate() override;
@@ -60,6 +61,7 @@ private:
     void mostra();
     void desenhaGrafico();
 
+    host::TNetConnection &m_net;
     wire::Packet m_pacote;
     QString m_ordem;
     bool m_decrescente = false;

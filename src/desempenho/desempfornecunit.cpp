@@ -12,7 +12,9 @@ QPointer<TfrmDesempFornec> frmDesempFornec;
 
 void CriaDesempFornec()
 {
-    auto screen = std::make_unique<TfrmDesempFornec>(Cli_krd00900::telaTesteProd());
+    // A child of the maintenance screen, whose connection it calls the server through.
+    auto screen = std::make_unique<TfrmDesempFornec>(Cli_krd00900::telaTesteProd(),
+                                                     Cli_krd00900::netTesteProd());
     screen->initialize();
     frmDesempFornec = screen.release();
     host::prompter().runModal(frmDesempFornec);

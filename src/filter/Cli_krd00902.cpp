@@ -18,13 +18,14 @@
 #include "host/widgets/dateeditplus.h"
 #include "host/widgets/focuscheck.h"
 #include "host/widgets/maskedit.h"
-#include "maintenance/testeprodunit.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
+#include <utility>
 
-TfrmFilTesteProd::TfrmFilTesteProd(QWidget *parent) : host::TfrmFiltroPadrao(parent)
+TfrmFilTesteProd::TfrmFilTesteProd(QWidget *parent, DestinoFiltro destino)
+    : host::TfrmFiltroPadrao(parent), m_destino(std::move(destino))
 {
     setObjectName(QStringLiteral("frmFilTesteProd"));
     setWindowTitle(QStringLiteral("Filtro para Teste de Produto"));
@@ -110,8 +111,8 @@ void TfrmFilTesteProd::FormClose(host::CloseAction &action)
 {
     Cli_krd00902::boIdCriado = false;
     // The maintenance screen always gets an open test list, empty when none was filtered.
-    if (Cli_krd00900::telaTesteProd() && !Cli_krd00900::cdsTesteProd().isActive())
-        Cli_krd00900::cdsTesteProd().createDataSet();
+    if (!m_destino.cdsTeste.isActive())
+        m_destino.cdsTeste.createDataSet();
     action = host::CloseAction::Hide;
 }
 
@@ -190,7 +191,7 @@ void TfrmFilTesteProd::sbtLMarcaClick()
 void TfrmFilTesteProd::sbtLNumeroClick()
 {
     // The busy animation lives as long as the call's result, up to the end of the load.
-    cdsNumero->loadPacket(data::GetNumero(Cli_krd00900::netTesteProd(), host::AviLoading).packet());
+    cdsNumero->loadPacket(data::GetNumero(m_destino.net, host::AviLoading).packet());
     host::PesquisaLista(dtsNumero, QStringLiteral("NRTESTEPROD"),
                         msgPadrao.Msg(QStringLiteral("Numero")) + u'|' +
                             msgPadrao.Msg(QStringLiteral("N_h_nr")),
@@ -276,7 +277,7 @@ void TfrmFilTesteProd::sbtConfirmaClick()
     Vd_ProdFim(true);
     // The list is about to be replaced: never over unsaved test changes without a question, and
     // a No changes nothing, the criteria kept included.
-    Cli_krd00900::confirmaRecarga();
+    m_destino.confirmaRecarga();
     Dados_Filtro(true);
 
     const ProdutoArgs produtos = produtoArgs(medCdProdIni->text(), medCdProdFim->text());
@@ -290,9 +291,8 @@ void TfrmFilTesteProd::sbtConfirmaClick()
         stMarca.clear();
     const QString numeros = rbtTNumeros->isChecked() ? QString() : stNumero;
 
-    data::GetTesteProd(Cli_krd00900::listaTestes(), Cli_krd00900::netTesteProd(),
-                       Cli_krd00900::cdsTesteProd(), produtos.prodIni, produtos.prodFim, stMarca,
-                       numeros, dtIni, dtFim, aprov);
+    data::GetTesteProd(m_destino.lista, m_destino.net, m_destino.cdsTeste, produtos.prodIni,
+                       produtos.prodFim, stMarca, numeros, dtIni, dtFim, aprov);
     accept();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filter/destinofiltro.h"
 #include "filter/filtro.h"
 #include "host/screens/tfrmfiltropadrao.h"
 
@@ -20,14 +21,14 @@ class TDateEditPlus;
 } // namespace host
 
 // The test filter dialog (KRD00902): chooses which tests the maintenance screen lists and loads
-// them into its cdsTesteProd. One instance, hidden between uses; its confirmation also runs
+// them into the list it is given. One instance, hidden between uses; its confirmation also runs
 // hidden, with the criteria the last showing left, to reload the list.
 class TfrmFilTesteProd : public host::TfrmFiltroPadrao
 {
     Q_OBJECT
 
 public:
-    explicit TfrmFilTesteProd(QWidget *parent = nullptr);
+    TfrmFilTesteProd(QWidget *parent, DestinoFiltro destino);
     ~TfrmFilTesteProd() override;
 
     void FormCreate() override;
@@ -99,6 +100,7 @@ private:
                     const host::MaskEdit *outro, bool confirmando);
     static void checaData(host::TDateEditPlus *campo);
 
+    DestinoFiltro m_destino;
     // The product code the product check last worked on.
     QString stCdProduto;
 };

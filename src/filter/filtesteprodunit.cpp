@@ -19,7 +19,10 @@ void CriaFilTesteProd()
     try {
         if (!frmFilTesteProd) {
             // A child of the maintenance screen, whose connection and test list it works on.
-            auto dialog = std::make_unique<TfrmFilTesteProd>(Cli_krd00900::telaTesteProd());
+            auto dialog = std::make_unique<TfrmFilTesteProd>(
+                Cli_krd00900::telaTesteProd(),
+                DestinoFiltro{Cli_krd00900::netTesteProd(), Cli_krd00900::cdsTesteProd(),
+                              Cli_krd00900::listaTestes(), &Cli_krd00900::confirmaRecarga});
             dialog->initialize();
             frmFilTesteProd = dialog.release();
         }

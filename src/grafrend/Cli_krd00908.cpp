@@ -7,7 +7,6 @@
 #include "host/base/abort.h"
 #include "host/base/showavi.h"
 #include "host/widgets/hosticons.h"
-#include "maintenance/testeprodunit.h"
 
 #include <QChart>
 #include <QChartView>
@@ -24,6 +23,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -43,10 +43,12 @@ QString textoValor(const seriesrendimento::Ponto &p)
 
 } // namespace
 
-TfrmGrafRend::TfrmGrafRend(QWidget *parent, const QString &cdProduto, const QString &nmProduto,
+TfrmGrafRend::TfrmGrafRend(QWidget *parent, host::TNetConnection &net,
+                           std::function<bool(const QString &)> mostraTeste,
+                           const QString &cdProduto, const QString &nmProduto,
                            const QString &nrTesteAtual)
-    : QDialog(parent), cdsRendProduto(new data::ClientDataSet(this)), m_produto(cdProduto),
-      m_atual(nrTesteAtual)
+    : QDialog(parent), cdsRendProduto(new data::ClientDataSet(this)), m_net(net),
+      m_mostraTeste(std::move(mostraTeste)), m_produto(cdProduto), m_atual(nrTesteAtual)
 {
     setObjectName(QStringLiteral("frmGrafRend"));
     setWindowTitle(QStringLiteral("Gráfico de Rendimento - %1").arg(nmProduto));
@@ -77,8 +79,7 @@ TfrmGrafRend::~TfrmGrafRend() = default;
 
 void TfrmGrafRend::carrega()
 {
-    data::loadInto(*cdsRendProduto,
-                   data::GetRendProduto(Cli_krd00900::netTesteProd(), host::AviLoading, m_produto));
+    data::loadInto(*cdsRendProduto, data::GetRendProduto(m_net, host::AviLoading, m_produto));
     m_series = seriesrendimento::monta(*cdsRendProduto);
     desenha();
 }
@@ -239,7 +240,7 @@ void TfrmGrafRend::pontoClicado(const QXYSeries *serie, const QPointF &ponto)
     const QString teste = testeDoPonto(serie, ponto);
     if (teste.isEmpty())
         return;
-    if (!Cli_krd00900::MostraTesteProd(teste))
+    if (!m_mostraTeste(teste))
         host::MensErro(QStringLiteral("O teste %1 não está na lista filtrada de Teste de Produto.")
                            .arg(teste));
     m_atual = teste;

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <functional>
 
 class QLabel;
 class QToolButton;
@@ -17,19 +18,24 @@ class QXYSeries;
 namespace data {
 class ClientDataSet;
 }
+namespace host {
+class TNetConnection;
+}
 
 // "Gráfico de Rendimento" (KRD00908): the yield of every test of the current test's product over
 // the test dates, from the server (GetRendProduto), a line per brand. Gains and losses in percent
 // on the left axis (above and below zero), dilutions 1:N on the right axis; approved tests ringed
 // in green, the current test marked in red. Hovering a point names its test, date, brand and
-// value; clicking it makes that test the maintenance screen's current one.
+// value; clicking it makes that test the maintenance screen's current one (mostraTeste: false
+// when the list there does not hold it).
 class TfrmGrafRend : public QDialog
 {
     Q_OBJECT
 
 public:
-    TfrmGrafRend(QWidget *parent, const QString &cdProduto, const QString &nmProduto,
-                 const QString &nrTesteAtual);
+    TfrmGrafRend(QWidget *parent, host::TNetConnection &net,
+                 std::function<bool(const QString &)> mostraTeste, const QString &cdProduto,
+                 const QString &nmProduto, const QString &nrTesteAtual);
     ~TfrmGrafRend() override;
 
     // Asks the server and draws.
@@ -52,6 +58,8 @@ public:
 private:
     void desenha();
 
+    host::TNetConnection &m_net;
+    std::function<bool(const QString &)> m_mostraTeste;
     QString m_produto;
     QString m_atual;
     QList<seriesrendimento::Serie> m_series;

@@ -8,7 +8,8 @@ namespace Cli_krd00908 {
 
 void CriaGrafRend(const QString &cdProduto, const QString &nmProduto, const QString &nrTeste)
 {
-    TfrmGrafRend tela(Cli_krd00900::telaTesteProd(), cdProduto, nmProduto, nrTeste);
+    TfrmGrafRend tela(Cli_krd00900::telaTesteProd(), Cli_krd00900::netTesteProd(),
+                      &Cli_krd00900::MostraTesteProd, cdProduto, nmProduto, nrTeste);
     tela.carrega();
     host::prompter().runModal(&tela);
 }

@@ -12,7 +12,6 @@
 #include "host/dataset/field.h"
 #include "host/widgets/dbgrid.h"
 #include "host/widgets/pagecontrol.h"
-#include "maintenance/testeprodunit.h"
 
 #include <QDateTime>
 #include <QGroupBox>
@@ -21,9 +20,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TfrmHistTeste::TfrmHistTeste(QWidget *parent)
+TfrmHistTeste::TfrmHistTeste(QWidget *parent, host::TNetConnection &net)
     : host::TfrmRotiGeral(parent), cdsHistTeste(new data::ClientDataSet(this)),
-      dtsHistTeste(new host::DataSource(this))
+      dtsHistTeste(new host::DataSource(this)), m_net(net)
 {
     setObjectName(QStringLiteral("frmHistTeste"));
     setWindowTitle(QStringLiteral("Histórico"));
@@ -126,13 +125,12 @@ void TfrmHistTeste::FormCreate()
 
 void TfrmHistTeste::sbtConfirmaClick()
 {
-    host::TNetConnection &net = Cli_krd00900::netTesteProd();
-    data::loadInto(*cdsHistTeste, data::GetHistTeste(net, host::AviLoading, m_nrTeste));
+    data::loadInto(*cdsHistTeste, data::GetHistTeste(m_net, host::AviLoading, m_nrTeste));
     m_tipos = historico::tiposRendimento(*cdsHistTeste, [this](const QString &) {
         return m_apresentacao.tipoRendimento ? m_apresentacao.tipoRendimento(m_nrTeste) : QString();
     });
     lblTeste->setText(excluido() ? QStringLiteral("%1 (excluído)").arg(m_titulo) : m_titulo);
-    data::loadInto(*tshNotas->cdsHistNota, data::GetHistNota(net, host::AviLoading, m_nrTeste));
+    data::loadInto(*tshNotas->cdsHistNota, data::GetHistNota(m_net, host::AviLoading, m_nrTeste));
     tshNotas->mostra();
     dbgHistTeste->viewport()->update();
     dbgHistTeste->setFocus();

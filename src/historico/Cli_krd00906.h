@@ -1,6 +1,6 @@
 #pragma once
 
-#include "historico/histtesteunit.h"
+#include "historico/apresentacao.h"
 #include "historico/tiposrendimento.h"
 #include "host/screens/tfrmrotigeral.h"
 
@@ -10,12 +10,13 @@ class ClientDataSet;
 namespace host {
 class DataSource;
 class TDBGrid;
+class TNetConnection;
 class TPageControl;
 } // namespace host
 class TVersoesNota;
 
 // "Histórico" (KRD00906): every change the server wrote down for one test, newest first
-// (GetHistTeste through the maintenance screen's connection): when (local time, with its offset),
+// (GetHistTeste over the connection given): when (local time, with its offset),
 // who, which call, what was done, the field by its display label, and the values before and after
 // as the maintenance screen shows them; and on a second page every version of its notes
 // (GetHistNota). Deleted tests have theirs too. A new instance on every use, released by its base
@@ -25,7 +26,7 @@ class TfrmHistTeste : public host::TfrmRotiGeral
     Q_OBJECT
 
 public:
-    explicit TfrmHistTeste(QWidget *parent = nullptr);
+    TfrmHistTeste(QWidget *parent, host::TNetConnection &net);
     ~TfrmHistTeste() override;
 
     // The test and how its fields and values are shown; before initialize().
@@ -50,6 +51,7 @@ private:
     // The history ends in the test's deletion.
     bool excluido();
 
+    host::TNetConnection &m_net;
     QString m_nrTeste;
     QString m_titulo;
     Cli_krd00906::Apresentacao m_apresentacao;

@@ -12,7 +12,6 @@
 #include "host/dataset/field.h"
 #include "host/widgets/dateeditplus.h"
 #include "host/widgets/dbgrid.h"
-#include "maintenance/testeprodunit.h"
 #include "wire/datetime.h"
 #include "wire/followupfields.h"
 
@@ -40,9 +39,9 @@ QString instante(const QDate &dia)
 
 } // namespace
 
-TfrmPesqHist::TfrmPesqHist(QWidget *parent)
+TfrmPesqHist::TfrmPesqHist(QWidget *parent, host::TNetConnection &net)
     : host::TfrmRotiGeral(parent), cdsPesqHist(new data::ClientDataSet(this)),
-      dtsPesqHist(new host::DataSource(this))
+      dtsPesqHist(new host::DataSource(this)), m_net(net)
 {
     setObjectName(QStringLiteral("frmPesqHist"));
     setWindowTitle(QStringLiteral("Pesquisa no Histórico"));
@@ -61,9 +60,7 @@ void TfrmPesqHist::criaControles()
 {
     sbtConfirma->setText(QStringLiteral("&Pesquisar"));
     sbtExportar = addPanelButton(QStringLiteral("sbtExportar"), QStringLiteral("&Exportar"),
-                                 host::HostIcon::Salvar);
-    connect(sbtExportar, &QToolButton::clicked, this,
-            [this] { host::guarded([this] { sbtExportarClick(); }); });
+                                 host::HostIcon::Salvar, [this] { sbtExportarClick(); });
 
     const auto rotulo = [this](const char *nome, const QString &texto, QWidget *campo) {
         auto *label = new QLabel(texto, grbDadosRel);
@@ -194,8 +191,7 @@ void TfrmPesqHist::sbtConfirmaClick()
         pesquisa.campo = campo[1];
     }
     pesquisa.operacao = cmbOperacao->currentData().toString();
-    data::loadInto(*cdsPesqHist,
-                   data::GetPesqHist(Cli_krd00900::netTesteProd(), host::AviLoading, pesquisa));
+    data::loadInto(*cdsPesqHist, data::GetPesqHist(m_net, host::AviLoading, pesquisa));
     // Without the current kind of yield of each test, the lines themselves tell it.
     m_tipos = historico::tiposRendimento(*cdsPesqHist, {});
     const int linhas = cdsPesqHist->recordCount();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "historico/histtesteunit.h"
+#include "historico/apresentacao.h"
 #include "historico/tiposrendimento.h"
 #include "host/screens/tfrmrotigeral.h"
 
@@ -14,10 +14,11 @@ namespace host {
 class DataSource;
 class TDBGrid;
 class TDateEditPlus;
+class TNetConnection;
 } // namespace host
 
-// "Pesquisa no Histórico" (KRD00907): the history lines of every test (GetPesqHist through the
-// maintenance screen's connection) by user, period (local dates, both days included), field and
+// "Pesquisa no Histórico" (KRD00907): the history lines of every test (GetPesqHist over the
+// connection given) by user, period (local dates, both days included), field and
 // operation, newest first, written as the history of a test shows them; Exportar writes the lines
 // as shown to a spreadsheet, as the test list exports. A new instance on every use, released by
 // its base after closing.
@@ -26,7 +27,7 @@ class TfrmPesqHist : public host::TfrmRotiGeral
     Q_OBJECT
 
 public:
-    explicit TfrmPesqHist(QWidget *parent = nullptr);
+    TfrmPesqHist(QWidget *parent, host::TNetConnection &net);
     ~TfrmPesqHist() override;
 
     // How fields and values are shown, and the fields offered (table and field); before
@@ -52,6 +53,7 @@ private:
     void criaControles();
     void ligaTextos();
 
+    host::TNetConnection &m_net;
     Cli_krd00906::Apresentacao m_apresentacao;
     QList<historico::TipoRendimento> m_tipos;
 };

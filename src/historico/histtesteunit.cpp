@@ -14,7 +14,8 @@ QPointer<TfrmHistTeste> frmHistTeste;
 void CriaHistTeste(const QString &nrTeste, const QString &titulo, const Apresentacao &apresentacao)
 {
     // A child of the maintenance screen, whose connection it reads through.
-    auto screen = std::make_unique<TfrmHistTeste>(Cli_krd00900::telaTesteProd());
+    auto screen = std::make_unique<TfrmHistTeste>(Cli_krd00900::telaTesteProd(),
+                                                  Cli_krd00900::netTesteProd());
     screen->mostra(nrTeste, titulo, apresentacao);
     screen->initialize();
     frmHistTeste = screen.release();
@@ -24,7 +25,8 @@ void CriaHistTeste(const QString &nrTeste, const QString &titulo, const Apresent
 void CriaPesqHist(const Apresentacao &apresentacao,
                   const QList<std::pair<QString, QString>> &campos)
 {
-    auto screen = std::make_unique<TfrmPesqHist>(Cli_krd00900::telaTesteProd());
+    auto screen =
+        std::make_unique<TfrmPesqHist>(Cli_krd00900::telaTesteProd(), Cli_krd00900::netTesteProd());
     screen->mostra(apresentacao, campos);
     screen->initialize();
     host::prompter().runModal(screen.release());

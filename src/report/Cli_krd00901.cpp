@@ -15,7 +15,6 @@
 #include "host/widgets/dateeditplus.h"
 #include "host/widgets/focuscheck.h"
 #include "host/widgets/maskedit.h"
-#include "maintenance/testeprodunit.h"
 #include "report/fotosrelatorio.h"
 
 #include <QCheckBox>
@@ -25,7 +24,8 @@
 #include <QShowEvent>
 #include <QToolButton>
 
-TfrmRelTesteProd::TfrmRelTesteProd(QWidget *parent) : host::TfrmDadosGerRel(parent)
+TfrmRelTesteProd::TfrmRelTesteProd(QWidget *parent, host::TNetConnection &net)
+    : host::TfrmDadosGerRel(parent), m_net(net)
 {
     setObjectName(QStringLiteral("frmRelTesteProd"));
     setWindowTitle(QStringLiteral("Teste de Produto"));
@@ -166,7 +166,7 @@ void TfrmRelTesteProd::rbtLTesteClick()
 void TfrmRelTesteProd::sbtTesteClick()
 {
     // The busy animation lives as long as the call's result, up to the end of the load.
-    cdsTeste->loadPacket(data::GetTeste(Cli_krd00900::netTesteProd(), host::AviLoading).packet());
+    cdsTeste->loadPacket(data::GetTeste(m_net, host::AviLoading).packet());
     if (cdsTeste->isEmpty())
         host::MensErro(msgPadrao.Msg(QStringLiteral("N_TestCad")));
     host::PesquisaLista(dtsTeste, QStringLiteral("NRTESTEPROD"),
@@ -298,7 +298,7 @@ host::ReportDocument TfrmRelTesteProd::prepareDocument(const host::ReportDefinit
 {
     host::ReportDocument document = host::TfrmDadosGerRel::prepareDocument(definition, params);
     if (chkFotos->isChecked())
-        incluiFotosRelatorio(document, Cli_krd00900::netTesteProd());
+        incluiFotosRelatorio(document, m_net);
     return document;
 }
 

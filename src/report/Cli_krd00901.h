@@ -18,6 +18,7 @@ class MaskEdit;
 class TADOIBQuery;
 class TBtnPesquisa;
 class TDateEditPlus;
+class TNetConnection;
 } // namespace host
 
 // The report parameter screen of the product-test report (KRD00901, report KRD009): gathers and
@@ -27,7 +28,7 @@ class TfrmRelTesteProd : public host::TfrmDadosGerRel
     Q_OBJECT
 
 public:
-    explicit TfrmRelTesteProd(QWidget *parent = nullptr);
+    TfrmRelTesteProd(QWidget *parent, host::TNetConnection &net);
     ~TfrmRelTesteProd() override;
 
     void FormCreate() override;
@@ -108,6 +109,8 @@ private:
     void criaConsultas();
     void ligaEventos();
     QLineEdit *caixaNome(const host::MaskEdit *campo) const;
+
+    host::TNetConnection &m_net;
 
     QBoxLayout *m_paresData = nullptr;
 };

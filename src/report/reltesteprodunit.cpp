@@ -14,7 +14,8 @@ void CriaRelTesteProd()
 {
     // A child of the maintenance screen, whose connection it calls the server through; the base
     // dialog releases it once closed.
-    auto screen = std::make_unique<TfrmRelTesteProd>(Cli_krd00900::telaTesteProd());
+    auto screen = std::make_unique<TfrmRelTesteProd>(Cli_krd00900::telaTesteProd(),
+                                                     Cli_krd00900::netTesteProd());
     screen->initialize();
     frmRelTesteProd = screen.release();
     host::prompter().runModal(frmRelTesteProd);

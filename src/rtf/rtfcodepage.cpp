@@ -161,6 +161,8 @@ int RtfCodePage::toWindows1252(char16_t ch)
         return ch;
     if (ch < 0xA0 || ch > 0x2122)
         return -1; // neither the C1 controls nor anything past the trade mark sign is in 1252
+    if (ch > 0x02DC && ch < 0x2013)
+        return -1; // nor anything between the small tilde and the en dash
     for (int i = 0; i < 32; ++i) {
         if (kWindows1252[i] == ch)
             return 0x80 + i;

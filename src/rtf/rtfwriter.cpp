@@ -121,6 +121,14 @@ struct RunWords
     QByteArray words; // empty for unformatted text
 };
 
+// A paragraph format as the note writes it: its list, if any, and the words of its alignment,
+// indents, spacing and tabs, made once per block format of the document.
+struct ParagraphWords
+{
+    QTextList *list;
+    QByteArray words;
+};
+
 class Writer
 {
 public:
@@ -137,10 +145,11 @@ public:
 private:
     void paragraph(const QTextBlock &block);
     void listItem(const QTextBlock &block, QTextList *list);
-    void blockFormat(const QTextBlock &block, bool inList);
+    const ParagraphWords &paragraphOf(const QTextBlock &block);
+    QByteArray blockWords(const QTextBlockFormat &format, bool inList) const;
     void stateWords(const RunState &state, const RunState &from);
     void run(const RunWords &words, QStringView text);
-    const RunWords &runOf(int formatIndex, const QTextCharFormat &format);
+    const RunWords &runOf(const QTextFragment &fragment);
     RunState computeState(const QTextCharFormat &format);
     int fontIndex(const QString &family, int charset);
     int colorIndex(const QBrush &brush);
@@ -160,6 +169,7 @@ private:
     QByteArray m_colorTable;
     QHash<QRgb, int> m_colors;
     std::vector<std::optional<RunWords>> m_runs;
+    std::vector<std::optional<ParagraphWords>> m_paragraphs;
     RunState m_base; // the state of unformatted text, set once at the start of the body
     ListTableWriter m_listTables;
 };
@@ -192,17 +202,20 @@ QByteArray Writer::write()
 void Writer::paragraph(const QTextBlock &block)
 {
     controlWord("pard");
-    QTextList *list = block.textList();
-    if (list)
-        listItem(block, list);
-    blockFormat(block, list != nullptr);
+    const ParagraphWords &format = paragraphOf(block);
+    if (format.list)
+        listItem(block, format.list);
+    if (!format.words.isEmpty()) {
+        m_body += format.words;
+        m_needDelimiter = true;
+    }
 
     bool empty = true;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         if (!fragment.isValid())
             continue;
-        run(runOf(fragment.charFormatIndex(), fragment.charFormat()), fragment.text());
+        run(runOf(fragment), fragment.text());
         empty = false;
     }
     // The mark's format keeps the height of an empty line.
@@ -242,44 +255,59 @@ void Writer::listItem(const QTextBlock &block, QTextList *list)
     controlWord("li", kTwipsPerListLevel * (level + 1));
 }
 
-void Writer::blockFormat(const QTextBlock &block, bool inList)
+const ParagraphWords &Writer::paragraphOf(const QTextBlock &block)
 {
-    const QTextBlockFormat format = block.blockFormat();
+    const auto index = static_cast<std::size_t>(std::max(block.blockFormatIndex(), 0));
+    if (index >= m_paragraphs.size())
+        m_paragraphs.resize(index + 1);
+    std::optional<ParagraphWords> &cached = m_paragraphs[index];
+    if (!cached) {
+        // The list is the format's object, so it is the same for every block of the format.
+        QTextList *list = block.textList();
+        cached = ParagraphWords{list, blockWords(block.blockFormat(), list != nullptr)};
+    }
+    return *cached;
+}
+
+QByteArray Writer::blockWords(const QTextBlockFormat &format, bool inList) const
+{
+    QByteArray out;
     if (format.hasProperty(QTextFormat::BlockAlignment)) {
         const Qt::Alignment align = format.alignment() & Qt::AlignHorizontal_Mask;
         if (align & Qt::AlignHCenter)
-            controlWord("qc");
+            appendWord(out, "qc");
         else if (align & (Qt::AlignRight | Qt::AlignTrailing))
-            controlWord("qr");
+            appendWord(out, "qr");
         else if (align & Qt::AlignJustify)
-            controlWord("qj");
+            appendWord(out, "qj");
         else
-            controlWord("ql");
+            appendWord(out, "ql");
     }
     const auto twips = [](qreal pixels) { return qRound(pixels * kTwipsPerPixel); };
     if (!inList) {
         const qreal left = format.leftMargin() + format.indent() * m_doc.indentWidth();
         if (const int li = twips(left))
-            controlWord("li", li);
+            appendWord(out, "li", li);
         if (const int fi = twips(format.textIndent()))
-            controlWord("fi", fi);
+            appendWord(out, "fi", fi);
     }
     if (const int ri = twips(format.rightMargin()))
-        controlWord("ri", ri);
+        appendWord(out, "ri", ri);
     if (const int sb = twips(format.topMargin()))
-        controlWord("sb", sb);
+        appendWord(out, "sb", sb);
     if (const int sa = twips(format.bottomMargin()))
-        controlWord("sa", sa);
+        appendWord(out, "sa", sa);
     const QList<QTextOption::Tab> tabs = format.tabPositions();
     for (const QTextOption::Tab &tab : tabs) {
         if (tab.type == QTextOption::RightTab)
-            controlWord("tqr");
+            appendWord(out, "tqr");
         else if (tab.type == QTextOption::CenterTab)
-            controlWord("tqc");
+            appendWord(out, "tqc");
         else if (tab.type == QTextOption::DelimiterTab)
-            controlWord("tqdec");
-        controlWord("tx", twips(tab.position));
+            appendWord(out, "tqdec");
+        appendWord(out, "tx", twips(tab.position));
     }
+    return out;
 }
 
 // A formatted run is a group of its own, so that no reader carries its formatting on: some
@@ -304,14 +332,15 @@ void Writer::stateWords(const RunState &state, const RunState &from)
     m_needDelimiter = true;
 }
 
-const RunWords &Writer::runOf(int formatIndex, const QTextCharFormat &format)
+// Made once per format of the document, from the first fragment in it.
+const RunWords &Writer::runOf(const QTextFragment &fragment)
 {
-    const auto index = static_cast<std::size_t>(std::max(formatIndex, 0));
+    const auto index = static_cast<std::size_t>(std::max(fragment.charFormatIndex(), 0));
     if (index >= m_runs.size())
         m_runs.resize(index + 1);
     std::optional<RunWords> &cached = m_runs[index];
     if (!cached) {
-        cached = RunWords{computeState(format), QByteArray()};
+        cached = RunWords{computeState(fragment.charFormat()), QByteArray()};
         appendStateWords(cached->words, cached->state, m_base);
     }
     return *cached;

@@ -16,7 +16,6 @@
 #include "host/widgets/dbgrid.h"
 #include "host/widgets/dbgridcolumn.h"
 #include "host/widgets/numberedit.h"
-#include "maintenance/testeprodunit.h"
 #include "wire/followupfields.h"
 
 #include <QCheckBox>
@@ -31,10 +30,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
-TfrmAprovVenc::TfrmAprovVenc(QWidget *parent)
+TfrmAprovVenc::TfrmAprovVenc(QWidget *parent, host::TNetConnection &net,
+                             std::function<bool(const QString &)> mostraTeste,
+                             std::function<void(const QString &)> abreHistorico)
     : host::TfrmRotiGeral(parent), cdsAprovVenc(new data::ClientDataSet(this)),
-      dtsAprovVenc(new host::DataSource(this))
+      dtsAprovVenc(new host::DataSource(this)), m_net(net), m_mostraTeste(std::move(mostraTeste)),
+      m_abreHistorico(std::move(abreHistorico))
 {
     setObjectName(QStringLiteral("frmAprovVenc"));
     setWindowTitle(QStringLiteral("Aprovações a Vencer"));
@@ -63,18 +66,11 @@ void TfrmAprovVenc::criaControles()
 {
     sbtConfirma->setText(QStringLiteral("&Consultar"));
     sbtImprimir = addPanelButton(QStringLiteral("sbtImprimir"), QStringLiteral("&Imprimir"),
-                                 host::HostIcon::Imprimir);
-    connect(sbtImprimir, &QToolButton::clicked, this,
-            [this] { host::guarded([this] { sbtImprimirClick(); }); });
+                                 host::HostIcon::Imprimir, [this] { sbtImprimirClick(); });
     sbtExportar = addPanelButton(QStringLiteral("sbtExportar"), QStringLiteral("&Exportar"),
-                                 host::HostIcon::Salvar);
-    connect(sbtExportar, &QToolButton::clicked, this,
-            [this] { host::guarded([this] { sbtExportarClick(); }); });
-
+                                 host::HostIcon::Salvar, [this] { sbtExportarClick(); });
     sbtHistorico = addPanelButton(QStringLiteral("sbtHistorico"), QStringLiteral("&Histórico"),
-                                  host::HostIcon::Procurar);
-    connect(sbtHistorico, &QToolButton::clicked, this,
-            [this] { host::guarded([this] { sbtHistoricoClick(); }); });
+                                  host::HostIcon::Procurar, [this] { sbtHistoricoClick(); });
 
     auto *lblDias = new QLabel(QStringLiteral("Vencendo em até"), grbDadosRel);
     lblDias->setObjectName(QStringLiteral("lblDias"));
@@ -166,8 +162,8 @@ void TfrmAprovVenc::sbtConfirmaClick()
         nedVencidas->setFocus();
         host::MensErro(msgPadrao.Msg(QStringLiteral("Vencidas_inv")));
     }
-    data::loadInto(*cdsAprovVenc, data::GetAprovVenc(Cli_krd00900::netTesteProd(), host::AviLoading,
-                                                     int(dias), todas ? -1 : int(vencidas)));
+    data::loadInto(*cdsAprovVenc, data::GetAprovVenc(m_net, host::AviLoading, int(dias),
+                                                     todas ? -1 : int(vencidas)));
     larguraDosValores();
     dbgAprovVenc->setFocus();
 }
@@ -205,7 +201,7 @@ void TfrmAprovVenc::dbgAprovVencEscolha()
     if (!cdsAprovVenc->isActive() || cdsAprovVenc->isEmpty())
         return;
     const QString nrTeste = cdsAprovVenc->fieldByName(u"NRTESTEPROD").asString();
-    if (!Cli_krd00900::MostraTesteProd(nrTeste))
+    if (!m_mostraTeste(nrTeste))
         host::MensErro(msgPadrao.Msg(QStringLiteral("Teste_Lista")).arg(nrTeste));
     accept();
 }
@@ -282,5 +278,5 @@ void TfrmAprovVenc::sbtHistoricoClick()
 {
     if (!cdsAprovVenc->isActive() || cdsAprovVenc->isEmpty())
         host::MensErro(QStringLiteral("Escolha uma aprovação da lista."));
-    Cli_krd00900::HistoricoTeste(cdsAprovVenc->fieldByName(u"NRTESTEPROD").asString());
+    m_abreHistorico(cdsAprovVenc->fieldByName(u"NRTESTEPROD").asString());
 }

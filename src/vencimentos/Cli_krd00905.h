@@ -3,6 +3,8 @@
 #include "host/report/reportdocument.h"
 #include "host/screens/tfrmrotigeral.h"
 
+#include <functional>
+
 class QCheckBox;
 class QKeyEvent;
 
@@ -12,20 +14,24 @@ class ClientDataSet;
 namespace host {
 class DataSource;
 class TDBGrid;
+class TNetConnection;
 class TNumberEdit;
 } // namespace host
 
 // "Aprovações a Vencer" (KRD00905): the approved tests whose validity ends within a number of
-// days or has ended, from the server (GetAprovVenc) through the maintenance screen's connection,
-// by supplier, brand and product with the days left. Choosing a row makes its test the current
-// one of the maintenance screen's list; Imprimir previews the list as a report, Exportar writes it
+// days or has ended, from the server (GetAprovVenc) over net, by supplier, brand and product with
+// the days left. Choosing a row makes its test the current one of the maintenance screen's list
+// (mostraTeste: false when the list does not hold it), Histórico opens its history
+// (abreHistorico); Imprimir previews the list as a report, Exportar writes it
 // to a spreadsheet. A new instance on every use, released by its base after closing.
 class TfrmAprovVenc : public host::TfrmRotiGeral
 {
     Q_OBJECT
 
 public:
-    explicit TfrmAprovVenc(QWidget *parent = nullptr);
+    TfrmAprovVenc(QWidget *parent, host::TNetConnection &net,
+                  std::function<bool(const QString &)> mostraTeste,
+                  std::function<void(const QString &)> abreHistorico);
     ~TfrmAprovVenc() override;
 
     void FormCreate() override;
@@ -60,4 +66,8 @@ protected:
 private:
     void criaControles();
     void larguraDosValores();
+
+    host::TNetConnection &m_net;
+    std::function<bool(const QString &)> m_mostraTeste;
+    std::function<void(const QString &)> m_abreHistorico;
 };

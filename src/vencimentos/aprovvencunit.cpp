@@ -13,7 +13,9 @@ QPointer<TfrmAprovVenc> frmAprovVenc;
 void CriaAprovVenc()
 {
     // A child of the maintenance screen, whose connection and test list it works on.
-    auto screen = std::make_unique<TfrmAprovVenc>(Cli_krd00900::telaTesteProd());
+    auto screen = std::make_unique<TfrmAprovVenc>(
+        Cli_krd00900::telaTesteProd(), Cli_krd00900::netTesteProd(), &Cli_krd00900::MostraTesteProd,
+        &Cli_krd00900::HistoricoTeste);
     screen->initialize();
     frmAprovVenc = screen.release();
     host::prompter().runModal(frmAprovVenc);

@@ -5,6 +5,7 @@
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace wire {
 
@@ -19,6 +20,9 @@ namespace {
 
 PacketWriter::PacketWriter(const FieldList &fields, Heading heading) : m_fields(fields)
 {
+    m_types.reserve(size_t(m_fields.size()));
+    for (const FieldSpec &field : std::as_const(m_fields))
+        m_types.push_back(field.type);
     if (heading == Heading::RowsOnly) {
         head(5, 1);
         utf8Text("rows");
@@ -42,8 +46,7 @@ PacketWriter::PacketWriter(const FieldList &fields, Heading heading) : m_fields(
     simple(0x9f); // length unknown until the last row
 }
 
-// The head of a data item: its major type and its value or length, in the fewest bytes.
-void PacketWriter::head(quint8 major, quint64 value)
+void PacketWriter::longHead(quint8 major, quint64 value)
 {
     char bytes[9];
     qsizetype size = 1;
@@ -86,15 +89,7 @@ void PacketWriter::grow(qsizetype size)
     m_out = m_bytes.data();
 }
 
-void PacketWriter::utf8Text(QByteArrayView utf8)
-{
-    head(3, quint64(utf8.size()));
-    if (!utf8.isEmpty())
-        memcpy(room(utf8.size()), utf8.data(), size_t(utf8.size()));
-}
-
-// Checks that the next value of the row may be of the given type, opening the row if needed.
-void PacketWriter::place(FieldType given)
+void PacketWriter::placeChecked(FieldType given)
 {
     if (m_done)
         misuse(QStringLiteral("valor depois do fim do pacote."));
@@ -118,22 +113,10 @@ void PacketWriter::place(FieldType given)
     ++m_column;
 }
 
-void PacketWriter::addNull()
-{
-    place(m_column < m_fields.size() ? m_fields[m_column].type : FieldType::String);
-    simple(0xf6);
-}
-
 void PacketWriter::addString(QStringView text)
 {
     place(FieldType::String);
     utf8Text(text.toUtf8());
-}
-
-void PacketWriter::addUtf8(QByteArrayView utf8)
-{
-    place(FieldType::String);
-    utf8Text(utf8);
 }
 
 void PacketWriter::addDate(double days)

@@ -6,6 +6,8 @@
 #include <QByteArrayView>
 #include <QCborValue>
 #include <QStringView>
+#include <cstring>
+#include <vector>
 
 namespace wire {
 
@@ -36,9 +38,17 @@ public:
     // Bytes written so far.
     qsizetype size() const { return m_used - Headroom; }
 
-    void addNull();
-    void addString(QStringView text);   // String
-    void addUtf8(QByteArrayView utf8);  // String, already UTF-8
+    void addNull()
+    {
+        place(m_column < qsizetype(m_types.size()) ? m_types[m_column] : FieldType::String);
+        simple(0xf6);
+    }
+    void addString(QStringView text); // String
+    void addUtf8(QByteArrayView utf8) // String, already UTF-8
+    {
+        place(FieldType::String);
+        utf8Text(utf8);
+    }
     void addDate(double days);          // Date; 0 (or not finite) is the empty date, written null
     void addFloat(double value);        // Float
     void addInteger(qint64 value);      // Integer, Float or Date
@@ -56,8 +66,28 @@ public:
     static constexpr qsizetype Headroom = 32;
 
 private:
-    void place(FieldType given);
-    void head(quint8 major, quint64 value);
+    // A list answer writes tens of millions of values: the common case of each step is inline,
+    // the rest (misuse, long heads) out of line.
+    void place(FieldType given)
+    {
+        if (m_done || m_column >= qsizetype(m_types.size()) || m_types[m_column] != given) {
+            placeChecked(given);
+            return;
+        }
+        if (m_column == 0)
+            head(4, quint64(m_types.size()));
+        ++m_column;
+    }
+    void placeChecked(FieldType given);
+    // The head of a data item: its major type and its value or length, in the fewest bytes.
+    void head(quint8 major, quint64 value)
+    {
+        if (value < 24)
+            *room(1) = char((major << 5) | value);
+        else
+            longHead(major, value);
+    }
+    void longHead(quint8 major, quint64 value);
     void double64(double value);
     void simple(quint8 byte) { *room(1) = char(byte); }
     // Where the next `size` bytes go; the packet grows by them.
@@ -70,10 +100,16 @@ private:
         return at;
     }
     void grow(qsizetype size);
-    void utf8Text(QByteArrayView utf8);
+    void utf8Text(QByteArrayView utf8)
+    {
+        head(3, quint64(utf8.size()));
+        if (!utf8.isEmpty())
+            std::memcpy(room(utf8.size()), utf8.data(), size_t(utf8.size()));
+    }
 
     FieldList m_fields;
-    QByteArray m_bytes; // sized ahead; m_used bytes of it are written, from Headroom on
+    std::vector<FieldType> m_types; // of m_fields, in their order
+    QByteArray m_bytes;             // sized ahead; m_used bytes of it are written, from Headroom on
     char *m_out = nullptr;
     qsizetype m_used = Headroom;
     qsizetype m_column = 0;

@@ -3,8 +3,7 @@
 // chart's values, a period the wrong way round refused. Against a real server on each database
 // kind.
 
-#include "../maintenance/telamanutencao.h"
-#include "../support/offscreendisplay.h"
+#include "../maintenance/dialogodatela.h"
 #include "desempenho/Cli_krd00909.h"
 #include "host/widgets/dateeditplus.h"
 #include "wire/datetime.h"
@@ -18,25 +17,12 @@
 
 using namespace telamanutencao;
 
-namespace {
-
-// The demo's dates move with the day it was loaded: a date as written in the demo, moved as the
-// demo's test 0000000001 (written for 10/03/2025) was.
-QDate demo(int ano, int mes, int dia)
-{
-    vaiPara(QStringLiteral("0000000001"));
-    const QDate atual = wire::dateFromDays(tela().cdsTesteProd->fieldByName(u"DTTESTE").asFloat());
-    return QDate(ano, mes, dia).addDays(QDate(2025, 3, 10).daysTo(atual));
-}
-
-} // namespace
-
-class TestDesempFornec : public QObject
+class TestDesempFornec : public SuiteDeDialogo
 {
     Q_OBJECT
 
 public:
-    explicit TestDesempFornec(Kind kind) : m_kind(kind) {}
+    using SuiteDeDialogo::SuiteDeDialogo;
 
 private slots:
     void initTestCase();
@@ -49,9 +35,6 @@ private:
     bool abre(const std::function<void(TfrmDesempFornec &)> &drive);
     static QStringList linhas(TfrmDesempFornec &d);
     static void periodo(TfrmDesempFornec &d, const QDate &inicio, const QDate &fim);
-
-    Kind m_kind;
-    testsupport::ModuleEnvironment m_env;
 };
 
 void TestDesempFornec::initTestCase()
@@ -63,11 +46,8 @@ void TestDesempFornec::initTestCase()
 
 bool TestDesempFornec::abre(const std::function<void(TfrmDesempFornec &)> &drive)
 {
-    bool mostrado = false;
-    m_env.prompter().queueModal(testsupport::drives<TfrmDesempFornec>(drive, &mostrado));
-    tela().analises().mnuDesempFornec->trigger();
-    testsupport::ModuleEnvironment::settle();
-    return mostrado;
+    return SuiteDeDialogo::abre<TfrmDesempFornec>(
+        [] { tela().analises().mnuDesempFornec->trigger(); }, drive);
 }
 
 QStringList TestDesempFornec::linhas(TfrmDesempFornec &d)
@@ -150,9 +130,7 @@ void TestDesempFornec::periodoInvertido()
 
 int main(int argc, char **argv)
 {
-    if (!testsupport::useOffscreenDisplay(1024, 768))
-        return 2;
-    return rodaPorBanco<TestDesempFornec>(argc, argv);
+    return rodaDialogo<TestDesempFornec>(argc, argv);
 }
 
 #include "tst_desempfornec.moc"

@@ -3,12 +3,10 @@
 // current test marked), the hover text, and a click on a point making that test current.
 // Against a real server on each database kind.
 
-#include "../maintenance/telamanutencao.h"
-#include "../support/offscreendisplay.h"
+#include "../maintenance/dialogodatela.h"
 #include "grafrend/Cli_krd00908.h"
 #include "host/dataset/dbgeral.h"
 #include "wire/databaseurl.h"
-#include "wire/datetime.h"
 
 #include <QAction>
 #include <QChart>
@@ -19,25 +17,12 @@
 
 using namespace telamanutencao;
 
-namespace {
-
-// The demo's dates move with the day it was loaded: a date as written in the demo, moved as the
-// demo's test 0000000001 (written for 10/03/2025) was.
-QDate demo(int ano, int mes, int dia)
-{
-    vaiPara(QStringLiteral("0000000001"));
-    const QDate atual = wire::dateFromDays(tela().cdsTesteProd->fieldByName(u"DTTESTE").asFloat());
-    return QDate(ano, mes, dia).addDays(QDate(2025, 3, 10).daysTo(atual));
-}
-
-} // namespace
-
-class TestGrafRend : public QObject
+class TestGrafRend : public SuiteDeDialogo
 {
     Q_OBJECT
 
 public:
-    explicit TestGrafRend(Kind kind) : m_kind(kind) {}
+    using SuiteDeDialogo::SuiteDeDialogo;
 
 private slots:
     void initTestCase();
@@ -49,9 +34,6 @@ private slots:
 private:
     // Opens the chart over the current test (Ctrl+G) and runs drive on it.
     bool abre(const std::function<void(TfrmGrafRend &)> &drive);
-
-    Kind m_kind;
-    testsupport::ModuleEnvironment m_env;
 };
 
 void TestGrafRend::initTestCase()
@@ -71,11 +53,8 @@ void TestGrafRend::initTestCase()
 
 bool TestGrafRend::abre(const std::function<void(TfrmGrafRend &)> &drive)
 {
-    bool mostrado = false;
-    m_env.prompter().queueModal(testsupport::drives<TfrmGrafRend>(drive, &mostrado));
-    QTest::keyClick(&tela(), Qt::Key_G, Qt::ControlModifier);
-    testsupport::ModuleEnvironment::settle();
-    return mostrado;
+    return SuiteDeDialogo::abre<TfrmGrafRend>(
+        [] { QTest::keyClick(&tela(), Qt::Key_G, Qt::ControlModifier); }, drive);
 }
 
 void TestGrafRend::comando()
@@ -156,9 +135,7 @@ void TestGrafRend::cliqueTornaAtual()
 
 int main(int argc, char **argv)
 {
-    if (!testsupport::useOffscreenDisplay(1024, 768))
-        return 2;
-    return rodaPorBanco<TestGrafRend>(argc, argv);
+    return rodaDialogo<TestGrafRend>(argc, argv);
 }
 
 #include "tst_grafrend.moc"

@@ -270,6 +270,21 @@ void TestRtfWriter::encoding_data()
                                 << QByteArray("a\\line b");
     QTest::newRow("no-break space") << QString("a\u00A0b") << QByteArray("a\\~b");
     QTest::newRow("C1 control as unicode") << QString("a\u0081b") << QByteArray("a\\u129?b");
+    // Long runs of plain text are copied in blocks: the cases at and across a block's edge.
+    QTest::newRow("plain run of many blocks")
+        << QString("abcdefghijklmnopqrstuvwxyz 0123456789")
+        << QByteArray("abcdefghijklmnopqrstuvwxyz 0123456789");
+    QTest::newRow("structure at a block's edge")
+        << QString("abcdefg{hijklmno}pq") << QByteArray("abcdefg\\{hijklmno\\}pq");
+    QTest::newRow("last and first past 7 bits in a run")
+        << QString("abcdefgh~\u007F\u0080ijklmnop") << QByteArray("abcdefgh~\x7f\\u128?ijklmnop");
+    QTest::newRow("control inside a run")
+        << QString("abcdefgh\u001Fijklmnop") << QByteArray("abcdefghijklmnop");
+    QTest::newRow("escapes across a long text's slices")
+        << QString(16383, u'a') + QStringLiteral("é{b") + QString(16384, u'c')
+        << QByteArray(16383, 'a') + "\\'e9\\{b" + QByteArray(16384, 'c');
+    QTest::newRow("past 32767 inside a run")
+        << QString("abcdefg가hijklmnop") << QByteArray("abcdefg\\u-21504?hijklmnop");
 }
 
 void TestRtfWriter::encoding()

@@ -13,6 +13,7 @@
 #include <QCborMap>
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -82,6 +83,8 @@ private slots:
 
     void partsHoldTheWholeList_data();
     void partsHoldTheWholeList();
+    void numberOrderAndTotalWhateverTheTable_data();
+    void numberOrderAndTotalWhateverTheTable();
     void errorIsTheOnlyFrame();
     void clientThatStopsReadingLosesTheList();
 
@@ -172,6 +175,71 @@ void TstAppServerStream::partsHoldTheWholeList()
         QCOMPARE(parts.total, qint64(whole.rows.size()));
     // The connection goes on: the next call is answered.
     QVERIFY(client->call(QStringLiteral("GetNumero")).ok);
+}
+
+// The list comes in number order and its total counts its rows, however the table holds the
+// tests and whatever products the range leaves out.
+void TstAppServerStream::numberOrderAndTotalWhateverTheTable_data()
+{
+    QTest::addColumn<QStringList>("change");
+    QTest::addColumn<QStringList>("undo");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("absent");
+    QTest::newRow("tests added in number order")
+        << QStringList() << QStringList() << QString() << QString();
+    QTest::newRow("a test added below the others")
+        << QStringList{"INSERT INTO PRODUTO (CDPRODUTO, CDARVPROD, NMPRODUTO) "
+                       "VALUES ('ORDEM1', '5-ORDEM', 'Produto posto antes')",
+                       "INSERT INTO TESTEPROD (NRTESTEPROD, CDPRODUTO, CDMARCA, IDMARCAPRTES) "
+                       "VALUES ('0000000000', 'ORDEM1', 'S0001', 'S')"}
+        << QStringList{"DELETE FROM TESTEPROD WHERE NRTESTEPROD = '0000000000'",
+                       "DELETE FROM PRODUTO WHERE CDPRODUTO = 'ORDEM1'"}
+        << QStringLiteral("0000000000") << QString();
+    // Lower case sorts after every upper-case code: past the range's end.
+    QTest::newRow("a product past the range")
+        << QStringList{"INSERT INTO PRODUTO (CDPRODUTO, CDARVPROD, NMPRODUTO) "
+                       "VALUES ('FORA1', 'zz-fora', 'Produto fora da faixa')",
+                       "INSERT INTO TESTEPROD (NRTESTEPROD, CDPRODUTO, CDMARCA, IDMARCAPRTES) "
+                       "VALUES ('9999999999', 'FORA1', 'S0001', 'S')"}
+        << QStringList{"DELETE FROM TESTEPROD WHERE NRTESTEPROD = '9999999999'",
+                       "DELETE FROM PRODUTO WHERE CDPRODUTO = 'FORA1'"}
+        << QString() << QStringLiteral("9999999999");
+}
+
+void TstAppServerStream::numberOrderAndTotalWhateverTheTable()
+{
+    QFETCH(QStringList, change);
+    QFETCH(QStringList, undo);
+    QFETCH(QString, first);
+    QFETCH(QString, absent);
+    QSqlDatabase db = m_harness.database().db();
+    const auto runAll = [&](const QStringList &statements) {
+        for (const QString &statement : statements) {
+            QSqlQuery query(db);
+            QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+        }
+    };
+    runAll(change);
+    const auto restore = qScopeGuard([&] { runAll(undo); });
+
+    auto client = m_harness.connect();
+    QVERIFY(client);
+    const QCborArray approved{"0", "ZZZZZZZZZZ", "", "", 0, 99999, "S"};
+    client->sendFrame(wire::encodeCall({78, GetTesteProd, approved, true}));
+    const Parts parts = readParts(*client, 78);
+    QVERIFY(!parts.frames.isEmpty());
+    QVERIFY2(parts.frames.last().ok, qPrintable(parts.frames.last().errorMessage));
+    QVERIFY(parts.rows.size() > 1000);
+    QCOMPARE(parts.total, qint64(parts.rows.size()));
+    QString last;
+    for (const QCborArray &row : parts.rows) {
+        const QString number = row.at(0).toString();
+        QVERIFY2(number > last, qPrintable(number + QStringLiteral(" after ") + last));
+        QVERIFY(number != absent);
+        last = number;
+    }
+    if (!first.isEmpty())
+        QCOMPARE(parts.rows.first().at(0).toString(), first);
 }
 
 void TstAppServerStream::errorIsTheOnlyFrame()

@@ -47,7 +47,7 @@ void TstBulkInsert::childrenNeverGoBeforeTheirParents()
 
     constexpr int Tests = 1000;
     {
-        server::Transaction transaction(db);
+        server::Transaction transaction(db, server::Transaction::Mode::Write);
         server::BulkInsert tests(db, QStringLiteral("TESTEPROD"),
                                  {QStringLiteral("NRTESTEPROD"), QStringLiteral("CDPRODUTO"),
                                   QStringLiteral("CDMARCA"), QStringLiteral("NMRESPTESTE"),

@@ -1,4 +1,5 @@
 #include "../support/testdatabase.h"
+#include "server/storage/refusal.h"
 #include "server/storage/schema.h"
 #include "server/storage/sqlexec.h"
 #include "server/storage/sqlscript.h"
@@ -145,10 +146,10 @@ void TstSchema::oneTestPerProductAndBrand()
     QVERIFY(insertTest(db, QStringLiteral("0000000001"), QStringLiteral("00001")));
     QSqlError error;
     QVERIFY(!insertTest(db, QStringLiteral("0000000002"), QStringLiteral("00001"), {}, &error));
-    QVERIFY2(server::isUniqueViolation(error, kind), qPrintable(error.text()));
+    QVERIFY2(server::classify(error, kind) == server::Refusal::Duplicate, qPrintable(error.text()));
     // The same number twice is a duplicate too; another brand for the product is not.
     QVERIFY(!insertTest(db, QStringLiteral("0000000001"), QStringLiteral("00002"), {}, &error));
-    QVERIFY2(server::isUniqueViolation(error, kind), qPrintable(error.text()));
+    QVERIFY2(server::classify(error, kind) == server::Refusal::Duplicate, qPrintable(error.text()));
     QVERIFY(insertTest(db, QStringLiteral("0000000003"), QStringLiteral("00002")));
     QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM TESTEPROD")), 2);
 
@@ -156,7 +157,7 @@ void TstSchema::oneTestPerProductAndBrand()
     QSqlQuery orphan(db);
     QVERIFY(!orphan.exec(QStringLiteral("INSERT INTO TESTEPROD (NRTESTEPROD, CDPRODUTO, CDMARCA) "
                                         "VALUES ('0000000009', '9999999999', '00001')")));
-    QVERIFY(!server::isUniqueViolation(orphan.lastError(), kind));
+    QCOMPARE(server::classify(orphan.lastError(), kind), server::Refusal::MissingRow);
 }
 
 void TstSchema::deletingATestTakesItsDetailsAndCopies()
@@ -210,7 +211,7 @@ void TstSchema::counterNumbersGoOnlyUp()
 
     QCOMPARE(server::TestCounter::last(db), 0);
     {
-        server::Transaction transaction(db);
+        server::Transaction transaction(db, server::Transaction::Mode::Write);
         QCOMPARE(server::TestCounter::take(db), QStringLiteral("0000000001"));
         QCOMPARE(server::TestCounter::take(db), QStringLiteral("0000000002"));
         transaction.commit();

@@ -96,6 +96,15 @@ QToolButton *TfrmDialogoBase::addPanelButton(const QString &name, const QString 
     return button;
 }
 
+QToolButton *TfrmDialogoBase::addPanelButton(const QString &name, const QString &text,
+                                             HostIcon icon, std::function<void()> onClick)
+{
+    QToolButton *button = addPanelButton(name, text, icon);
+    connect(button, &QToolButton::clicked, this,
+            [onClick = std::move(onClick)] { guarded(onClick); });
+    return button;
+}
+
 void TfrmDialogoBase::addPanelSpacing(int size)
 {
     m_buttons->insertSpacing(panelInsertIndex(), size);

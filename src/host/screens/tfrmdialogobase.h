@@ -5,6 +5,7 @@
 #include "host/widgets/hosticons.h"
 
 #include <QDialog>
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -65,6 +66,9 @@ protected:
     [[noreturn]] void falha(QWidget *campo, const QString &chave);
     // A command button at the foot of the panel's buttons, above the screen code.
     QToolButton *addPanelButton(const QString &name, const QString &text, HostIcon icon);
+    // The same, running onClick on each click with its failures reported (host::guarded).
+    QToolButton *addPanelButton(const QString &name, const QString &text, HostIcon icon,
+                                std::function<void()> onClick);
     // A gap of size pixels after the panel's buttons so far.
     void addPanelSpacing(int size);
     // The panel's layout, for a screen that adds controls of its own.

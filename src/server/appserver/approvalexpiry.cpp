@@ -1,8 +1,8 @@
 #include "server/appserver/approvalexpiry.h"
 
-#include "server/appserver/calltransaction.h"
 #include "server/appserver/packetrows.h"
 #include "server/storage/sqlvalue.h"
+#include "server/storage/transaction.h"
 #include "wire/datetime.h"
 #include "wire/followupfields.h"
 #include "wire/packetwriter.h"
@@ -78,7 +78,7 @@ QByteArray ApprovalExpiry::run(CallContext &context, const Arguments &args)
     const QDate today = QDate::currentDate();
     const double todayDays = wire::toDays(today);
     Database &db = context.db;
-    CallTransaction transaction(db, CallTransaction::Mode::Read);
+    Transaction transaction(db.connection(), Transaction::Mode::Read);
     const wire::FieldList fields = wire::aprovVencFields();
     wire::PacketWriter writer(fields);
     {

@@ -1,9 +1,12 @@
 #include "server/appserver/autoregistration.h"
 
-#include "server/appserver/calltransaction.h"
+#include "server/appserver/concurrentchange.h"
 #include "server/appserver/copyhistory.h"
+#include "server/appserver/copytargets.h"
 #include "server/appserver/testeprodcolumns.h"
 #include "server/appserver/testnumbers.h"
+#include "server/storage/dbfailure.h"
+#include "server/storage/transaction.h"
 #include "wire/wireerror.h"
 
 namespace server {
@@ -19,15 +22,9 @@ QStringList copiedColumns()
     return columns;
 }
 
-// The products that get a copy. Placeholders: first and last product code, the model's product,
-// the model's brand.
-QString targetConditions(const SqlDialect &dialect)
-{
-    return QStringLiteral("P.CDPRODESTO IS NOT NULL AND %1 >= ? AND %1 <= ? AND P.CDPRODUTO <> ? "
-                          "AND NOT EXISTS (SELECT 1 FROM TESTEPROD X "
-                          "WHERE X.CDPRODUTO = P.CDPRODUTO AND X.CDMARCA = ?)")
-        .arg(dialect.byCode(QStringLiteral("P.CDARVPROD")));
-}
+const QString ChangedText =
+    QStringLiteral("Outro usuário cadastrou testes nos mesmos produtos ao mesmo tempo. Tente de "
+                   "novo.");
 
 struct DetailTable
 {
@@ -50,30 +47,11 @@ qint64 AutoRegistration::run(CallContext &context, const QString &model,
 {
     Database &db = context.db;
     const SqlDialect &dialect = db.dialect();
-    CallTransaction transaction(db, CallTransaction::Mode::Write);
-
-    QString modelProduct;
-    QString modelBrand;
-    {
-        QSqlQuery query = db.run(QStringLiteral("SELECT CDPRODUTO, CDMARCA, NRTESPRDORIG "
-                                                "FROM TESTEPROD WHERE NRTESTEPROD = ?"),
-                                 {model});
-        if (!db.next(query) || !query.value(2).toString().isEmpty())
-            throw wire::WireError(
-                wire::errc::NotFound,
-                QStringLiteral("Teste de produto não cadastrado ou possui teste de origem."));
-        modelProduct = query.value(0).toString();
-        modelBrand = query.value(1).toString();
-    }
-    const QVariantList target{firstProduct, lastProduct, modelProduct, modelBrand};
-
-    qint64 count = 0;
-    {
-        QSqlQuery query = db.run(QStringLiteral("SELECT COUNT(*) FROM PRODUTO P WHERE %1")
-                                     .arg(targetConditions(dialect)),
-                                 target);
-        count = db.next(query) ? query.value(0).toLongLong() : 0;
-    }
+    CopyTargets targets(db, model, firstProduct, lastProduct);
+    // Its rows are all new ones of numbers only it takes: on Firebird it meets no other writer's
+    // rows and need not wait for them in the queue.
+    Transaction transaction(db.connection(), Transaction::Mode::WriteUnqueued);
+    const qint64 count = targets.settle();
     if (count == 0)
         return 0;
 
@@ -88,17 +66,27 @@ qint64 AutoRegistration::run(CallContext &context, const QString &model,
         QStringLiteral(
             "INSERT INTO TESTEPROD (NRTESTEPROD, CDPRODUTO, NRTESPRDORIG, IDDISPREND, %1) "
             "SELECT %2, S.CDPRODUTO, M.NRTESTEPROD, CAST(? AS VARCHAR(1)), %3 "
-            "FROM (SELECT P.CDPRODUTO, ROW_NUMBER() OVER (ORDER BY P.CDARVPROD) AS RN "
-            "FROM PRODUTO P WHERE %4) S, TESTEPROD M "
+            "FROM %4, TESTEPROD M "
             "WHERE M.NRTESTEPROD = ? AND S.RN <= ?")
             .arg(copied.join(QStringLiteral(", ")),
                  dialect.padded(QStringLiteral("CAST(? AS BIGINT) + S.RN")),
-                 fromModel.join(QStringLiteral(", ")), targetConditions(dialect));
+                 fromModel.join(QStringLiteral(", ")), targets.source());
     QVariantList values{first - 1, yieldAvailable ? QStringLiteral("S") : QStringLiteral("N")};
-    values.append(target);
+    values.append(targets.values());
     values.append(model);
     values.append(count);
-    const qint64 made = db.change(insert, values);
+    qint64 made = 0;
+    try {
+        made = db.change(insert, values);
+    } catch (const DbFailure &failure) {
+        // The targets had no test of the brand when they were chosen: a duplicate now is one
+        // another writer made meanwhile (a save or a CadAuto not queued with this one), and the
+        // call runs again on the targets as they are then.
+        const Refusal refusal = dialect.classify(failure.error());
+        if (refusal == Refusal::Duplicate || refusal == Refusal::Concurrent)
+            throw ConcurrentChange(ChangedText);
+        throw;
+    }
 
     // The copies made here are the tests of the numbers just taken.
     const QString firstNumber = TestNumbers::format(first);

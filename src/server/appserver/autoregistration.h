@@ -9,10 +9,10 @@ namespace server {
 // CadAuto: copies a model test (its fields and its notes, dish types and reference brands) onto
 // every stocked product (CDPRODESTO set) whose code lies in a range compared as plain text, other
 // than the model's own product and those that already have a test of the model's brand. The
-// copies carry the model's number as origin and the yield availability asked for. All of it is
-// one transaction, made set-based: the targets are counted, that many consecutive numbers are
-// taken from the counter, and one INSERT ... SELECT per table makes the rows, numbered by
-// ROW_NUMBER in product-code order.
+// copies carry the model's number as origin and the yield availability asked for. Every row is
+// written in one transaction, set-based: the targets (CopyTargets) are counted, that many
+// consecutive numbers are taken from the counter, and one INSERT ... SELECT per table makes the
+// rows, numbered by ROW_NUMBER in product-code order.
 class AutoRegistration
 {
 public:

@@ -1,9 +1,10 @@
 #include "server/appserver/calldispatcher.h"
 
-#include "server/appserver/dbfailure.h"
+#include "server/appserver/concurrentchange.h"
 #include "server/appserver/logging.h"
 #include "server/appserver/retrypause.h"
 #include "server/appserver/runningcall.h"
+#include "server/storage/dbfailure.h"
 #include "wire/databaseerror.h"
 #include "wire/streamreply.h"
 #include "wire/wireerror.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "server/appserver/database.h"
-#include "server/appserver/dbfailure.h"
 #include "server/appserver/remotemodule.h"
 #include "server/appserver/session.h"
+#include "server/storage/dbfailure.h"
 #include "wire/message.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "server/appserver/codelisttable.h"
 
-#include "server/appserver/dbfailure.h"
+#include "server/storage/dbfailure.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

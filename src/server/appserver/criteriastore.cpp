@@ -1,8 +1,8 @@
 #include "server/appserver/criteriastore.h"
 
-#include "server/appserver/dbfailure.h"
 #include "server/appserver/storedvalue.h"
 #include "server/appserver/testhistory.h"
+#include "server/storage/dbfailure.h"
 #include "wire/wireerror.h"
 
 namespace server {

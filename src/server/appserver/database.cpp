@@ -1,8 +1,8 @@
 #include "server/appserver/database.h"
 
 #include "server/appserver/codelisttable.h"
-#include "server/appserver/dbfailure.h"
 #include "server/appserver/logging.h"
+#include "server/storage/sqlexec.h"
 #include "wire/databaseerror.h"
 #include "wire/wireerror.h"
 
@@ -52,11 +52,8 @@ QSqlDatabase &Database::connection()
                                              "erro continuar, avise o suporte."));
     }
     if (m_url.kind == wire::DatabaseUrl::Kind::Sqlite) {
-        QSqlQuery query(m_db);
-        for (const char *setting : SqliteSettings) {
-            if (!query.exec(QString::fromLatin1(setting)))
-                fail(query.lastError(), QString::fromLatin1(setting));
-        }
+        for (const char *setting : SqliteSettings)
+            server::exec(m_db, QString::fromLatin1(setting));
     }
     CodeListTable::createForSession(m_db);
     return m_db;
@@ -64,42 +61,27 @@ QSqlDatabase &Database::connection()
 
 QSqlQuery Database::prepare(const QString &sql)
 {
-    QSqlQuery query(connection());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        fail(query.lastError(), sql);
-    return query;
+    return server::prepare(connection(), sql);
 }
 
 void Database::exec(QSqlQuery &query)
 {
-    if (!query.exec())
-        fail(query.lastError(), query.lastQuery());
+    server::exec(m_db, query);
 }
 
 bool Database::next(QSqlQuery &query)
 {
-    if (query.next())
-        return true;
-    if (query.lastError().type() != QSqlError::NoError)
-        fail(query.lastError(), query.lastQuery());
-    return false;
+    return server::next(m_db, query);
 }
 
 void Database::execute(const QString &sql)
 {
-    QSqlQuery query(connection());
-    if (!query.exec(sql))
-        fail(query.lastError(), sql);
+    server::exec(connection(), sql);
 }
 
 QSqlQuery Database::run(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query = prepare(sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    exec(query);
-    return query;
+    return server::run(connection(), sql, values);
 }
 
 int Database::change(const QString &sql, const QVariantList &values)
@@ -121,11 +103,6 @@ void Database::forget()
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
-}
-
-void Database::fail(const QSqlError &error, const QString &statement)
-{
-    throw DbFailure(error, statement);
 }
 
 } // namespace server

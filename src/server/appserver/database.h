@@ -10,8 +10,9 @@
 namespace server {
 
 // The database connection of one worker thread, opened on first use and used by that thread only.
-// Statements that fail throw DbFailure; a connection that cannot be opened, or was lost, throws
-// wire::WireError("db") and is opened again by the next call.
+// Statements run through the statement helpers of the storage code and throw DbFailure; a
+// connection that cannot be opened, or was lost, throws wire::WireError("db") and is opened again
+// by the next call.
 class Database
 {
 public:
@@ -48,8 +49,6 @@ public:
     void forget();
 
 private:
-    [[noreturn]] void fail(const QSqlError &error, const QString &statement);
-
     wire::DatabaseUrl m_url;
     QString m_name;
     SqlDialect m_dialect;

@@ -1,7 +1,7 @@
 #include "server/appserver/historysearch.h"
 
-#include "server/appserver/calltransaction.h"
 #include "server/appserver/packetrows.h"
+#include "server/storage/transaction.h"
 #include "wire/followupfields.h"
 #include "wire/wireerror.h"
 
@@ -69,7 +69,7 @@ QByteArray HistorySearch::run(CallContext &context, const Arguments &args)
                      ? QString()
                      : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")),
                  limit(db.dialect(), wire::MaxLinhasPesqHist + 1));
-    CallTransaction transaction(db, CallTransaction::Mode::Read);
+    Transaction transaction(db.connection(), Transaction::Mode::Read);
     QByteArray packet;
     {
         QSqlQuery query = db.run(sql, values);

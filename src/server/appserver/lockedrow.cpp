@@ -1,6 +1,7 @@
 #include "server/appserver/lockedrow.h"
 
-#include "server/appserver/dbfailure.h"
+#include "server/appserver/concurrentchange.h"
+#include "server/storage/dbfailure.h"
 
 namespace server {
 

@@ -142,13 +142,15 @@ int main(int argc, char *argv[])
                     options.tls.isNull() ? QStringLiteral("sem TLS") : QStringLiteral("TLS"))
                .arg(context.maxConnections)
                .arg(context.maxPerAddress);
-    std::printf("listening on %s\n", qPrintable(address));
-    std::fflush(stdout);
-
+    // Handled before the ready line: a SIGHUP sent as soon as the server says it listens reloads
+    // the secrets instead of ending the process.
     SecretReload reload(app.arguments(), options);
     reload.add([&context](const ServerOptions &next) { context.token.set(next.token); });
     ReloadSignal hangup;
     QObject::connect(&hangup, &ReloadSignal::received, &app, [&reload] { reload.reload(); });
+    std::printf("listening on %s\n", qPrintable(address));
+    std::fflush(stdout);
+
     SystemdNotify::send(QStringLiteral("READY=1\nSTATUS=atendendo em %1").arg(address).toUtf8());
     return app.exec();
 }

@@ -1,9 +1,9 @@
 #include "server/appserver/notesaver.h"
 
-#include "server/appserver/dbfailure.h"
 #include "server/appserver/lockedrow.h"
 #include "server/appserver/storedvalue.h"
 #include "server/appserver/testhistory.h"
+#include "server/storage/dbfailure.h"
 #include "wire/wireerror.h"
 
 namespace server {

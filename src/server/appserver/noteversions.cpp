@@ -1,8 +1,8 @@
 #include "server/appserver/noteversions.h"
 
-#include "server/appserver/calltransaction.h"
 #include "server/appserver/packetrows.h"
 #include "server/appserver/testhistory.h"
+#include "server/storage/transaction.h"
 #include "wire/followupfields.h"
 
 namespace server {
@@ -46,7 +46,7 @@ void NoteVersions::recordSelect(CallContext &context, const QVariantList &header
 QByteArray NoteVersions::read(CallContext &context, const QString &test)
 {
     Database &db = context.db;
-    CallTransaction transaction(db, CallTransaction::Mode::Read);
+    Transaction transaction(db.connection(), Transaction::Mode::Read);
     QByteArray packet;
     {
         QSqlQuery query = db.run(QStringLiteral("SELECT DTHISTORICO, NMUSUARIO, NMMETODO, "

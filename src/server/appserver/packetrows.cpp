@@ -55,17 +55,23 @@ template <typename Row> void addEngineRow(const Row &row, wire::PacketWriter &wr
 {
     const wire::FieldList &fields = writer.fields();
     for (int column = 0; column < fields.size(); ++column) {
+        const wire::FieldType type = fields[column].type;
+        // Texts and dates, most of a row, are read with their nullness in one go.
+        if (type == wire::FieldType::String || type == wire::FieldType::Date) {
+            const QByteArrayView text = row.textOrNull(column);
+            if (text.isNull())
+                writer.addNull();
+            else if (type == wire::FieldType::String)
+                writer.addUtf8(text);
+            else
+                writer.addDate(storedDays(text));
+            continue;
+        }
         if (row.isNull(column)) {
             writer.addNull();
             continue;
         }
-        switch (fields[column].type) {
-        case wire::FieldType::String:
-            writer.addUtf8(row.text(column));
-            break;
-        case wire::FieldType::Date:
-            writer.addDate(storedDays(row.text(column)));
-            break;
+        switch (type) {
         case wire::FieldType::Float:
             writer.addFloat(row.real(column));
             break;
@@ -77,6 +83,9 @@ template <typename Row> void addEngineRow(const Row &row, wire::PacketWriter &wr
             break;
         case wire::FieldType::Blob:
             writer.addBlob(row.blob(column));
+            break;
+        case wire::FieldType::String:
+        case wire::FieldType::Date:
             break;
         }
     }

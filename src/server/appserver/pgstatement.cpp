@@ -1,6 +1,6 @@
 #include "server/appserver/pgstatement.h"
 
-#include "server/appserver/dbfailure.h"
+#include "server/storage/dbfailure.h"
 
 #include <QDate>
 #include <QSqlDriver>
@@ -99,6 +99,11 @@ bool PgStatement::isNull(int column) const
 QByteArrayView PgStatement::text(int column) const
 {
     return {PQgetvalue(m_result, m_row, column), PQgetlength(m_result, m_row, column)};
+}
+
+QByteArrayView PgStatement::textOrNull(int column) const
+{
+    return isNull(column) ? QByteArrayView() : text(column);
 }
 
 QByteArray PgStatement::blob(int column) const

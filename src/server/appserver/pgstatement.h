@@ -30,6 +30,8 @@ public:
     // Of the current row. Views are valid while the statement lives.
     bool isNull(int column) const;
     QByteArrayView text(int column) const;
+    // The text, or a null view for a null cell.
+    QByteArrayView textOrNull(int column) const;
     QByteArray blob(int column) const;
     double real(int column) const;
     qint64 integer(int column) const;

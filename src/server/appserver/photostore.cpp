@@ -1,11 +1,12 @@
 #include "server/appserver/photostore.h"
 
-#include "server/appserver/calltransaction.h"
-#include "server/appserver/dbfailure.h"
+#include "server/appserver/concurrentchange.h"
 #include "server/appserver/packetrows.h"
 #include "server/appserver/photocontent.h"
 #include "server/appserver/storedvalue.h"
 #include "server/appserver/testhistory.h"
+#include "server/storage/dbfailure.h"
+#include "server/storage/transaction.h"
 #include "wire/fotofields.h"
 #include "wire/wireerror.h"
 
@@ -76,7 +77,7 @@ QString PhotoStore::owner(const QString &test)
 QByteArray PhotoStore::list(const QString &test)
 {
     Database &db = m_context.db;
-    CallTransaction transaction(db, CallTransaction::Mode::Read);
+    Transaction transaction(db.connection(), Transaction::Mode::Read);
     QByteArray packet;
     {
         QSqlQuery query = db.run(QStringLiteral("SELECT NRTESTEPROD, NRSEQFOTO, DSLEGENDA, "
@@ -93,7 +94,7 @@ QByteArray PhotoStore::list(const QString &test)
 QByteArray PhotoStore::read(const QString &test, qint64 sequence)
 {
     Database &db = m_context.db;
-    CallTransaction transaction(db, CallTransaction::Mode::Read);
+    Transaction transaction(db.connection(), Transaction::Mode::Read);
     QByteArray packet;
     {
         QSqlQuery query = db.run(QStringLiteral("SELECT NRTESTEPROD, NRSEQFOTO, DSLEGENDA, "

@@ -1,7 +1,7 @@
 #include "server/appserver/productyield.h"
 
-#include "server/appserver/calltransaction.h"
 #include "server/appserver/packetrows.h"
+#include "server/storage/transaction.h"
 #include "wire/analisefields.h"
 
 namespace server {
@@ -9,7 +9,7 @@ namespace server {
 QByteArray ProductYield::run(CallContext &context, const QString &product)
 {
     Database &db = context.db;
-    CallTransaction transaction(db, CallTransaction::Mode::Read);
+    Transaction transaction(db.connection(), Transaction::Mode::Read);
     QByteArray packet;
     {
         QSqlQuery query = db.run(

@@ -2,7 +2,6 @@
 
 #include "server/appserver/approvalexpiry.h"
 #include "server/appserver/autoregistration.h"
-#include "server/appserver/calltransaction.h"
 #include "server/appserver/criteriastore.h"
 #include "server/appserver/historysearch.h"
 #include "server/appserver/notesaver.h"
@@ -17,6 +16,7 @@
 #include "server/appserver/testhistory.h"
 #include "server/appserver/testlist.h"
 #include "server/appserver/yieldavailability.h"
+#include "server/storage/transaction.h"
 #include "wire/fieldlists.h"
 #include "wire/fotofields.h"
 #include "wire/packetwriter.h"
@@ -80,7 +80,7 @@ QByteArray criteria(CallContext &context, const CriteriaStore::Criterion &criter
 QByteArray saveNote(CallContext &context, const Arguments &args, const NoteSaver::Note &note)
 {
     if (const auto &changes = args.changes(0)) {
-        CallTransaction transaction(context.db, CallTransaction::Mode::Write);
+        Transaction transaction(context.db.connection(), Transaction::Mode::Write);
         NoteSaver(context, note).save(*changes, args.boolean(1));
         transaction.commit();
     }
@@ -91,7 +91,7 @@ QByteArray saveCriteria(CallContext &context, const Arguments &args,
                         const CriteriaStore::Criterion &criterion)
 {
     if (const auto &changes = args.changes(0)) {
-        CallTransaction transaction(context.db, CallTransaction::Mode::Write);
+        Transaction transaction(context.db.connection(), Transaction::Mode::Write);
         CriteriaStore(context, criterion).save(*changes);
         transaction.commit();
     }
@@ -101,7 +101,7 @@ QByteArray saveCriteria(CallContext &context, const Arguments &args,
 QByteArray removeCriterion(CallContext &context, const Arguments &args,
                            const CriteriaStore::Criterion &criterion)
 {
-    CallTransaction transaction(context.db, CallTransaction::Mode::Write);
+    Transaction transaction(context.db.connection(), Transaction::Mode::Write);
     CriteriaStore(context, criterion).remove(args.text(0), args.text(1));
     transaction.commit();
     return none();
@@ -183,7 +183,7 @@ RemoteModule RdmTesteProd::module()
     module.add(remote::GravaTesteProd, [](CallContext &context, const Arguments &args) {
         QString number = QStringLiteral("");
         if (const auto &changes = args.changes(0)) {
-            CallTransaction transaction(context.db, CallTransaction::Mode::Write);
+            Transaction transaction(context.db.connection(), Transaction::Mode::Write);
             TesteProdSaver saver(context);
             saver.save(*changes);
             transaction.commit();
@@ -246,7 +246,7 @@ RemoteModule RdmTesteProd::module()
     module.add(remote::GravaFotoTeste, [](CallContext &context, const Arguments &args) {
         QCborArray given;
         if (const auto &changes = args.changes(0)) {
-            CallTransaction transaction(context.db, CallTransaction::Mode::Write);
+            Transaction transaction(context.db.connection(), Transaction::Mode::Write);
             given = PhotoStore(context).save(*changes);
             transaction.commit();
         }

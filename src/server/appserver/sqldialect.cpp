@@ -1,6 +1,5 @@
 #include "server/appserver/sqldialect.h"
 
-#include "server/storage/sqlexec.h"
 #include "server/storage/sqlvalue.h"
 #include "wire/datetime.h"
 
@@ -59,37 +58,6 @@ QVariant SqlDialect::date(double days) const
 QVariant SqlDialect::blob(const QByteArray &bytes) const
 {
     return blobValue(bytes);
-}
-
-Refusal SqlDialect::classify(const QSqlError &error) const
-{
-    if (error.type() == QSqlError::NoError)
-        return Refusal::None;
-    if (isUniqueViolation(error, m_kind))
-        return Refusal::Duplicate;
-    const QString code = error.nativeErrorCode();
-    const QString text = error.databaseText() + u' ' + error.driverText();
-    switch (m_kind) {
-    case Kind::Sqlite:
-        if (text.contains(u"FOREIGN KEY constraint failed"))
-            return Refusal::MissingRow;
-        break;
-    case Kind::PostgreSql:
-        if (code == u"23503")
-            return Refusal::MissingRow;
-        if (code == u"40001" || code == u"40P01")
-            return Refusal::Concurrent;
-        break;
-    case Kind::Firebird:
-        // SQL codes as the driver reports them, or the engine's own codes: foreign key, update
-        // conflict and deadlock.
-        if (code == u"-530" || code == u"335544466")
-            return Refusal::MissingRow;
-        if (code == u"-913" || code == u"335544336" || code == u"335544451" || code == u"335545096")
-            return Refusal::Concurrent;
-        break;
-    }
-    return Refusal::None;
 }
 
 } // namespace server

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/storage/refusal.h"
 #include "wire/databaseurl.h"
 
 #include <QSqlError>
@@ -7,15 +8,6 @@
 #include <QVariant>
 
 namespace server {
-
-// What a database refusal means for the caller.
-enum class Refusal
-{
-    None,
-    Duplicate,  // primary key or unique constraint
-    MissingRow, // foreign key: the row referred to does not exist (or still has children)
-    Concurrent, // another transaction changed the row first (update conflict, deadlock)
-};
 
 // The SQL pieces and bound values that differ between the database kinds.
 class SqlDialect
@@ -44,7 +36,7 @@ public:
     QVariant date(double days) const;
     QVariant blob(const QByteArray &bytes) const;
 
-    Refusal classify(const QSqlError &error) const;
+    Refusal classify(const QSqlError &error) const { return server::classify(error, m_kind); }
 
 private:
     Kind m_kind;

@@ -1,6 +1,6 @@
 #include "server/appserver/sqlitestatement.h"
 
-#include "server/appserver/dbfailure.h"
+#include "server/storage/dbfailure.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -90,6 +90,15 @@ bool SqliteStatement::isNull(int column) const
 QByteArrayView SqliteStatement::text(int column) const
 {
     const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    return {data, sqlite3_column_bytes(m_statement, column)};
+}
+
+// SQLite gives no text for a null cell, and text, if only empty, for any other.
+QByteArrayView SqliteStatement::textOrNull(int column) const
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    if (!data)
+        return {};
     return {data, sqlite3_column_bytes(m_statement, column)};
 }
 

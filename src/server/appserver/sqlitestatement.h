@@ -27,6 +27,8 @@ public:
     // Of the current row. Views are valid until the next step.
     bool isNull(int column) const;
     QByteArrayView text(int column) const;
+    // The text, or a null view for a null cell: one call for both where the engine allows.
+    QByteArrayView textOrNull(int column) const;
     QByteArrayView blob(int column) const;
     double real(int column) const;
     qint64 integer(int column) const;

@@ -1,7 +1,7 @@
 #include "server/appserver/startupcheck.h"
 
 #include "server/appserver/codelisttable.h"
-#include "server/appserver/dbfailure.h"
+#include "server/storage/dbfailure.h"
 #include "server/storage/schema.h"
 #include "wire/databaseerror.h"
 

@@ -1,7 +1,7 @@
 #include "server/appserver/supplierperformance.h"
 
-#include "server/appserver/calltransaction.h"
 #include "server/appserver/packetrows.h"
+#include "server/storage/transaction.h"
 #include "wire/analisefields.h"
 #include "wire/datetime.h"
 #include "wire/followupfields.h"
@@ -86,7 +86,7 @@ QByteArray SupplierPerformance::run(CallContext &context, const Arguments &args)
     const double last = args.days(1);
     const int warning = warningDays(args);
     Database &db = context.db;
-    CallTransaction transaction(db, CallTransaction::Mode::Read);
+    Transaction transaction(db.connection(), Transaction::Mode::Read);
     const wire::FieldList fields = wire::desempFornecFields();
     // Few suppliers: their rows are sorted here, by name (no supplier first), then key.
     struct Row

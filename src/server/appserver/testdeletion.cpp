@@ -1,8 +1,8 @@
 #include "server/appserver/testdeletion.h"
 
-#include "server/appserver/calltransaction.h"
 #include "server/appserver/deletionhistory.h"
 #include "server/appserver/lockedrow.h"
+#include "server/storage/transaction.h"
 #include "wire/fieldlists.h"
 
 namespace server {
@@ -11,7 +11,7 @@ void TestDeletion::run(CallContext &context, const QString &number, bool qualifi
                        bool productBrand)
 {
     Database &db = context.db;
-    CallTransaction transaction(db, CallTransaction::Mode::Write);
+    Transaction transaction(db.connection(), Transaction::Mode::Write);
     QString product;
     QString brand;
     {

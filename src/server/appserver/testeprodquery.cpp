@@ -7,20 +7,27 @@
 
 namespace server {
 
-QString TesteProdQuery::sql(const SqlDialect &dialect, const TesteProdFilter &filter)
+QString TesteProdQuery::sql(const SqlDialect &dialect, const TesteProdFilter &filter,
+                            bool rowsInNumberOrder)
 {
-    return build(dialect, filter, false);
+    return build(dialect, filter, false, rowsInNumberOrder);
+}
+
+bool TesteProdQuery::canWalkTable(const SqlDialect &dialect, const TesteProdFilter &filter)
+{
+    return dialect.kind() == SqlDialect::Kind::Sqlite && !filter.numbers && !filter.brands &&
+           filter.openProductRange();
 }
 
 // The count needs no order and no names: the planner is left free, and only the product's join,
 // which can drop a test, is kept.
 QString TesteProdQuery::countSql(const SqlDialect &dialect, const TesteProdFilter &filter)
 {
-    return build(dialect, filter, true);
+    return build(dialect, filter, true, false);
 }
 
 QString TesteProdQuery::build(const SqlDialect &dialect, const TesteProdFilter &filter,
-                              bool counting)
+                              bool counting, bool rowsInNumberOrder)
 {
     // Listed numbers pick few tests: the plan starts from the list and reads them by key. Listed
     // brands pick many. SQLite and PostgreSQL probe the list once per test of the product range,
@@ -32,6 +39,8 @@ QString TesteProdQuery::build(const SqlDialect &dialect, const TesteProdFilter &
     // by the listed brands when there are some (their tests through the brand's index, a list of
     // one brand then costing a fifth of five), else in number order through the key, which needs
     // no sort, so the first rows come at once. CROSS JOIN is SQLite's way of fixing that order.
+    // When the table holds the tests in number order, the table itself is walked, without the
+    // key's lookup for each row.
     const bool sqlite = dialect.kind() == SqlDialect::Kind::Sqlite;
     const bool fromTests = sqlite && !counting && !filter.numbers && filter.openProductRange();
     std::optional<QChar> lead;
@@ -50,6 +59,9 @@ QString TesteProdQuery::build(const SqlDialect &dialect, const TesteProdFilter &
         from.replace(QStringLiteral(" LEFT JOIN "), QStringLiteral(" CROSS JOIN "));
         joins.replace(QStringLiteral("JOIN PRODUTO P"), QStringLiteral("CROSS JOIN PRODUTO P"));
     }
+    const bool walk = !counting && rowsInNumberOrder && canWalkTable(dialect, filter);
+    if (walk)
+        from += QStringLiteral(" NOT INDEXED");
     QString sql = QStringLiteral("SELECT %1 FROM %2 %3 WHERE %4 >= ? AND %4 <= ?")
                       .arg(counting ? QStringLiteral("COUNT(*)") : TesteProdColumns::selectList(),
                            from, joins, dialect.byCode(QStringLiteral("P.CDARVPROD")));
@@ -65,7 +77,8 @@ QString TesteProdQuery::build(const SqlDialect &dialect, const TesteProdFilter &
         sql += QStringLiteral(" AND ") +
                CodeListTable::listed(CodeListTable::Brands, QStringLiteral("T.CDMARCA"));
     if (!counting)
-        sql += QStringLiteral(" ORDER BY T.NRTESTEPROD");
+        sql +=
+            walk ? QStringLiteral(" ORDER BY T.ROWID") : QStringLiteral(" ORDER BY T.NRTESTEPROD");
     return sql;
 }
 

@@ -1,6 +1,6 @@
 #include "server/appserver/testeprodsaver.h"
 
-#include "server/appserver/dbfailure.h"
+#include "server/appserver/concurrentchange.h"
 #include "server/appserver/deletionhistory.h"
 #include "server/appserver/elaborationtime.h"
 #include "server/appserver/lockedrow.h"
@@ -9,6 +9,7 @@
 #include "server/appserver/testeprodcolumns.h"
 #include "server/appserver/testhistory.h"
 #include "server/appserver/testnumbers.h"
+#include "server/storage/dbfailure.h"
 #include "wire/fieldlists.h"
 #include "wire/wireerror.h"
 

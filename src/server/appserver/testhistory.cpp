@@ -1,8 +1,8 @@
 #include "server/appserver/testhistory.h"
 
-#include "server/appserver/calltransaction.h"
 #include "server/appserver/noteversions.h"
 #include "server/appserver/packetrows.h"
+#include "server/storage/transaction.h"
 #include "wire/datetime.h"
 #include "wire/followupfields.h"
 
@@ -120,7 +120,7 @@ QVariant TestHistory::size(const QCborValue &note)
 QByteArray TestHistory::read(CallContext &context, const QString &test)
 {
     Database &db = context.db;
-    CallTransaction transaction(db, CallTransaction::Mode::Read);
+    Transaction transaction(db.connection(), Transaction::Mode::Read);
     QByteArray packet;
     {
         QSqlQuery query =

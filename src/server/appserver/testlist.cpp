@@ -1,12 +1,14 @@
 #include "server/appserver/testlist.h"
 
-#include "server/appserver/calltransaction.h"
 #include "server/appserver/codelisttable.h"
 #include "server/appserver/listparts.h"
 #include "server/appserver/packetrows.h"
 #include "server/appserver/pgcursor.h"
 #include "server/appserver/sqlitestatement.h"
+#include "server/appserver/sqlitetableorder.h"
+#include "server/appserver/testeprodcount.h"
 #include "server/appserver/testeprodquery.h"
+#include "server/storage/transaction.h"
 #include "wire/fieldlists.h"
 
 namespace server {
@@ -14,19 +16,19 @@ namespace server {
 QByteArray TestList::run(CallContext &context, const TesteProdFilter &filter)
 {
     Database &db = context.db;
-    CallTransaction transaction(db, CallTransaction::Mode::Read);
+    Transaction transaction(db.connection(), Transaction::Mode::Read);
     if (filter.brands)
         CodeListTable::fill(db, CodeListTable::Brands, *filter.brands);
     if (filter.numbers)
         CodeListTable::fill(db, CodeListTable::Numbers, *filter.numbers);
     TestNumberList shown;
-    const QString sql = TesteProdQuery::sql(db.dialect(), filter);
+    const bool rowsInNumberOrder = TesteProdQuery::canWalkTable(db.dialect(), filter) &&
+                                   SqliteTableOrder::testsInNumberOrder(db.connection());
+    const QString sql = TesteProdQuery::sql(db.dialect(), filter, rowsInNumberOrder);
     const QVariantList values = TesteProdQuery::values(db.dialect(), filter);
     // Counted in the call's own transaction, so the total is that of the rows read.
-    ListParts parts(wire::testeProdFields(), context.stream, [&] {
-        QSqlQuery count = db.run(TesteProdQuery::countSql(db.dialect(), filter), values);
-        return count.next() ? count.value(0).toLongLong() : qint64(-1);
-    });
+    ListParts parts(wire::testeProdFields(), context.stream,
+                    [&] { return TesteProdCount::run(db, filter); });
     // SQLite and PostgreSQL are read through their own interfaces, Firebird through Qt SQL.
     switch (db.dialect().kind()) {
     case SqlDialect::Kind::Sqlite: {

@@ -1,8 +1,8 @@
 #include "server/appserver/yieldavailability.h"
 
-#include "server/appserver/calltransaction.h"
 #include "server/appserver/selectlist.h"
 #include "server/appserver/testhistory.h"
+#include "server/storage/transaction.h"
 #include "wire/wireerror.h"
 
 #include <optional>
@@ -39,7 +39,7 @@ void YieldAvailability::mark(CallContext &context, const QString &test, const QS
                               QStringLiteral("Argumentos inválidos para GravaRendSup: a marca "
                                              "deve ser \"S\" ou \"N\"."));
     Database &db = context.db;
-    CallTransaction transaction(db, CallTransaction::Mode::Write);
+    Transaction transaction(db.connection(), Transaction::Mode::Write);
     TestHistory history(context);
     const auto recordChanges = [&](const QStringList &numbers) {
         QVariantList values{mark};

@@ -1,5 +1,7 @@
 #include "server/storage/accountstore.h"
 
+#include "server/storage/dbfailure.h"
+#include "server/storage/refusal.h"
 #include "server/storage/sqlexec.h"
 #include "server/storage/transaction.h"
 
@@ -40,7 +42,7 @@ QString AccountStore::loginProblem(const QString &login)
 
 bool AccountStore::add(const QString &login, const QString &name, const QByteArray &hash)
 {
-    Transaction transaction(m_db);
+    Transaction transaction(m_db, Transaction::Mode::Write);
     if (scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM USUARIO WHERE NMLOGIN = ?"), {login})
             .toLongLong() > 0)
         return false;
@@ -55,9 +57,9 @@ bool AccountStore::add(const QString &login, const QString &name, const QByteArr
     query.addBindValue(time);
     if (!query.exec()) {
         // Another writer added the same login between the look and the insert.
-        if (isUniqueViolation(query.lastError(), wire::kindOf(m_db)))
+        if (classify(query.lastError(), wire::kindOf(m_db)) == Refusal::Duplicate)
             return false;
-        fail(m_db, query.lastError(), query.lastQuery());
+        throw DbFailure(m_db, query.lastError(), query.lastQuery());
     }
     transaction.commit();
     return true;
@@ -65,7 +67,7 @@ bool AccountStore::add(const QString &login, const QString &name, const QByteArr
 
 bool AccountStore::change(const QString &sql, const QVariantList &values)
 {
-    Transaction transaction(m_db);
+    Transaction transaction(m_db, Transaction::Mode::Write);
     QSqlQuery query = prepare(m_db, sql);
     for (const QVariant &value : values)
         query.addBindValue(value);

@@ -417,7 +417,7 @@ bool DemoData::load(QSqlDatabase &db, const QDate &today)
     case State::Empty:
         break;
     }
-    Transaction transaction(db);
+    Transaction transaction(db, Transaction::Mode::Write);
     Loader(db, today).run();
     transaction.commit();
     return true;

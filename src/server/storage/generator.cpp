@@ -186,16 +186,16 @@ private:
     // Indexes are faster built once over the loaded rows than kept up row by row.
     void dropSecondaryIndexes()
     {
-        for (const char *index : {"IX_TESTEPROD_DTTESTE", "IX_TESTEPROD_CDMARCA",
-                                  "IX_TESTEPROD_NRTESPRDORIG", "IX_TESTEPROD_VALIDADE",
-                                  "IX_TESTEPROD_DESEMPENHO"})
+        for (const char *index :
+             {"IX_TESTEPROD_DTTESTE", "IX_TESTEPROD_CDMARCA", "IX_TESTEPROD_NRTESPRDORIG",
+              "IX_TESTEPROD_VALIDADE", "IX_TESTEPROD_DESEMPENHO"})
             exec(m_db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(index)));
     }
 
     void begin()
     {
         m_transaction.reset();
-        m_transaction = std::make_unique<Transaction>(m_db);
+        m_transaction = std::make_unique<Transaction>(m_db, Transaction::Mode::Write);
     }
 
     QVariant date(const QDate &d) const { return dateValue(d, m_kind); }

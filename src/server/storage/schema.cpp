@@ -42,7 +42,7 @@ void Schema::create(QSqlDatabase &db)
             exec(db, statement);
         return;
     }
-    Transaction transaction(db);
+    Transaction transaction(db, Transaction::Mode::Write);
     for (const QString &statement : statements)
         exec(db, statement);
     transaction.commit();
@@ -50,14 +50,15 @@ void Schema::create(QSqlDatabase &db)
 
 QStringList Schema::tables()
 {
-    return {
-        QStringLiteral("PRODUTO"),     QStringLiteral("MARCA"),       QStringLiteral("FORNECEDOR"),
-        QStringLiteral("TIPOPRAT"),    QStringLiteral("PZNMARPROD"),  QStringLiteral("MARCPROD"),
-        QStringLiteral("PARAMPZN"),    QStringLiteral("PRODBLOQ"),    QStringLiteral("TESTEPROD"),
-        QStringLiteral("OBSTESTPROD"), QStringLiteral("TPPRATTEST"),  QStringLiteral("MARCTESTPR"),
-        QStringLiteral("CUSBENTEST"),  QStringLiteral("HISTTESTPROD"),
-        QStringLiteral("HISTNOTATESTE"), QStringLiteral("FOTOTESTEPROD"),
-        QStringLiteral("USUARIO")};
+    return {QStringLiteral("PRODUTO"),       QStringLiteral("MARCA"),
+            QStringLiteral("FORNECEDOR"),    QStringLiteral("TIPOPRAT"),
+            QStringLiteral("PZNMARPROD"),    QStringLiteral("MARCPROD"),
+            QStringLiteral("PARAMPZN"),      QStringLiteral("PRODBLOQ"),
+            QStringLiteral("TESTEPROD"),     QStringLiteral("OBSTESTPROD"),
+            QStringLiteral("TPPRATTEST"),    QStringLiteral("MARCTESTPR"),
+            QStringLiteral("CUSBENTEST"),    QStringLiteral("HISTTESTPROD"),
+            QStringLiteral("HISTNOTATESTE"), QStringLiteral("FOTOTESTEPROD"),
+            QStringLiteral("USUARIO")};
 }
 
 bool Schema::exists(const QSqlDatabase &db)

@@ -1,69 +1,55 @@
 #include "server/storage/sqlexec.h"
 
-#include "wire/databaseerror.h"
+#include "server/storage/dbfailure.h"
+
+#include <QSqlError>
 
 namespace server {
-
-void fail(const QSqlDatabase &db, const QSqlError &error, const QString &sql)
-{
-    QString statement = sql.simplified();
-    if (statement.size() > 120)
-        statement = statement.left(117) + QStringLiteral("...");
-    const QString where = db.driverName() == u"QSQLITE"
-                              ? QStringLiteral("SQLite \"%1\"").arg(db.databaseName())
-                              : QStringLiteral("%1 \"%2\" em %3")
-                                    .arg(db.driverName() == u"QPSQL" ? QStringLiteral("PostgreSQL")
-                                                                     : QStringLiteral("Firebird"),
-                                         db.databaseName(), db.hostName());
-    throw wire::DatabaseError(QStringLiteral("Erro no banco de dados %1: %2 (comando: %3)")
-                                  .arg(where, error.text().trimmed(), statement));
-}
 
 QSqlQuery prepare(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        fail(db, query.lastError(), sql);
+        throw DbFailure(db, query.lastError(), sql);
     return query;
 }
 
 void exec(const QSqlDatabase &db, QSqlQuery &query)
 {
     if (!query.exec())
-        fail(db, query.lastError(), query.lastQuery());
+        throw DbFailure(db, query.lastError(), query.lastQuery());
+}
+
+bool next(const QSqlDatabase &db, QSqlQuery &query)
+{
+    if (query.next())
+        return true;
+    if (query.lastError().type() != QSqlError::NoError)
+        throw DbFailure(db, query.lastError(), query.lastQuery());
+    return false;
 }
 
 void exec(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery query(db);
     if (!query.exec(sql))
-        fail(db, query.lastError(), sql);
+        throw DbFailure(db, query.lastError(), sql);
 }
 
-QVariant scalar(QSqlDatabase &db, const QString &sql, const QVariantList &values)
+QSqlQuery run(QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery query = prepare(db, sql);
     for (const QVariant &value : values)
         query.addBindValue(value);
-    if (!query.exec())
-        fail(db, query.lastError(), sql);
-    return query.next() ? query.value(0) : QVariant();
+    exec(db, query);
+    return query;
 }
 
-bool isUniqueViolation(const QSqlError &error, wire::DatabaseUrl::Kind kind)
+QVariant scalar(QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
-    const QString code = error.nativeErrorCode();
-    switch (kind) {
-    case wire::DatabaseUrl::Kind::Sqlite:
-        return error.driverText().contains(u"UNIQUE constraint failed") ||
-               error.databaseText().contains(u"UNIQUE constraint failed");
-    case wire::DatabaseUrl::Kind::PostgreSql:
-        return code == u"23505";
-    case wire::DatabaseUrl::Kind::Firebird:
-        return code == u"-803" || code == u"335544665" || code == u"335544349";
-    }
-    return false;
+    QSqlQuery query = run(db, sql, values);
+    return next(db, query) ? query.value(0) : QVariant();
 }
 
 } // namespace server

@@ -2,6 +2,7 @@
 
 #include "server/storage/sqlexec.h"
 #include "wire/databaseerror.h"
+#include "wire/databaseurl.h"
 
 namespace server {
 

@@ -51,7 +51,7 @@ double Fixture::days(const QDate &date)
 void Fixture::load(QSqlDatabase &db)
 {
     const Kind kind = wire::kindOf(db);
-    server::Transaction transaction(db);
+    server::Transaction transaction(db, server::Transaction::Mode::Write);
     const QStringList productColumns{"CDPRODUTO", "CDARVPROD", "CDNVPRODUTO", "NMPRODUTO",
                                      "CDPRODESTO"};
     QList<QVariantList> products = {
@@ -121,7 +121,7 @@ void Fixture::load(QSqlDatabase &db)
 
 void Fixture::clear(QSqlDatabase &db)
 {
-    server::Transaction transaction(db);
+    server::Transaction transaction(db, server::Transaction::Mode::Write);
     QStringList tables = server::Schema::tables();
     std::reverse(tables.begin(), tables.end()); // children first
     for (const QString &table : tables)
@@ -150,7 +150,7 @@ void Fixture::addStockedProducts(QSqlDatabase &db, const QString &prefix, int co
             "SELECT 'K' || %2, CAST(? AS VARCHAR(10)) || %2, '3', 'Gerado ' || %2, 'K' || %2 "
             "FROM G A, G B, G C, G D, G E, G F WHERE %3 < ?")
             .arg(digits.join(QStringLiteral(" UNION ALL ")), pad(number, 6), number);
-    server::Transaction transaction(db);
+    server::Transaction transaction(db, server::Transaction::Mode::Write);
     server::scalar(db, sql, {prefix, count});
     transaction.commit();
 }
