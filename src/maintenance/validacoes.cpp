@@ -1,21 +1,16 @@
-// A test's values on their way into the record: the defaults of a new test, the checks of
-// product, brand, supplier and dates, and the checks before a post in their order.
+// A test's values on their way into the record: the record's wiring and messages, the defaults
+// of a new test, the checks of the dates, and the checks before a post in their order (those of
+// product, brand and supplier are their parts').
 
 #include "data/clientdataset.h"
 #include "data/rdmtesteprod.h"
 #include "data/remotecall.h"
 #include "host/base/abort.h"
-#include "host/base/hostconfig.h"
 #include "host/base/routines.h"
 #include "host/base/showavi.h"
-#include "host/dataset/adoibquery.h"
-#include "host/dataset/datasource.h"
 #include "host/dataset/field.h"
-#include "host/pickers/validex.h"
 #include "host/widgets/dbdateeditplus.h"
 #include "host/widgets/dbedit.h"
-#include "host/widgets/focuscheck.h"
-#include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/partedadosteste.h"
 #include "maintenance/partedatas.h"
