@@ -7,7 +7,7 @@
 // full of idle clients, and the time SIGTERM takes during the longest calls.
 //
 //   bench_server_load_hostile [--seconds S] [--most N] [--tests N]
-//                             [--list-db PATH [--list-seconds S]]
+//                             [--list-db PATH [--list-seconds S] [--rounds N] [--only list]]
 
 #include "wire/frame.h"
 #include "wire/message.h"
@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
@@ -120,9 +121,9 @@ public:
         return send(wire::encodeFrame(wire::encodeCall(call)));
     }
 
-    bool call(const QString &method)
+    bool call(const QString &method, const QCborArray &args = {})
     {
-        if (!send(wire::encodeFrame(wire::encodeCall({1, method, {}}))))
+        if (!send(wire::encodeFrame(wire::encodeCall({1, method, args}))))
             return false;
         const QByteArray frame = read(30000);
         return !frame.isEmpty() && wire::decodeReply(frame).ok;
@@ -248,12 +249,13 @@ private:
     quint16 m_port = 0;
 };
 
-double probeMs(quint16 port)
+double probeMs(quint16 port, const QString &method = QStringLiteral("GetNrTeste"),
+               const QCborArray &args = {})
 {
     QElapsedTimer timer;
     timer.start();
     Client probe(port);
-    if (!probe.greet() || !probe.call(QStringLiteral("GetNrTeste")))
+    if (!probe.greet() || !probe.call(method, args))
         return -1;
     return timer.nsecsElapsed() / 1e6;
 }
@@ -339,38 +341,110 @@ void notReading(const QString &url, int seconds)
 }
 
 // Clients that ask for the whole list of a large database in parts and read none of it: what
-// the server holds must not grow with their number.
-void unreadList(const QString &url, int seconds)
+// the server holds must not grow with their number, and a good client is still served at once.
+// Each count runs in rounds on a server of its own, next to the floor of the same count of
+// greeted clients that stay idle (what a connection costs, reading or not).
+struct UnreadFigures
 {
-    Server server(url);
-    const double base = server.residentMiB();
-    const double baseAnon = server.residentMiB(QStringLiteral("RssAnon"));
-    double previous = 0;
-    for (const int count : {10, 40}) {
-        std::vector<std::unique_ptr<Client>> clients;
-        for (int i = 0; i < count; ++i) {
-            clients.push_back(std::make_unique<Client>(server.port()));
-            if (!clients.back()->greet() || !clients.back()->askListInParts())
-                fail(QStringLiteral("saudação ou chamada recusada"));
-        }
-        double highest = base;
-        double highestAnon = baseAnon;
-        for (int s = 0; s < seconds; ++s) {
-            QThread::sleep(1);
-            highest = qMax(highest, server.residentMiB());
-            highestAnon = qMax(highestAnon, server.residentMiB(QStringLiteral("RssAnon")));
-        }
-        std::printf("%d clients not reading the list of %s in parts, highest over %d s: "
-                    "RSS %.1f MiB (alone %.1f; x%.2f), of it the server's own (RssAnon) %.1f MiB "
-                    "(alone %.1f; x%.2f)\n",
-                    count, qPrintable(url), seconds, highest, base, highest / base, highestAnon,
-                    baseAnon, highestAnon / baseAnon);
-        if (previous > 0)
-            std::printf("server's own memory, 40 / 10 non-reading clients: x%.2f (flat: 1)\n",
-                        highestAnon / previous);
-        previous = highestAnon;
-        // Closed here; the server gives their lists up.
+    std::vector<double> anon, idle, probe;
+};
+
+double highestAnon(const Server &server, int seconds)
+{
+    double highest = 0;
+    for (int s = 0; s < seconds; ++s) {
+        QThread::sleep(1);
+        highest = qMax(highest, server.residentMiB(QStringLiteral("RssAnon")));
     }
+    return highest;
+}
+
+QString spread(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return QStringLiteral("%1 / %2 / %3")
+        .arg(values.front(), 0, 'f', 2)
+        .arg(values[values.size() / 2], 0, 'f', 2)
+        .arg(values.back(), 0, 'f', 2);
+}
+
+std::vector<double> combined(const std::vector<double> &a, const std::vector<double> &b,
+                             double (*how)(double, double))
+{
+    std::vector<double> out;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        out.push_back(how(a[i], b[i]));
+    return out;
+}
+
+double ratioOf(double a, double b)
+{
+    return a / b;
+}
+
+double differenceOf(double a, double b)
+{
+    return a - b;
+}
+
+void unreadList(const QString &url, int seconds, int rounds)
+{
+    // Short on any data set, unlike the list of every test number.
+    const QString copies = QStringLiteral("GetCopiasTeste");
+    const QCborArray first{QStringLiteral("0000000001")};
+    const std::vector<int> counts{1, 10, 40};
+    std::vector<UnreadFigures> figures(counts.size());
+    std::vector<double> alone, probeAlone;
+    for (int round = 0; round < rounds; ++round) {
+        {
+            Server server(url);
+            alone.push_back(server.residentMiB(QStringLiteral("RssAnon")));
+            probeAlone.push_back(probeMs(server.port(), copies, first));
+        }
+        for (std::size_t c = 0; c < counts.size(); ++c) {
+            for (const bool idle : {true, false}) {
+                Server server(url);
+                std::vector<std::unique_ptr<Client>> clients;
+                for (int i = 0; i < counts[c]; ++i) {
+                    clients.push_back(std::make_unique<Client>(server.port()));
+                    if (!clients.back()->greet() || (!idle && !clients.back()->askListInParts()))
+                        fail(QStringLiteral("saudação ou chamada recusada"));
+                }
+                double highest = highestAnon(server, seconds);
+                if (idle) {
+                    figures[c].idle.push_back(highest);
+                    continue;
+                }
+                // A good client while they hang: a greeting and a short call.
+                figures[c].probe.push_back(probeMs(server.port(), copies, first));
+                highest = qMax(highest, server.residentMiB(QStringLiteral("RssAnon")));
+                figures[c].anon.push_back(highest);
+            }
+        }
+    }
+    std::printf("list of %s in parts, never read, %d s, %d rounds (min / median / max):\n",
+                qPrintable(url), seconds, rounds);
+    std::printf("  server alone: RssAnon %s MiB; good client %s ms\n", qPrintable(spread(alone)),
+                qPrintable(spread(probeAlone)));
+    std::vector<std::vector<double>> beyondIdle;
+    for (std::size_t c = 0; c < counts.size(); ++c) {
+        const UnreadFigures &f = figures[c];
+        beyondIdle.push_back(combined(f.anon, f.idle, differenceOf));
+        std::printf("  %d non-reading clients: RssAnon %s MiB (as many idle clients %s MiB; "
+                    "not reading costs %s MiB more); good client served in %s ms (x%s of "
+                    "alone)%s\n",
+                    counts[c], qPrintable(spread(f.anon)), qPrintable(spread(f.idle)),
+                    qPrintable(spread(beyondIdle.back())), qPrintable(spread(f.probe)),
+                    qPrintable(spread(combined(f.probe, probeAlone, ratioOf))),
+                    *std::min_element(f.probe.begin(), f.probe.end()) < 0 ? " REFUSED" : "");
+    }
+    std::printf("  server's memory, 40 / 10 non-reading clients: x%s; 10 / 1: x%s\n",
+                qPrintable(spread(combined(figures[2].anon, figures[1].anon, ratioOf))),
+                qPrintable(spread(combined(figures[1].anon, figures[0].anon, ratioOf))));
+    std::printf("  what not reading costs beyond idle connections, 40 / 10 clients: x%s "
+                "(flat: 1); 10 / 1: x%s\n",
+                qPrintable(spread(combined(beyondIdle[2], beyondIdle[1], ratioOf))),
+                qPrintable(spread(combined(beyondIdle[1], beyondIdle[0], ratioOf))));
 }
 
 void stopping(const QString &url)
@@ -459,6 +533,17 @@ int main(int argc, char *argv[])
     std::signal(SIGPIPE, SIG_IGN);
     raiseFileLimit();
     const QStringList arguments = app.arguments();
+    const int listAt = arguments.indexOf(QStringLiteral("--list-db"));
+    const auto listRun = [&](const QString &large) {
+        unreadList(large, option(arguments, QStringLiteral("--list-seconds"), 20),
+                   option(arguments, QStringLiteral("--rounds"), 5));
+    };
+    // --only list: the non-reading clients of the large list alone.
+    if (arguments.contains(QStringLiteral("--only")) && listAt > 0 &&
+        listAt + 1 < arguments.size()) {
+        listRun(QStringLiteral("sqlite:") + arguments.at(listAt + 1));
+        return 0;
+    }
     QTemporaryDir dir;
     const QString url = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("demo.db"));
     for (const char *action : {"init", "demo"}) {
@@ -476,11 +561,10 @@ int main(int argc, char *argv[])
     // --list-db PATH: an SQLite file of a large data set (krd-dbtool generate) for the
     // clients that ask for the whole list and never read it, and for SIGTERM during the longest
     // calls; without it, a million tests are generated for the latter.
-    const int listAt = arguments.indexOf(QStringLiteral("--list-db"));
     QString large;
     if (listAt > 0 && listAt + 1 < arguments.size()) {
         large = QStringLiteral("sqlite:") + arguments.at(listAt + 1);
-        unreadList(large, option(arguments, QStringLiteral("--list-seconds"), 20));
+        listRun(large);
     } else {
         large = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("large.db"));
         QProcess tool;

@@ -17,6 +17,8 @@ inline const QString Duplicate = QStringLiteral("duplicate");
 inline const QString NotFound = QStringLiteral("not-found");
 inline const QString Db = QStringLiteral("db");
 inline const QString Internal = QStringLiteral("internal");
+// The server has no room for the answer now; the same call later, or in parts, may get it.
+inline const QString Busy = QStringLiteral("busy");
 } // namespace errc
 
 // A refused or malformed message, packet or frame. The message is Portuguese and meant for the

@@ -9,6 +9,7 @@
 #include "wire/fieldlists.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTest>
@@ -67,6 +68,7 @@ private slots:
     void greetings();
     void noActiveAccountNoPassword();
     void lockAfterFailures();
+    void wrongPasswordsSlowedDown();
     void historyNamesTheLogin();
 
 private:
@@ -306,6 +308,35 @@ void TstAccounts::lockAfterFailures()
     // The log tells of each lock once.
     QVERIFY(server.waitForLog(QStringLiteral("usuário ninguem bloqueado")));
     QCOMPARE(server.log().count(QStringLiteral("usuário maria bloqueado")), 1);
+}
+
+void TstAccounts::wrongPasswordsSlowedDown()
+{
+    addAccounts();
+    // A server of its own, so that the failures of other tests do not count here.
+    ServerProcess server;
+    QVERIFY2(server.start(m_harness.database().url()), qPrintable(server.error()));
+    // A login of its own each time, so that no login's lock answers in its place: the address is
+    // what is slowed down, and its log names the first failure only.
+    QList<qint64> waits;
+    for (int i = 0; i < 6; ++i) {
+        TestClient client(server.port());
+        QElapsedTimer timer;
+        timer.start();
+        const wire::GreetingAnswer answer = client.greet(
+            Harness::TesteProd, {}, QStringLiteral("tentativa%1").arg(i), QStringLiteral("x"));
+        waits.append(timer.elapsed());
+        QCOMPARE(answer.login, wire::LoginInvalid);
+    }
+    QVERIFY2(waits[3] >= 200 && waits[4] >= 400 && waits[5] >= 900,
+             qPrintable(QStringLiteral("%1 %2 %3").arg(waits[3]).arg(waits[4]).arg(waits[5])));
+    QCOMPARE(server.log().count(QStringLiteral("login recusado")), 1);
+    QVERIFY(server.log().contains(QStringLiteral("usuário tentativa0")));
+    // The right password still gets in.
+    TestClient good(server.port());
+    QVERIFY(
+        good.greet(Harness::TesteProd, {}, QStringLiteral("ana"), QStringLiteral("senha-ana")).ok);
+    QVERIFY(good.call(QStringLiteral("GetNrTeste")).ok);
 }
 
 void TstAccounts::historyNamesTheLogin()

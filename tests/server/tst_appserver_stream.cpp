@@ -87,10 +87,13 @@ private slots:
     void numberOrderAndTotalWhateverTheTable();
     void errorIsTheOnlyFrame();
     void clientThatStopsReadingLosesTheList();
+    void clientsThatDoNotReadShareOneBudget();
 
 private:
     // Tests for brands S0001 … on three products each, so that the list needs many parts.
     void addTests(int count);
+    // An SQLite file of 60,000 tests in dir, far more than the sockets' buffers take.
+    static QString largeDatabase(const QTemporaryDir &dir);
 
     Harness m_harness;
 };
@@ -257,18 +260,25 @@ void TstAppServerStream::errorIsTheOnlyFrame()
 // back up and, after the server's patience (the idle timeout here), the server gives the list
 // up and closes, while another client is served all along. The same on every kind: run on
 // SQLite, where a list that large is made in a moment.
-void TstAppServerStream::clientThatStopsReadingLosesTheList()
+QString TstAppServerStream::largeDatabase(const QTemporaryDir &dir)
 {
-    if (m_harness.kind() != Harness::Kind::Sqlite)
-        QSKIP("o mesmo caminho em todos os bancos; rodado no SQLite");
-    QTemporaryDir dir;
     const QString url = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("grande.db"));
     QProcess tool;
     tool.start(QDir(qEnvironmentVariable("KRD_BIN_DIR")).filePath(QStringLiteral("krd-dbtool")),
                {QStringLiteral("generate"), QStringLiteral("--db"), url, QStringLiteral("--tests"),
                 QStringLiteral("60000"), QStringLiteral("--products"), QStringLiteral("3000")});
-    QVERIFY(tool.waitForFinished(120000));
-    QCOMPARE(tool.exitCode(), 0);
+    if (!tool.waitForFinished(120000) || tool.exitCode() != 0)
+        return {};
+    return url;
+}
+
+void TstAppServerStream::clientThatStopsReadingLosesTheList()
+{
+    if (m_harness.kind() != Harness::Kind::Sqlite)
+        QSKIP("o mesmo caminho em todos os bancos; rodado no SQLite");
+    QTemporaryDir dir;
+    const QString url = largeDatabase(dir);
+    QVERIFY(!url.isEmpty());
     ServerProcess server;
     QVERIFY2(server.start(url, {QStringLiteral("--idle-timeout"), QStringLiteral("2")}),
              qPrintable(server.error()));
@@ -281,6 +291,61 @@ void TstAppServerStream::clientThatStopsReadingLosesTheList()
     TestClient other(server.port());
     QVERIFY(other.isConnected() && other.greet(Harness::TesteProd).ok);
     QVERIFY(other.call(QStringLiteral("GetNumero")).ok);
+}
+
+// With 1 MiB for answers (half a MiB of it for lists in parts), one list that is not read takes
+// the room of lists: the next waits before reading a row, until the first has been stalled past
+// the grace and is given up for it. A large whole answer finds no room while another waits
+// unread and is refused "busy"; short answers go on all along.
+void TstAppServerStream::clientsThatDoNotReadShareOneBudget()
+{
+    if (m_harness.kind() != Harness::Kind::Sqlite)
+        QSKIP("o mesmo caminho em todos os bancos; rodado no SQLite");
+    QTemporaryDir dir;
+    const QString url = largeDatabase(dir);
+    QVERIFY(!url.isEmpty());
+    ServerProcess server;
+    QVERIFY2(server.start(url, {QStringLiteral("--answer-memory"), QStringLiteral("1")}),
+             qPrintable(server.error()));
+    const QString started = QStringLiteral("GetTesteProd começou");
+    TestClient first(server.port(), QStringLiteral("127.0.0.1"), 4096);
+    QVERIFY(first.isConnected() && first.greet(Harness::TesteProd).ok);
+    first.sendFrame(wire::encodeCall({1, GetTesteProd, openFilter(), true}));
+    QVERIFY(server.waitForLog(started));
+    TestClient second(server.port(), QStringLiteral("127.0.0.1"), 4096);
+    QVERIFY(second.isConnected() && second.greet(Harness::TesteProd).ok);
+    second.sendFrame(wire::encodeCall({2, GetTesteProd, openFilter(), true}));
+
+    TestClient good(server.port());
+    QVERIFY(good.isConnected() && good.greet(Harness::TesteProd).ok);
+    QVERIFY(good.call(QStringLiteral("GetCopiasTeste"), {QStringLiteral("0000000001")}).ok);
+    QCOMPARE(server.log().count(started), 1); // the second waits for room
+
+    // Past the grace of the first, the second takes its room.
+    QVERIFY2(server.waitForLog(QStringLiteral("outras conexões precisam da memória"), 30000),
+             qPrintable(server.log()));
+    QVERIFY(first.waitForClose(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(server.log().count(started), 2, 10000);
+    // One that leaves while it waits for room is let go at once.
+    {
+        TestClient leaving(server.port());
+        QVERIFY(leaving.isConnected() && leaving.greet(Harness::TesteProd).ok);
+        leaving.sendFrame(wire::encodeCall({4, GetTesteProd, openFilter(), true}));
+    }
+    QVERIFY(server.waitForLog(QStringLiteral("enquanto a resposta esperava memória"), 5000));
+    QCOMPARE(server.log().count(started), 2);
+
+    // A whole list nobody reads holds what whole answers may; the next large one is refused.
+    TestClient plain(server.port(), QStringLiteral("127.0.0.1"), 4096);
+    QVERIFY(plain.isConnected() && plain.greet(Harness::TesteProd).ok);
+    plain.sendFrame(wire::encodeCall({3, GetTesteProd, openFilter()}));
+    QVERIFY(server.waitForLog(QStringLiteral("GetTesteProd terminou")));
+    const wire::Reply refused = good.call(QStringLiteral("GetNumero"));
+    QVERIFY(!refused.ok);
+    QCOMPARE(refused.errorCode, QStringLiteral("busy"));
+    QVERIFY2(refused.errorMessage.contains(u"Tente de novo"), qPrintable(refused.errorMessage));
+    QVERIFY(server.log().contains(u"recusada: sem memória livre"));
+    QVERIFY(good.call(QStringLiteral("GetCopiasTeste"), {QStringLiteral("0000000001")}).ok);
 }
 
 int main(int argc, char **argv)

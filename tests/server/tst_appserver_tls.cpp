@@ -15,6 +15,29 @@ using testsupport::TestCertificates;
 
 namespace {
 
+// A TLS client greeted and kept open, holding a place at the server; null when it is not let in.
+std::unique_ptr<QSslSocket> heldOverTls(quint16 port, const QString &caFile)
+{
+    auto socket = std::make_unique<QSslSocket>();
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setCaCertificates(QSslCertificate::fromPath(caFile, QSsl::Pem));
+    socket->setSslConfiguration(configuration);
+    socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+    if (!socket->waitForEncrypted(10000))
+        return nullptr;
+    wire::Greeting greeting;
+    greeting.module = Harness::TesteProd;
+    greeting.user = QStringLiteral("teste");
+    socket->write(wire::encodeFrame(wire::encodeGreeting(greeting)));
+    wire::FrameReader reader;
+    while (socket->waitForReadyRead(10000)) {
+        reader.feed(socket->readAll());
+        if (const std::optional<QByteArray> frame = reader.next())
+            return wire::decodeGreetingAnswer(*frame).ok ? std::move(socket) : nullptr;
+    }
+    return nullptr;
+}
+
 // One greeting over TLS, trusting the test's authority; the answer, or ok false with code
 // "closed" and the reason.
 wire::GreetingAnswer greetOverTls(quint16 port, const QString &caFile,
@@ -65,6 +88,8 @@ private slots:
     void keyOthersMayReadOnTheLoopback();
     void greetingOverTls();
     void plainGreetingOnTlsPort();
+    void refusedInSilenceOverTls_data();
+    void refusedInSilenceOverTls();
     void beyondTheLoopbackWithTls();
 
 private:
@@ -184,6 +209,58 @@ void TstAppServerTls::plainGreetingOnTlsPort()
     QVERIFY(!received.contains("ok"));
     QVERIFY(m_tls->waitForLog(QStringLiteral("sem TLS válido recusada"), 10000, from));
     QVERIFY(!m_tls->log().mid(from).contains(u"conectou-se"));
+}
+
+void TstAppServerTls::refusedInSilenceOverTls_data()
+{
+    QTest::addColumn<QStringList>("limits");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("cap of connections")
+        << QStringList{"--max-connections", "1", "--max-per-address", "1"}
+        << "limite de 1 conexões atingido";
+    QTest::newRow("cap of one address")
+        << QStringList{"--max-connections", "8", "--max-per-address", "1"}
+        << QString(); // not logged at the default level
+}
+
+// A connection beyond a cap on the TLS port gets no refusal in clear, which its client could not
+// read and which would tell anyone listening what the server is: it is closed.
+void TstAppServerTls::refusedInSilenceOverTls()
+{
+    QFETCH(QStringList, limits);
+    QFETCH(QString, logged);
+    ServerProcess server;
+    QVERIFY2(server.start(m_harness.database().url(),
+                          QStringList{"--tls-cert", m_certificates.certificateFile(), "--tls-key",
+                                      m_certificates.keyFile()} +
+                              limits),
+             qPrintable(server.error()));
+    const std::unique_ptr<QSslSocket> held = heldOverTls(server.port(), m_certificates.caFile());
+    QVERIFY(held);
+
+    QTcpSocket plain;
+    plain.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    QVERIFY(plain.waitForConnected(10000));
+    QByteArray received;
+    while (plain.state() == QAbstractSocket::ConnectedState && plain.waitForReadyRead(10000))
+        received += plain.readAll();
+    received += plain.readAll();
+    QVERIFY(plain.state() != QAbstractSocket::ConnectedState || plain.waitForDisconnected(10000));
+    QVERIFY2(received.isEmpty(), received.toHex().constData());
+    if (!logged.isEmpty())
+        QVERIFY(server.waitForLog(logged));
+
+    // A TLS client meets the same closed door, and the held one is still served.
+    QVERIFY(!heldOverTls(server.port(), m_certificates.caFile()));
+    held->write(wire::encodeFrame(wire::encodeCall({7, QStringLiteral("GetNrTeste"), {}})));
+    wire::FrameReader reader;
+    std::optional<QByteArray> frame;
+    while (!frame && held->waitForReadyRead(10000)) {
+        reader.feed(held->readAll());
+        frame = reader.next();
+    }
+    QVERIFY(frame);
+    QVERIFY(wire::decodeReply(*frame).ok);
 }
 
 void TstAppServerTls::beyondTheLoopbackWithTls()

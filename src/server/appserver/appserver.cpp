@@ -28,14 +28,18 @@ constexpr int MostEvicted = 8;
 // While stopping, the running calls are interrupted again this often.
 constexpr unsigned long CancelAgainMs = 100;
 
-// Without a thread: the refusal is a few bytes, which the socket's buffer takes at once.
-void refuseAtOnce(qintptr descriptor, const QString &message)
+// Without a thread: the refusal is a few bytes, which the socket's buffer takes at once. On a TLS
+// port the connection is only closed: a client there reads nothing in clear, and a handshake
+// would cost the thread the refusal saves.
+void refuseAtOnce(qintptr descriptor, const QString &message, bool inClear)
 {
     const int fd = int(descriptor);
-    const QByteArray frame =
-        wire::encodeFrame(wire::encodeGreetingRefusal(wire::errc::Protocol, message));
-    [[maybe_unused]] const ssize_t sent =
-        ::send(fd, frame.constData(), size_t(frame.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (inClear) {
+        const QByteArray frame =
+            wire::encodeFrame(wire::encodeGreetingRefusal(wire::errc::Protocol, message));
+        [[maybe_unused]] const ssize_t sent =
+            ::send(fd, frame.constData(), size_t(frame.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
+    }
     ::shutdown(fd, SHUT_WR);
     // Bytes of the client left unread would turn the close into a reset, which may lose the
     // refusal on the client's side.
@@ -70,7 +74,7 @@ AppServer::~AppServer()
 void AppServer::incomingConnection(qintptr descriptor)
 {
     if (m_context.stopping) {
-        refuseAtOnce(descriptor, QStringLiteral("O servidor de aplicação está parando."));
+        refuse(descriptor, QStringLiteral("O servidor de aplicação está parando."));
         return;
     }
     const QString address = peerAddressOf(descriptor);
@@ -79,10 +83,10 @@ void AppServer::incomingConnection(qintptr descriptor)
         connectionsFrom(address) >= m_context.maxPerAddress) {
         qCDebug(lcServer).noquote()
             << QStringLiteral("conexão de %1 recusada: limite por endereço").arg(address);
-        refuseAtOnce(descriptor,
-                     QStringLiteral("O servidor de aplicação já atende o máximo de %1 conexões "
-                                    "deste endereço. Feche outras ou tente de novo em instantes.")
-                         .arg(m_context.maxPerAddress));
+        refuse(descriptor,
+               QStringLiteral("O servidor de aplicação já atende o máximo de %1 conexões "
+                              "deste endereço. Feche outras ou tente de novo em instantes.")
+                   .arg(m_context.maxPerAddress));
         return;
     }
     if (m_workers.size() >= m_context.maxConnections && !makeRoom()) {
@@ -91,10 +95,9 @@ void AppServer::incomingConnection(qintptr descriptor)
             qCWarning(lcServer).noquote()
                 << QStringLiteral("limite de %1 conexões atingido: novas conexões são recusadas")
                        .arg(m_context.maxConnections);
-        refuseAtOnce(descriptor,
-                     QStringLiteral("O servidor de aplicação está atendendo o máximo de %1 "
-                                    "conexões. Tente de novo em instantes.")
-                         .arg(m_context.maxConnections));
+        refuse(descriptor, QStringLiteral("O servidor de aplicação está atendendo o máximo de %1 "
+                                          "conexões. Tente de novo em instantes.")
+                               .arg(m_context.maxConnections));
         return;
     }
     auto *thread = new QThread;
@@ -107,11 +110,16 @@ void AppServer::incomingConnection(qintptr descriptor)
         qCWarning(lcServer) << "conexão recusada: não foi possível iniciar uma thread";
         delete connection;
         delete thread;
-        refuseAtOnce(descriptor, QStringLiteral("O servidor de aplicação não tem recursos para "
-                                                "mais uma conexão. Tente de novo em instantes."));
+        refuse(descriptor, QStringLiteral("O servidor de aplicação não tem recursos para "
+                                          "mais uma conexão. Tente de novo em instantes."));
         return;
     }
     m_workers.append({thread, connection, address});
+}
+
+void AppServer::refuse(qintptr descriptor, const QString &message) const
+{
+    refuseAtOnce(descriptor, message, m_context.tls.isNull());
 }
 
 qsizetype AppServer::connectionsFrom(const QString &address) const

@@ -15,7 +15,8 @@ class Connection;
 // database connection of its own), so a slow call never holds up another client. At the
 // context's cap, the connection idle the longest is closed to serve a new one; when none may go,
 // and beyond the cap of one client address, a new connection is answered with a refusal at once
-// and closed. A failed accept or a thread that cannot start costs that one connection only.
+// and closed (on a TLS port, closed without a word). A failed accept or a thread that cannot start
+// costs that one connection only.
 class AppServer : public QTcpServer
 {
     Q_OBJECT
@@ -44,6 +45,8 @@ private:
     // At the cap: closes the connection idle the longest, if one may go; false when none may.
     bool makeRoom();
     qsizetype connectionsFrom(const QString &address) const;
+    // Answers the refusal (on a plain port only) and closes the connection.
+    void refuse(qintptr descriptor, const QString &message) const;
     void acceptFailed(QAbstractSocket::SocketError error);
 
     ServerContext &m_context;

@@ -1,9 +1,10 @@
 #include "server/appserver/connection.h"
 
 #include "server/appserver/logging.h"
-#include "server/appserver/steadyclock.h"
 #include "server/appserver/logincheck.h"
 #include "server/appserver/socketanswerstream.h"
+#include "server/appserver/sqlitecache.h"
+#include "server/appserver/steadyclock.h"
 #include "wire/cbor.h"
 #include "wire/message.h"
 #include "wire/wireerror.h"
@@ -21,6 +22,11 @@ namespace {
 
 // Answers waiting to go out beyond this stop the reading of further calls.
 constexpr qint64 WriteBacklog = 4 * 1024 * 1024;
+// A whole answer up to this size goes out whatever the server's budget of answer bytes; a larger
+// one without room is refused.
+constexpr qint64 SmallAnswer = 64 * 1024;
+// Answers not read for this long count the client as stalled, for the budget.
+constexpr qint64 StalledMs = 1000;
 // What the socket itself buffers of the client's bytes; the frame being read comes on top.
 constexpr qint64 ReadBuffer = 1024 * 1024;
 // A greeting is a few short texts.
@@ -81,7 +87,8 @@ void lingerAndAbort(QTcpSocket &socket)
 } // namespace
 
 Connection::Connection(qintptr descriptor, ServerContext &context, int serial)
-    : m_descriptor(descriptor), m_context(context), m_serial(serial), m_reader(context.frameLimit)
+    : m_descriptor(descriptor), m_context(context), m_serial(serial), m_reader(context.frameLimit),
+      m_answers(*context.answers)
 {}
 
 Connection::~Connection() = default;
@@ -173,9 +180,12 @@ qint64 Connection::bytesToWrite() const
     return m_socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0);
 }
 
+// With the server's budget of answer bytes spent, a client does not get more before it takes
+// what waits for it.
 bool Connection::backlogged() const
 {
-    return bytesToWrite() > WriteBacklog;
+    const qint64 waiting = bytesToWrite();
+    return waiting > WriteBacklog || (waiting > 0 && m_context.answers->full());
 }
 
 qint64 Connection::patience(qint64 limitMs) const
@@ -240,7 +250,22 @@ void Connection::handleFrame(const QByteArray &frame)
         close(error.message(), WriteTimeoutMs);
         return;
     }
-    const QByteArray answer = answerCall(call);
+    QByteArray answer = answerCall(call);
+    if (!call.stream && answer.size() > SmallAnswer && !m_answers.fits(answer.size())) {
+        m_context.answers->reclaim(steadyMs());
+        qCInfo(lcConnection).noquote()
+            << QStringLiteral("%1: resposta de %2 KiB a %3 recusada: sem memória livre para "
+                              "respostas")
+                   .arg(m_session.user)
+                   .arg(answer.size() / 1024)
+                   .arg(clipped(call.method));
+        answer = wire::encodeError(
+            call.id, wire::errc::Busy,
+            QStringLiteral("O servidor de aplicação não tem memória livre agora para esta "
+                           "resposta de %1 KiB: outras conexões ocupam a memória das respostas. "
+                           "Tente de novo em instantes.")
+                .arg(answer.size() / 1024));
+    }
     if (!answer.isEmpty())
         send(answer);
 }
@@ -251,12 +276,19 @@ QByteArray Connection::answerCall(const wire::Call &call)
 {
     if (!call.stream)
         return m_dispatcher->answer(call);
-    SocketAnswerStream stream(*m_socket, call.id, patience(WriteTimeoutMs), m_context.stopping);
+    SocketAnswerStream stream(*m_socket, *m_context.answers, m_answers, call.id,
+                              patience(WriteTimeoutMs), m_context.stopping,
+                              [this] { releaseSqliteCache(m_db->connection()); });
     try {
+        stream.begin();
+        const SmallSqliteCache cache(m_db->connection());
         QByteArray answer = m_dispatcher->answer(call, &stream);
         if (m_socket->state() == QAbstractSocket::ConnectedState)
             return answer;
         m_closeReason = QStringLiteral("o cliente fechou a conexão");
+    } catch (const wire::WireError &error) {
+        // No database connection to be had: the call is answered so, as it would be.
+        return wire::encodeError(call.id, error.code(), error.message());
     } catch (const StreamAbandoned &abandoned) {
         qCInfo(lcConnection).noquote()
             << QStringLiteral("%1: %2 interrompido: %3")
@@ -281,6 +313,12 @@ void Connection::refuse(const QString &code, const QString &message)
 
 void Connection::refuseGreeting(const QString &code, const QString &message, const QString &logLine)
 {
+    refuseLater(wire::encodeGreetingRefusal(code, message), message, logLine);
+}
+
+void Connection::refuseLater(const QByteArray &refusal, const QString &message,
+                             const QString &logLine)
+{
     if (m_refusing)
         return;
     m_refusing = true;
@@ -294,8 +332,8 @@ void Connection::refuseGreeting(const QString &code, const QString &message, con
             << line + QStringLiteral("; novas recusas deste endereço são atrasadas e só "
                                      "registradas após um minuto sem elas");
     }
-    QTimer::singleShot(verdict.delayMs, this, [this, code, message] {
-        send(wire::encodeGreetingRefusal(code, message));
+    QTimer::singleShot(verdict.delayMs, this, [this, refusal, message] {
+        send(refusal);
         close(message, WriteTimeoutMs);
     });
 }
@@ -359,8 +397,8 @@ bool Connection::authenticate(const wire::Greeting &greeting)
         return false;
     }
     if (!outcome.ok) {
-        send(wire::encodeLoginRefusal(outcome.login, outcome.message));
-        close(outcome.message, WriteTimeoutMs);
+        refuseLater(wire::encodeLoginRefusal(outcome.login, outcome.message), outcome.message,
+                    outcome.logLine);
         return false;
     }
     m_session.user = outcome.authenticated ? outcome.user : loggedUser(outcome.user);
@@ -381,12 +419,15 @@ void Connection::send(QByteArray message)
     }
     if (bytesToWrite() == 0)
         m_lastWrite.start();
+    m_answers.wrote(AnswerBudget::Kind::Whole, frame.size());
     m_socket->write(frame);
 }
 
 void Connection::written()
 {
     m_lastWrite.start();
+    m_answers.settle(bytesToWrite());
+    m_answers.setStalledSince(-1);
     if (m_closing.isValid()) {
         if (bytesToWrite() == 0)
             closeNow();
@@ -411,6 +452,12 @@ void Connection::checkTimes()
         if (m_lastWrite.elapsed() >= patience(WriteTimeoutMs)) {
             m_closeReason = QStringLiteral("o cliente não lê as respostas");
             closeNow();
+        } else if (m_answers.reclaimed()) {
+            m_closeReason = QStringLiteral("o cliente não lê as respostas, e outras conexões "
+                                           "precisam da memória que elas ocupam");
+            closeNow();
+        } else if (m_lastWrite.elapsed() >= StalledMs) {
+            m_answers.setStalledSince(steadyMs() - m_lastWrite.elapsed());
         }
         return;
     }
@@ -462,6 +509,7 @@ void Connection::closeNow()
         m_socket->deleteLater();
         m_socket = nullptr;
     }
+    m_answers.clear();
     m_dispatcher.reset();
     m_db.reset();
     qCDebug(lcConnection).noquote()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/appserver/answerbudget.h"
 #include "server/appserver/calldispatcher.h"
 #include "server/appserver/database.h"
 #include "server/appserver/servercontext.h"
@@ -62,6 +63,8 @@ private:
     // A greeting refused: counted for the client's address, answered after the delay that
     // gives; the log line, if any, is written for the first failure of a stretch only.
     void refuseGreeting(const QString &code, const QString &message, const QString &logLine = {});
+    // The same for a refusal already encoded (a wrong login's).
+    void refuseLater(const QByteArray &refusal, const QString &message, const QString &logLine);
     void send(QByteArray message);
     void written();
     void checkTimes();
@@ -87,10 +90,11 @@ private:
     Session m_session;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<CallDispatcher> m_dispatcher;
-    QElapsedTimer m_since;     // connected, then the end of the last call
-    QElapsedTimer m_frame;     // the first byte of a frame not complete yet
-    QElapsedTimer m_lastWrite; // the client's last read of our answers
-    QElapsedTimer m_closing;   // valid once closing
+    AnswerBudget::Hold m_answers; // what waits in the socket for the client, in the budget
+    QElapsedTimer m_since;        // connected, then the end of the last call
+    QElapsedTimer m_frame;        // the first byte of a frame not complete yet
+    QElapsedTimer m_lastWrite;    // the client's last read of our answers
+    QElapsedTimer m_closing;      // valid once closing
     qint64 m_flushMs = 0;
     QString m_closeReason;
     bool m_closed = false;

@@ -70,8 +70,7 @@ LoginCheck::Outcome LoginCheck::check(const wire::Greeting &greeting, QSqlDataba
         outcome.user = login;
         return outcome;
     }
-    qCWarning(lcConnection).noquote()
-        << QStringLiteral("login recusado de %1 (usuário %2)").arg(peer, shown);
+    outcome.logLine = QStringLiteral("login recusado de %1 (usuário %2)").arg(peer, shown);
     outcome.login = wire::LoginInvalid;
     outcome.message = QStringLiteral("Usuário ou senha inválidos.");
     if (m_lock.failed(login)) {

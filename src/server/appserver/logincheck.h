@@ -24,6 +24,8 @@ public:
         bool authenticated = false;
         QString login;   // on refusal: wire::LoginRequired, LoginInvalid or LoginLocked
         QString message; // on refusal, for the client
+        // On a wrong password, for the log; the caller writes it once per stretch of failures.
+        QString logLine;
     };
 
     LoginCheck(LoginLock &lock, PasswordGate &gate);

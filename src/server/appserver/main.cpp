@@ -115,6 +115,9 @@ int main(int argc, char *argv[])
                                          : ServerOptions::fairShare(context.maxConnections));
     FailureThrottle failures;
     context.failures = &failures;
+    AnswerBudget answers(qint64(options.answerMemoryMiB) * 1024 * 1024,
+                         ServerOptions::partsMemory(options.answerMemoryMiB));
+    context.answers = &answers;
     context.idleTimeoutMs = qint64(options.idleTimeoutSeconds) * 1000;
 
     AppServer server(context);

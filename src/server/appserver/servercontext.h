@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/appserver/answerbudget.h"
 #include "server/appserver/failurethrottle.h"
 #include "server/appserver/moduleregistry.h"
 #include "server/appserver/sharedsecret.h"
@@ -29,6 +30,8 @@ struct ServerContext
     int maxPerAddress = 64;
     // Failed greetings per client address (their answers are slowed down).
     FailureThrottle *failures = nullptr;
+    // The answer bytes every connection holds for its client, together.
+    AnswerBudget *answers = nullptr;
     // A greeted connection with no call for this long is closed; no wait on a silent or stalled
     // client (greeting, half a frame, answers not read) lasts longer either.
     qint64 idleTimeoutMs = 30 * 60 * 1000;

@@ -99,6 +99,7 @@ ServerOptions ServerOptions::parse(const QStringList &arguments)
         QString maxConnections;
         QString maxPerAddress;
         QString idleTimeout;
+        QString answerMemory;
         if (argument == u"--db")
             target = &database;
         else if (argument == u"--listen")
@@ -111,6 +112,8 @@ ServerOptions ServerOptions::parse(const QStringList &arguments)
             target = &maxPerAddress;
         else if (argument == u"--idle-timeout")
             target = &idleTimeout;
+        else if (argument == u"--answer-memory")
+            target = &answerMemory;
         else if (argument == u"--tls-cert")
             target = &tlsCertificate;
         else if (argument == u"--tls-key")
@@ -128,6 +131,8 @@ ServerOptions ServerOptions::parse(const QStringList &arguments)
             options.maxPerAddress = positive(argument, maxPerAddress, 100000);
         else if (target == &idleTimeout)
             options.idleTimeoutSeconds = positive(argument, idleTimeout, 7 * 24 * 3600);
+        else if (target == &answerMemory)
+            options.answerMemoryMiB = positive(argument, answerMemory, 64 * 1024);
     }
     if (database.isEmpty())
         throw OptionsError(QStringLiteral("Falta o banco de dados: --db URL (por exemplo "
@@ -163,12 +168,17 @@ int ServerOptions::fairShare(int maxConnections)
     return qMax(4, maxConnections / 4);
 }
 
+qint64 ServerOptions::partsMemory(int answerMemoryMiB)
+{
+    return qMax<qint64>(512 * 1024, qint64(answerMemoryMiB) * 1024 * 1024 / 16);
+}
+
 QString ServerOptions::usage()
 {
     return QStringLiteral(
         "Uso: krd-appserver --db URL [--listen HOST:PORTA] [--token-file ARQUIVO]\n"
         "                   [--max-connections N] [--max-per-address N]\n"
-        "                   [--idle-timeout SEGUNDOS]\n"
+        "                   [--idle-timeout SEGUNDOS] [--answer-memory MIB]\n"
         "                   [--tls-cert CERTIFICADO.pem --tls-key CHAVE.pem]\n"
         "  --db URL              sqlite:CAMINHO, postgresql://USUARIO@HOST:PORTA/BANCO ou\n"
         "                        firebird://USUARIO@HOST:PORTA/CAMINHO (a senha vem de\n"
@@ -182,6 +192,10 @@ QString ServerOptions::usage()
         "  --max-per-address N   conexões de um mesmo endereço ao mesmo tempo (padrão: um\n"
         "                        quarto de --max-connections, no mínimo 4)\n"
         "  --idle-timeout SEG    fecha a conexão sem chamadas há SEG segundos (padrão 1800)\n"
+        "  --answer-memory MIB   memória para as respostas que esperam os clientes, somadas\n"
+        "                        todas as conexões (padrão 64; das listas em partes, 1/16);\n"
+        "                        sem espaço, uma lista em partes espera, e uma resposta\n"
+        "                        inteira grande é recusada (busy)\n"
         "  --tls-cert ARQUIVO    certificado do servidor (PEM): só TLS 1.2 ou mais novo é\n"
         "  --tls-key ARQUIVO     atendido; a chave deve ser só do dono (chmod 600); fora do\n"
         "                        endereço local, TLS é obrigatório\n");

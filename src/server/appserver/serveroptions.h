@@ -23,11 +23,13 @@ private:
 };
 
 // krd-appserver --db URL [--listen HOST:PORT] [--token-file PATH] [--max-connections N]
-//               [--max-per-address N] [--idle-timeout SECONDS] [--tls-cert PEM --tls-key PEM]
+//               [--max-per-address N] [--idle-timeout SECONDS] [--answer-memory MIB]
+//               [--tls-cert PEM --tls-key PEM]
 struct ServerOptions
 {
     static constexpr quint16 DefaultPort = 7090;
     static constexpr int DefaultIdleTimeout = 30 * 60;
+    static constexpr int DefaultAnswerMemoryMiB = 64;
 
     wire::DatabaseUrl database;
     QHostAddress host = QHostAddress(QHostAddress::LocalHost);
@@ -36,6 +38,8 @@ struct ServerOptions
     int maxConnections = 0;     // 0: as many as the open-file limit allows
     int maxPerAddress = 0;      // 0: a fair share of the connections (fairShare())
     int idleTimeoutSeconds = DefaultIdleTimeout;
+    // Answer bytes the server holds for its clients, across all connections.
+    int answerMemoryMiB = DefaultAnswerMemoryMiB;
     QSslConfiguration tls; // null: plain TCP
     QStringList warnings;  // for the log, once it is set up
     bool help = false;
@@ -48,6 +52,8 @@ struct ServerOptions
     // The connections one client address gets when --max-per-address is not given: a quarter of
     // the cap, so that one machine cannot take all, but never fewer than a few.
     static int fairShare(int maxConnections);
+    // Of the answer memory, the bytes lists in parts may hold: a sixteenth, at least 512 KiB.
+    static qint64 partsMemory(int answerMemoryMiB);
 };
 
 } // namespace server
