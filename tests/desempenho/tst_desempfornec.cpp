@@ -46,7 +46,8 @@ void TestDesempFornec::initTestCase()
 
 bool TestDesempFornec::abre(const std::function<void(TfrmDesempFornec &)> &drive)
 {
-    return SuiteDeDialogo::abre<TfrmDesempFornec>([] { tela().mnuDesempFornec->trigger(); }, drive);
+    return SuiteDeDialogo::abre<TfrmDesempFornec>(
+        [] { tela().analises().mnuDesempFornec->trigger(); }, drive);
 }
 
 QStringList TestDesempFornec::linhas(TfrmDesempFornec &d)

@@ -51,7 +51,7 @@ private slots:
     void historicoDasFotos();
 
 private:
-    PaginaFotos &pagina() { return *tela().tshFotos; }
+    PaginaFotos &pagina() { return *tela().fotos().tshFotos; }
     // The page shown on the test, its photos read again.
     void abre(const QString &nrTeste);
     QString arquivo(const char *nome, const QByteArray &bytes);
@@ -101,7 +101,7 @@ void TestPaginaFotos::abre(const QString &nrTeste)
 {
     tela().mnuFolhaDados->trigger();
     QVERIFY(vaiPara(nrTeste));
-    tela().mnuFotos->trigger();
+    tela().fotos().mnuFotos->trigger();
     QCOMPARE(tela().pgcPadrao->activePage(), static_cast<QWidget *>(&pagina()));
     pagina().recarrega();
 }
@@ -136,14 +136,14 @@ void TestPaginaFotos::inclui(const QStringList &arquivos)
 void TestPaginaFotos::paginaDepoisDaObservacao()
 {
     TfrmTesteProd &t = tela();
-    const int obs = t.pgcPadrao->indexOf(t.tshObservacao);
+    const int obs = t.pgcPadrao->indexOf(t.paginas().tshObservacao);
     QCOMPARE(t.pgcPadrao->indexOf(&pagina()), obs + 1);
     QCOMPARE(t.pgcPadrao->tabText(obs + 1), QStringLiteral("Fotos"));
     QCOMPARE(pagina().objectName(), QStringLiteral("tshFotos"));
     QCOMPARE(pagina().lvwFotos->objectName(), QStringLiteral("lvwFotos"));
-    QCOMPARE(t.mnuFotos->text(), QStringLiteral("&Fotos"));
+    QCOMPARE(t.fotos().mnuFotos->text(), QStringLiteral("&Fotos"));
     const QList<QAction *> itens = t.mnuOperacao->actions();
-    QCOMPARE(itens.indexOf(t.mnuFotos), itens.indexOf(t.mnuObservacao) + 1);
+    QCOMPARE(itens.indexOf(t.fotos().mnuFotos), itens.indexOf(t.paginas().mnuObservacao) + 1);
 }
 
 void TestPaginaFotos::incluiVariosArquivos()
@@ -320,7 +320,7 @@ void TestPaginaFotos::testeNovoSemFotos()
     TfrmTesteProd &t = tela();
     t.sbtIncluir->click();
     QVERIFY(!t.pgcPadrao->isPageEnabled(&pagina()));
-    QVERIFY(!t.mnuFotos->isEnabled());
+    QVERIFY(!t.fotos().mnuFotos->isEnabled());
     m_env.prompter().queueYes();
     t.sbtCancelar->click();
     QVERIFY(t.pgcPadrao->isPageEnabled(&pagina()));
@@ -334,7 +334,7 @@ void TestPaginaFotos::exportaPasta()
     tela().mnuFolhaDados->trigger();
     QTemporaryDir pasta;
     m_env.prompter().queueFileName(pasta.path());
-    tela().mnuExportarFotos->trigger();
+    tela().fotos().mnuExportarFotos->trigger();
     QCOMPARE(m_env.prompter().errors(), QStringList());
     // The copies of the test are not written again under their own numbers.
     QCOMPARE(QDir(pasta.path()).entryList(QDir::Files),

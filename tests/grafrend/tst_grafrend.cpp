@@ -60,15 +60,15 @@ bool TestGrafRend::abre(const std::function<void(TfrmGrafRend &)> &drive)
 void TestGrafRend::comando()
 {
     TfrmTesteProd &t = tela();
-    QCOMPARE(t.mnuGrafRend->text(), QStringLiteral("&Gráfico de Rendimento"));
-    QCOMPARE(t.mnuGrafRend->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
-    QVERIFY(t.sbtGrafRend->isEnabled());
+    QCOMPARE(t.analises().mnuGrafRend->text(), QStringLiteral("&Gráfico de Rendimento"));
+    QCOMPARE(t.analises().mnuGrafRend->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+    QVERIFY(t.analises().sbtGrafRend->isEnabled());
     t.sbtIncluir->click();
-    QVERIFY(!t.mnuGrafRend->isEnabled());
-    QVERIFY(!t.sbtGrafRend->isEnabled());
+    QVERIFY(!t.analises().mnuGrafRend->isEnabled());
+    QVERIFY(!t.analises().sbtGrafRend->isEnabled());
     m_env.prompter().queueYes();
     t.sbtCancelar->click();
-    QVERIFY(t.mnuGrafRend->isEnabled());
+    QVERIFY(t.analises().mnuGrafRend->isEnabled());
 }
 
 void TestGrafRend::seriesDoProduto()

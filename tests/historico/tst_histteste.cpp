@@ -136,14 +136,14 @@ void TestHistTeste::alteracaoListada()
     TfrmTesteProd &t = tela();
     QVERIFY(vaiPara(QStringLiteral("0000000004")));
     t.mnuFormulario->trigger();
-    const QString responsavel = t.dbeResp->text();
-    const QString aprovado = t.drgAprovado->value();
+    const QString responsavel = t.dadosTeste().dbeResp->text();
+    const QString aprovado = t.dadosTeste().drgAprovado->value();
     t.sbtAlterar->click();
     QCOMPARE(t.cdsTesteProd->state(), host::DataSetState::Edit);
-    t.dbeResp->setFocus();
-    t.dbeResp->selectAll();
-    QTest::keyClicks(t.dbeResp, QStringLiteral("Carla Mendes"));
-    t.drgAprovado->button(aprovado == u"S" ? 1 : 0)->click();
+    t.dadosTeste().dbeResp->setFocus();
+    t.dadosTeste().dbeResp->selectAll();
+    QTest::keyClicks(t.dadosTeste().dbeResp, QStringLiteral("Carla Mendes"));
+    t.dadosTeste().drgAprovado->button(aprovado == u"S" ? 1 : 0)->click();
     t.sbtConfirmar->click();
     QCOMPARE(m_env.prompter().errors(), QStringList());
     QCOMPARE(t.cdsTesteProd->state(), host::DataSetState::Browse);
@@ -308,9 +308,9 @@ void TestHistTeste::grava(double porcentagem, bool perda, double diluicao)
     // The yield entries of the data page, which Confirmar turns into the stored figure.
     TfrmTesteProd &t = tela();
     t.sbtAlterar->click();
-    t.nedPorcen->SetNumber(porcentagem);
-    t.nedDiluido->SetNumber(diluicao);
-    t.chbPerda->setChecked(perda);
+    t.rendimento().nedPorcen->SetNumber(porcentagem);
+    t.rendimento().nedDiluido->SetNumber(diluicao);
+    t.rendimento().chbPerda->setChecked(perda);
     t.sbtConfirmar->click();
     QVERIFY(host::guarded([&t] {
         data::saveChanges(*t.cdsTesteProd, [&t](const QCborValue &delta) {
@@ -460,7 +460,7 @@ void TestHistTeste::pesquisaEExportacao()
                           d.fieldByName(u"NMCAMPO").displayText();
         p.sbtExportar->click();
     }));
-    tela().mnuPesqHistorico->trigger();
+    tela().acompanhamento().mnuPesqHistorico->trigger();
     testsupport::ModuleEnvironment::settle();
     QCOMPARE(m_env.prompter().errors(), QStringList());
     QCOMPARE(falha, QString());
@@ -517,9 +517,9 @@ void TestHistTeste::testeExcluidoPorNumero()
                           d.fieldByName(u"NMCAMPO").displayText() + u' ' +
                           d.fieldByName(u"DSVALORANT").displayText();
     }));
-    t.edtNrHistorico->setFocus();
-    QTest::keyClicks(t.edtNrHistorico, QString::number(teste.toLongLong()));
-    QTest::keyClick(t.edtNrHistorico, Qt::Key_Return);
+    t.acompanhamento().edtNrHistorico->setFocus();
+    QTest::keyClicks(t.acompanhamento().edtNrHistorico, QString::number(teste.toLongLong()));
+    QTest::keyClick(t.acompanhamento().edtNrHistorico, Qt::Key_Return);
     testsupport::ModuleEnvironment::settle();
     QCOMPARE(m_env.prompter().errors(), QStringList());
     QVERIFY2(titulo.contains(teste) && titulo.endsWith(QStringLiteral(" (excluído)")),

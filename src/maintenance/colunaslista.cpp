@@ -1,4 +1,4 @@
-#include "maintenance/listatestes.h"
+#include "maintenance/colunaslista.h"
 
 #include "host/widgets/dbgrid.h"
 #include "host/widgets/dbgridcolumn.h"

@@ -5,7 +5,8 @@
 #include "host/dataset/field.h"
 #include "host/widgets/dbgrid.h"
 #include "maintenance/Cli_krd00900.h"
-#include "maintenance/listatestes.h"
+#include "maintenance/colunaslista.h"
+#include "maintenance/parteacompanhamento.h"
 #include "maintenance/partelista.h"
 
 void TfrmTesteProd::criaFiguras()
@@ -16,12 +17,9 @@ void TfrmTesteProd::criaFiguras()
 void TfrmTesteProd::criaListaTestes()
 {
     montaListaTestes(*dbgPadrao);
-    cdsTesteProd->fieldByName(u"IDDISPREND").OnGetText = [this](host::Field &field, bool display) {
-        return cdsTesteProdIDDISPRENDGetText(field, display);
-    };
     dbgPadrao->OnDrawColumnCell = [this](QPainter *painter, const QRect &rect,
                                          host::TColumn &column, QStyle::State state) {
-        pintaVencimento(painter, rect, state);
+        m_acompanhamento->pintaVencimento(painter, rect, state);
         dbgPadraoDrawColumnCell(painter, rect, column);
     };
 }
