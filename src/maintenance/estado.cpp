@@ -4,7 +4,7 @@
 #include "data/clientdataset.h"
 #include "data/rdmtesteprod.h"
 #include "data/remotecall.h"
-#include "fotos/paginafotos.h"
+#include "photos/paginafotos.h"
 #include "host/base/abort.h"
 #include "host/base/routines.h"
 #include "host/base/showavi.h"

@@ -1,7 +1,7 @@
 // The history of any test by its number (a field under the list: tests out of the list and
 // deleted ones have theirs too), and the search across the history of every test.
 
-#include "historico/histtesteunit.h"
+#include "history/histtesteunit.h"
 #include "host/base/abort.h"
 #include "host/widgets/hosticons.h"
 #include "maintenance/Cli_krd00900.h"

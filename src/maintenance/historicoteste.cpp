@@ -2,7 +2,7 @@
 // this screen shows them (labels, the captions of the option groups, masks, dates, numbers).
 
 #include "data/clientdataset.h"
-#include "historico/histtesteunit.h"
+#include "history/histtesteunit.h"
 #include "host/base/editmask.h"
 #include "host/dataset/field.h"
 #include "host/widgets/dbcheckbox.h"

@@ -12,7 +12,7 @@
 #include "host/widgets/hosticons.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/exportacaoteste.h"
-#include "vencimentos/aprovvencunit.h"
+#include "expiry/aprovvencunit.h"
 
 #include <QAction>
 #include <QHBoxLayout>

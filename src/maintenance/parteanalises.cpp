@@ -1,8 +1,8 @@
 #include "maintenance/parteanalises.h"
 
 #include "data/clientdataset.h"
-#include "desempenho/desempfornecunit.h"
-#include "grafrend/grafrendunit.h"
+#include "performance/desempfornecunit.h"
+#include "yieldchart/grafrendunit.h"
 #include "host/base/abort.h"
 #include "host/dataset/field.h"
 #include "host/widgets/hosticons.h"

@@ -1,8 +1,8 @@
 #include "maintenance/partefotos.h"
 
 #include "data/clientdataset.h"
-#include "fotos/exportafotos.h"
-#include "fotos/paginafotos.h"
+#include "photos/exportafotos.h"
+#include "photos/paginafotos.h"
 #include "host/base/abort.h"
 #include "host/base/prompter.h"
 #include "host/dataset/field.h"
