@@ -4,7 +4,7 @@
 #include "data/followupdatasets.h"
 #include "data/rdmtesteprod.h"
 #include "data/remotecall.h"
-#include "history/historicotextos.h"
+#include "history/textoslinhas.h"
 #include "history/versoesnota.h"
 #include "host/base/abort.h"
 #include "host/base/showavi.h"
@@ -76,32 +76,8 @@ void TfrmHistTeste::criaControles()
 
 void TfrmHistTeste::ligaTextos()
 {
-    data::ClientDataSet &d = *cdsHistTeste;
-    d.fieldByName(u"DTHISTORICO").OnGetText = [](host::Field &field, bool) {
-        return historico::horaLocal(field.asString());
-    };
-    d.fieldByName(u"IDOPERACAO").OnGetText = [](host::Field &field, bool) {
-        return historico::operacao(field.asString());
-    };
-    d.fieldByName(u"NMMETODO").OnGetText = [](host::Field &field, bool) {
-        return historico::chamada(field.asString());
-    };
-    d.fieldByName(u"NMCAMPO").OnGetText = [this, &d](host::Field &field, bool) {
-        const QString tabela = d.fieldByName(u"NMTABELA").asString();
-        return m_apresentacao.rotulo ? m_apresentacao.rotulo(tabela, field.asString())
-                                     : field.asString();
-    };
-    for (const bool novo : {false, true}) {
-        d.fieldByName(novo ? u"DSVALORNOV" : u"DSVALORANT").OnGetText =
-            [this, &d, novo](host::Field &field, bool) {
-                if (field.asString().isEmpty() || !m_apresentacao.valor)
-                    return field.asString();
-                const historico::TipoRendimento tipo = m_tipos.value(d.recNo() - 1);
-                return m_apresentacao.valor(d.fieldByName(u"NMTABELA").asString(),
-                                            d.fieldByName(u"NMCAMPO").asString(), field.asString(),
-                                            novo ? tipo.depois : tipo.antes);
-            };
-    }
+    historico::ligaTextosComuns(*cdsHistTeste);
+    historico::ligaTextosCampos(*cdsHistTeste, m_apresentacao, m_tipos);
 }
 
 void TfrmHistTeste::mostra(const QString &nrTeste, const QString &titulo,

@@ -6,6 +6,7 @@
 #include "data/rdmtesteprod.h"
 #include "data/remotecall.h"
 #include "history/historicotextos.h"
+#include "history/textoslinhas.h"
 #include "host/base/abort.h"
 #include "host/base/showavi.h"
 #include "host/dataset/datasource.h"
@@ -128,32 +129,8 @@ void TfrmPesqHist::criaControles()
 
 void TfrmPesqHist::ligaTextos()
 {
-    data::ClientDataSet &d = *cdsPesqHist;
-    d.fieldByName(u"DTHISTORICO").OnGetText = [](host::Field &f, bool) {
-        return historico::horaLocal(f.asString());
-    };
-    d.fieldByName(u"IDOPERACAO").OnGetText = [](host::Field &f, bool) {
-        return historico::operacao(f.asString());
-    };
-    d.fieldByName(u"NMMETODO").OnGetText = [](host::Field &f, bool) {
-        return historico::chamada(f.asString());
-    };
-    d.fieldByName(u"NMCAMPO").OnGetText = [this, &d](host::Field &f, bool) {
-        return m_apresentacao.rotulo
-                   ? m_apresentacao.rotulo(d.fieldByName(u"NMTABELA").asString(), f.asString())
-                   : f.asString();
-    };
-    for (const bool novo : {false, true}) {
-        d.fieldByName(novo ? u"DSVALORNOV" : u"DSVALORANT").OnGetText =
-            [this, &d, novo](host::Field &f, bool) {
-                if (f.asString().isEmpty() || !m_apresentacao.valor)
-                    return f.asString();
-                const historico::TipoRendimento tipo = m_tipos.value(d.recNo() - 1);
-                return m_apresentacao.valor(d.fieldByName(u"NMTABELA").asString(),
-                                            d.fieldByName(u"NMCAMPO").asString(), f.asString(),
-                                            novo ? tipo.depois : tipo.antes);
-            };
-    }
+    historico::ligaTextosComuns(*cdsPesqHist);
+    historico::ligaTextosCampos(*cdsPesqHist, m_apresentacao, m_tipos);
 }
 
 void TfrmPesqHist::mostra(const Cli_krd00906::Apresentacao &apresentacao,

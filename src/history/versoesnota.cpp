@@ -4,6 +4,7 @@
 #include "data/followupdatasets.h"
 #include "history/diferencapalavras.h"
 #include "history/historicotextos.h"
+#include "history/textoslinhas.h"
 #include "host/base/abort.h"
 #include "host/dataset/datasource.h"
 #include "host/dataset/field.h"
@@ -71,15 +72,7 @@ TVersoesNota::TVersoesNota(QWidget *parent)
     dtsHistNota->setObjectName(QStringLiteral("dtsHistNota"));
     dtsHistNota->setDataSet(cdsHistNota);
     data::ClientDataSet &d = *cdsHistNota;
-    d.fieldByName(u"DTHISTORICO").OnGetText = [](host::Field &f, bool) {
-        return historico::horaLocal(f.asString());
-    };
-    d.fieldByName(u"IDOPERACAO").OnGetText = [](host::Field &f, bool) {
-        return historico::operacao(f.asString());
-    };
-    d.fieldByName(u"NMMETODO").OnGetText = [](host::Field &f, bool) {
-        return historico::chamada(f.asString());
-    };
+    historico::ligaTextosComuns(d);
     d.fieldByName(u"NMTABELA").OnGetText = [](host::Field &f, bool) {
         return historico::nota(f.asString());
     };
