@@ -47,6 +47,25 @@ bool AnswerBudget::Hold::fits(qint64 bytes) const
     return others <= 0 || m_budget.m_held[1] + bytes <= m_budget.m_limit[1];
 }
 
+bool AnswerBudget::Hold::building(qint64 bytes)
+{
+    const qint64 more = bytes - m_building;
+    if (more <= 0)
+        return true;
+    // Alone too: however quiet the server, one call does not take more than all answers may.
+    if (bytes > m_budget.m_limit[1] || !m_budget.take(Kind::Whole, more, m_own[1]))
+        return false;
+    m_own[1] += more;
+    m_building = bytes;
+    return true;
+}
+
+void AnswerBudget::Hold::built()
+{
+    add(Kind::Whole, -m_building);
+    m_building = 0;
+}
+
 void AnswerBudget::Hold::wrote(Kind kind, qint64 bytes)
 {
     if (kind == Kind::Parts) {
@@ -79,6 +98,7 @@ void AnswerBudget::Hold::settle(qint64 waiting)
 void AnswerBudget::Hold::clear()
 {
     settle(0);
+    built();
     add(Kind::Parts, -m_room);
     m_room = 0;
 }

@@ -10,14 +10,14 @@
 namespace server {
 
 // The bytes of answers the server holds for its clients (waiting in the sockets' buffers, or a
-// part of a list being written), counted across every connection, so that what clients that do
-// not read cost stays the same however many they are. Lists in parts have a small limit of their
-// own, so that whole answers waiting (a few large ones may) never keep them from going on.
-// A limit never stops the only holder of its kind. Each connection holds its share through a
-// Hold. A call that finds no room waits or is refused; meanwhile the client that has read
-// nothing for the longest (past a grace) loses its share: its answer is given up and its
-// connection closed. Every member may be called from any thread but a Hold's, which belongs to
-// its connection.
+// part of a list or a whole answer being written), counted across every connection, so that what
+// clients that do not read cost stays the same however many they are. Lists in parts have a small
+// limit of their own, so that whole answers waiting (a few large ones may) never keep them from
+// going on. A limit never stops the only holder of its kind, but no whole answer is written past
+// the limit of whole answers. Each connection holds its share through a Hold. A call that finds no
+// room waits or is refused; meanwhile the client that has read nothing for the longest (past a
+// grace) loses its share: its answer is given up and its connection closed. Every member may be
+// called from any thread but a Hold's, which belongs to its connection.
 class AnswerBudget
 {
 public:
@@ -34,6 +34,7 @@ public:
     AnswerBudget &operator=(const AnswerBudget &) = delete;
 
     qint64 held(Kind kind) const { return m_held[index(kind)]; }
+    qint64 limit(Kind kind) const { return m_limit[index(kind)]; }
     bool full() const;
 
     class Hold
@@ -49,6 +50,11 @@ public:
         bool reserve(qint64 bytes);
         // Whether a whole answer of this size fits besides what waits.
         bool fits(qint64 bytes) const;
+        // A whole answer being written, this size so far, held as it grows; false once it
+        // passes the limit of whole answers, besides what others hold or alone.
+        bool building(qint64 bytes);
+        // Gives back what the answer being written held.
+        void built();
         // A frame handed to the socket, in the order written (a part's takes its room first).
         void wrote(Kind kind, qint64 bytes);
         // What still waits in the socket: what went out is given back, oldest first.
@@ -58,6 +64,7 @@ public:
         // Since when (steady milliseconds) the client has read nothing of what waits; -1 while
         // it reads or nothing waits.
         void setStalledSince(qint64 sinceMs) { m_stalledSince = sinceMs; }
+        const AnswerBudget &budget() const { return m_budget; }
         // Set once another call was given the room this client does not read.
         bool reclaimed() const { return m_reclaimed; }
 
@@ -76,6 +83,7 @@ public:
         std::deque<Segment> m_segments; // what waits in the socket, oldest first
         qint64 m_queued = 0;            // their bytes
         qint64 m_room = 0;              // of parts, for the one being written
+        qint64 m_building = 0;          // of a whole answer being written
         std::array<std::atomic<qint64>, 2> m_own = {0, 0};
         std::atomic<qint64> m_stalledSince = -1;
         std::atomic<bool> m_reclaimed = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/appserver/answerroom.h"
 #include "server/appserver/answerstream.h"
 #include "server/appserver/database.h"
 #include "server/appserver/session.h"
@@ -19,6 +20,8 @@ struct CallContext
     QString method = {};
     // Where a list goes in parts when the caller asked for them; null for a whole answer.
     AnswerStream *stream = nullptr;
+    // The room a whole answer takes as its rows are written; null when it is not bounded.
+    AnswerRoom *room = nullptr;
 };
 
 } // namespace server

@@ -29,8 +29,9 @@ const QString DatabaseFailed =
 
 } // namespace
 
-CallDispatcher::CallDispatcher(const RemoteModule &module, Database &db, Session &session)
-    : m_module(module), m_db(db), m_session(session)
+CallDispatcher::CallDispatcher(const RemoteModule &module, Database &db, Session &session,
+                               AnswerBudget::Hold *answers)
+    : m_module(module), m_db(db), m_session(session), m_answers(answers)
 {}
 
 QByteArray CallDispatcher::fail(const wire::Call &call, const QString &code, const QString &message)
@@ -100,7 +101,10 @@ QByteArray CallDispatcher::run(const wire::Call &call, const RemoteModule::Metho
     timer.start();
     try {
         const Arguments args(call.method, method.args, call.args);
-        CallContext context{m_db, m_session, {}, call.method, stream};
+        std::optional<AnswerRoom> room;
+        if (m_answers && !stream)
+            room.emplace(*m_answers);
+        CallContext context{m_db, m_session, {}, call.method, stream, room ? &*room : nullptr};
         QByteArray result = method.handler(context, args);
         for (const QString &change : std::as_const(context.changes))
             qCInfo(lcChanges).noquote() << QStringLiteral("%1 %2").arg(m_session.user, change);

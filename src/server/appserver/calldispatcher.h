@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/appserver/answerbudget.h"
 #include "server/appserver/database.h"
 #include "server/appserver/remotemodule.h"
 #include "server/appserver/session.h"
@@ -17,7 +18,10 @@ namespace server {
 class CallDispatcher
 {
 public:
-    CallDispatcher(const RemoteModule &module, Database &db, Session &session);
+    // answers: the connection's share of the server's answer bytes, which whole answers take
+    // as they are written; null for none.
+    CallDispatcher(const RemoteModule &module, Database &db, Session &session,
+                   AnswerBudget::Hold *answers = nullptr);
 
     // The encoded answer (not framed). A list the call asked for in parts goes to the stream,
     // and the answer is then the last frame. Throws only StreamAbandoned.
@@ -34,6 +38,7 @@ private:
     const RemoteModule &m_module;
     Database &m_db;
     Session &m_session;
+    AnswerBudget::Hold *m_answers;
 };
 
 } // namespace server

@@ -1,5 +1,6 @@
 #include "server/appserver/connection.h"
 
+#include "server/appserver/answerroom.h"
 #include "server/appserver/logging.h"
 #include "server/appserver/logincheck.h"
 #include "server/appserver/socketanswerstream.h"
@@ -22,9 +23,6 @@ namespace {
 
 // Answers waiting to go out beyond this stop the reading of further calls.
 constexpr qint64 WriteBacklog = 4 * 1024 * 1024;
-// A whole answer up to this size goes out whatever the server's budget of answer bytes; a larger
-// one without room is refused.
-constexpr qint64 SmallAnswer = 64 * 1024;
 // Answers not read for this long count the client as stalled, for the budget.
 constexpr qint64 StalledMs = 1000;
 // What the socket itself buffers of the client's bytes; the frame being read comes on top.
@@ -251,7 +249,7 @@ void Connection::handleFrame(const QByteArray &frame)
         return;
     }
     QByteArray answer = answerCall(call);
-    if (!call.stream && answer.size() > SmallAnswer && !m_answers.fits(answer.size())) {
+    if (!call.stream && answer.size() > AnswerRoom::Small && !m_answers.fits(answer.size())) {
         m_context.answers->reclaim(steadyMs());
         qCInfo(lcConnection).noquote()
             << QStringLiteral("%1: resposta de %2 KiB a %3 recusada: sem memória livre para "
@@ -259,12 +257,7 @@ void Connection::handleFrame(const QByteArray &frame)
                    .arg(m_session.user)
                    .arg(answer.size() / 1024)
                    .arg(clipped(call.method));
-        answer = wire::encodeError(
-            call.id, wire::errc::Busy,
-            QStringLiteral("O servidor de aplicação não tem memória livre agora para esta "
-                           "resposta de %1 KiB: outras conexões ocupam a memória das respostas. "
-                           "Tente de novo em instantes.")
-                .arg(answer.size() / 1024));
+        answer = wire::encodeError(call.id, wire::errc::Busy, AnswerRoom::busyText(answer.size()));
     }
     if (!answer.isEmpty())
         send(answer);
@@ -372,7 +365,7 @@ void Connection::greet(const QByteArray &frame)
     if (!authenticate(greeting))
         return;
     m_session.module = module->name();
-    m_dispatcher = std::make_unique<CallDispatcher>(*module, *m_db, m_session);
+    m_dispatcher = std::make_unique<CallDispatcher>(*module, *m_db, m_session, &m_answers);
     m_greeted = true;
     send(wire::encodeGreetingOk());
     qCInfo(lcConnection).noquote() << QStringLiteral("%1 conectou-se de %2 ao módulo %3")

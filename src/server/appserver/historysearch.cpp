@@ -73,7 +73,7 @@ QByteArray HistorySearch::run(CallContext &context, const Arguments &args)
     QByteArray packet;
     {
         QSqlQuery query = db.run(sql, values);
-        packet = PacketRows::all(query, wire::pesqHistFields());
+        packet = PacketRows::all(query, wire::pesqHistFields(), context.room);
     }
     transaction.commit();
     return packet;

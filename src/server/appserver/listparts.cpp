@@ -5,8 +5,8 @@
 namespace server {
 
 ListParts::ListParts(const wire::FieldList &fields, AnswerStream *stream,
-                     std::function<qint64()> total)
-    : m_fields(fields), m_stream(stream), m_total(std::move(total)),
+                     std::function<qint64()> total, AnswerRoom *room)
+    : m_fields(fields), m_stream(stream), m_room(room), m_total(std::move(total)),
       m_writer(std::make_unique<wire::PacketWriter>(fields))
 {}
 

@@ -54,7 +54,7 @@ QByteArray NoteVersions::read(CallContext &context, const QString &test)
                                                 "FROM HISTNOTATESTE WHERE NRTESTEPROD = ? "
                                                 "ORDER BY NRHISTNOTA DESC"),
                                  {test});
-        packet = PacketRows::all(query, wire::histNotaFields());
+        packet = PacketRows::all(query, wire::histNotaFields(), context.room);
     }
     transaction.commit();
     return packet;

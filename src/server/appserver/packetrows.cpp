@@ -141,11 +141,14 @@ void PacketRows::add(const PgStatement &row, wire::PacketWriter &writer)
     addEngineRow(row, writer);
 }
 
-QByteArray PacketRows::all(QSqlQuery &query, const wire::FieldList &fields)
+QByteArray PacketRows::all(QSqlQuery &query, const wire::FieldList &fields, AnswerRoom *room)
 {
     wire::PacketWriter writer(fields);
-    while (server::next(query))
+    while (server::next(query)) {
         add(query, writer);
+        if (room)
+            room->check(writer.size());
+    }
     return writer.finish();
 }
 

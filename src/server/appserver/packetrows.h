@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/appserver/answerroom.h"
 #include "wire/fieldtype.h"
 #include "wire/packetwriter.h"
 
@@ -23,8 +24,9 @@ public:
     static void add(const PgStatement &row, wire::PacketWriter &writer);
     // One value as read from the database, into the next place of the packet.
     static void addValue(wire::PacketWriter &writer, wire::FieldType type, const QVariant &value);
-    // Every row of a query that has run, as a whole packet.
-    static QByteArray all(QSqlQuery &query, const wire::FieldList &fields);
+    // Every row of a query that has run, as a whole packet, within room when one is given.
+    static QByteArray all(QSqlQuery &query, const wire::FieldList &fields,
+                          AnswerRoom *room = nullptr);
 };
 
 } // namespace server

@@ -85,7 +85,7 @@ QByteArray PhotoStore::list(const QString &test)
                                                 "FROM FOTOTESTEPROD WHERE NRTESTEPROD = ? "
                                                 "ORDER BY NRSEQFOTO"),
                                  {owner(test)});
-        packet = PacketRows::all(query, wire::fotosTesteFields());
+        packet = PacketRows::all(query, wire::fotosTesteFields(), m_context.room);
     }
     transaction.commit();
     return packet;

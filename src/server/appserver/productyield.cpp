@@ -19,7 +19,7 @@ QByteArray ProductYield::run(CallContext &context, const QString &product)
                            "ORDER BY COALESCE(M.NMMARCA, ''), T.CDMARCA, T.DTTESTE, "
                            "T.NRTESTEPROD"),
             {product});
-        packet = PacketRows::all(query, wire::rendProdutoFields());
+        packet = PacketRows::all(query, wire::rendProdutoFields(), context.room);
     }
     transaction.commit();
     return packet;

@@ -17,7 +17,7 @@ RemoteModule RdmQualidFornec::module()
             context.db.run(QStringLiteral("SELECT %1 FROM PARAMPZN Q WHERE Q.CDFILIAL = ?")
                                .arg(selectList(fields, QStringLiteral("Q"))),
                            {args.text(0)});
-        return PacketRows::all(query, fields);
+        return PacketRows::all(query, fields, context.room);
     });
     return module;
 }

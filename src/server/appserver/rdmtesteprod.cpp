@@ -38,7 +38,7 @@ QByteArray packet(CallContext &context, const QString &sql, const QVariantList &
                   const wire::FieldList &fields)
 {
     QSqlQuery query = context.db.run(sql, values);
-    return PacketRows::all(query, fields);
+    return PacketRows::all(query, fields, context.room);
 }
 
 // The test numbers with an empty mark column, for the marked-list picker.
@@ -51,6 +51,8 @@ QByteArray numbers(CallContext &context)
         writer.addString(u"");
         writer.addString(query.value(0).toString());
         writer.endRow();
+        if (context.room)
+            context.room->check(writer.size());
     }
     return writer.finish();
 }

@@ -129,7 +129,7 @@ QByteArray TestHistory::read(CallContext &context, const QString &test)
                        .arg(QStringLiteral("DTHISTORICO, NMUSUARIO, NMMETODO, IDOPERACAO, "
                                            "NMTABELA, NMCAMPO, DSVALORANT, DSVALORNOV")),
                    {test});
-        packet = PacketRows::all(query, wire::histTesteFields());
+        packet = PacketRows::all(query, wire::histTesteFields(), context.room);
     }
     transaction.commit();
     return packet;

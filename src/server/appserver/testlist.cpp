@@ -27,8 +27,9 @@ QByteArray TestList::run(CallContext &context, const TesteProdFilter &filter)
     const QString sql = TesteProdQuery::sql(db.dialect(), filter, rowsInNumberOrder);
     const QVariantList values = TesteProdQuery::values(db.dialect(), filter);
     // Counted in the call's own transaction, so the total is that of the rows read.
-    ListParts parts(wire::testeProdFields(), context.stream,
-                    [&] { return TesteProdCount::run(db, filter); });
+    ListParts parts(
+        wire::testeProdFields(), context.stream, [&] { return TesteProdCount::run(db, filter); },
+        context.room);
     // SQLite and PostgreSQL are read through their own interfaces, Firebird through Qt SQL.
     switch (db.dialect().kind()) {
     case SqlDialect::Kind::Sqlite: {

@@ -1,0 +1,40 @@
+#include "server/appserver/answerroom.h"
+
+#include "wire/wireerror.h"
+
+namespace server {
+
+namespace {
+
+// Room is asked for in steps, not at every row.
+constexpr qint64 Step = 64 * 1024;
+
+} // namespace
+
+void AnswerRoom::grow(qint64 bytes)
+{
+    if (m_hold.building(bytes)) {
+        m_next = bytes + Step;
+        return;
+    }
+    const qint64 limit = m_hold.budget().limit(AnswerBudget::Kind::Whole);
+    if (bytes > limit)
+        throw wire::WireError(
+            wire::errc::Busy,
+            QStringLiteral("A resposta passa de %1 MiB, o máximo que o servidor de aplicação "
+                           "monta de uma vez. Restrinja o filtro, ou peça ao administrador mais "
+                           "memória para as respostas do servidor.")
+                .arg(limit / (1024 * 1024)));
+    throw wire::WireError(wire::errc::Busy, busyText(bytes, true));
+}
+
+QString AnswerRoom::busyText(qint64 bytes, bool atLeast)
+{
+    return QStringLiteral("O servidor de aplicação não tem memória livre agora para esta "
+                          "resposta de %1%2 KiB: outras conexões ocupam a memória das respostas. "
+                          "Tente de novo em instantes.")
+        .arg(atLeast ? QStringLiteral("mais de ") : QString())
+        .arg(bytes / 1024);
+}
+
+} // namespace server
