@@ -1,8 +1,11 @@
 // The budget of answer bytes shared by the connections: room for parts and whole answers within
 // their limits (never refused to the only holder), what went out given back oldest first, and the
-// client stalled the longest past the grace picked to give its share up.
+// client stalled the longest past the grace picked to give its share up. A whole answer holds its
+// room as it is written, and is stopped "busy" once it has none.
 
 #include "server/appserver/answerbudget.h"
+#include "server/appserver/answerroom.h"
+#include "wire/wireerror.h"
 
 #include <QTest>
 #include <memory>
@@ -14,6 +17,8 @@ namespace {
 
 constexpr qint64 WholeLimit = 1000;
 constexpr qint64 PartsLimit = 300;
+// How often a whole answer being written asks for room.
+constexpr qint64 Step = 64 * 1024;
 
 } // namespace
 
@@ -28,6 +33,8 @@ private slots:
     void partTakesItsRoom();
     void everythingBackAtTheEnd();
     void stalledLongestGivesUp();
+    void wholeAnswerWrittenWithinRoom_data();
+    void wholeAnswerWrittenWithinRoom();
 };
 
 void TstAnswerBudget::room_data()
@@ -155,6 +162,79 @@ void TstAnswerBudget::stalledLongestGivesUp()
     // Within the grace or reading: none may go.
     QVERIFY(!budget.reclaim(Now));
     QVERIFY(!recent->reclaimed() && !reading->reclaimed());
+}
+
+void TstAnswerBudget::wholeAnswerWrittenWithinRoom_data()
+{
+    QTest::addColumn<qint64>("otherWhole"); // what waits for another connection's client
+    QTest::addColumn<qint64>("otherParts");
+    QTest::addColumn<qint64>("mineWaiting"); // what waits for this connection's own client
+    QTest::addColumn<qint64>("size");        // of the answer, written 1000 bytes a row
+    QTest::addColumn<qint64>("stoppedAt");   // the size at which it is stopped; -1: never
+    QTest::addColumn<QString>("text");       // in the refusal
+
+    constexpr qint64 KiB = 1024;
+    constexpr qint64 MiB = 1024 * KiB;
+    QTest::newRow("alone, within the limit")
+        << qint64(0) << qint64(0) << qint64(0) << 1000 * KiB << qint64(-1) << QString();
+    QTest::newRow("alone, past the limit")
+        << qint64(0) << qint64(0) << qint64(0) << 3 * MiB << MiB + 1000 << QStringLiteral("1 MiB");
+    QTest::newRow("alone but for its own answer waiting")
+        << qint64(0) << qint64(0) << 600 * KiB << 900 * KiB << qint64(-1) << QString();
+    QTest::newRow("others hold most of the limit")
+        << 700 * KiB << qint64(0) << qint64(0) << 900 * KiB << 325 * KiB
+        << QStringLiteral("Tente de novo");
+    QTest::newRow("others hold all of it, small answer")
+        << MiB << qint64(0) << qint64(0) << 64 * KiB << qint64(-1) << QString();
+    QTest::newRow("others hold all of it, one step more")
+        << MiB << qint64(0) << qint64(0) << 70 * KiB << 64 * KiB << QStringLiteral("Tente de novo");
+    QTest::newRow("lists in parts take no room of whole answers")
+        << qint64(0) << MiB << qint64(0) << 1000 * KiB << qint64(-1) << QString();
+}
+
+void TstAnswerBudget::wholeAnswerWrittenWithinRoom()
+{
+    QFETCH(qint64, otherWhole);
+    QFETCH(qint64, otherParts);
+    QFETCH(qint64, mineWaiting);
+    QFETCH(qint64, size);
+    QFETCH(qint64, stoppedAt);
+    QFETCH(QString, text);
+    constexpr qint64 Limit = 1024 * 1024;
+    AnswerBudget budget(Limit, Limit / 16);
+    AnswerBudget::Hold other(budget);
+    other.wrote(Kind::Whole, otherWhole);
+    other.wrote(Kind::Parts, otherParts);
+    AnswerBudget::Hold mine(budget);
+    mine.wrote(Kind::Whole, mineWaiting);
+    qint64 written = 0;
+    QString refusal;
+    {
+        server::AnswerRoom room(mine);
+        try {
+            while (written < size) {
+                written = qMin(size, written + 1000);
+                room.check(written);
+            }
+        } catch (const wire::WireError &error) {
+            QCOMPARE(error.code(), QStringLiteral("busy"));
+            refusal = error.message();
+        }
+        // Others see the answer as it grows, within a step of what was written.
+        if (size > Step)
+            QVERIFY(budget.held(Kind::Whole) >= otherWhole + mineWaiting + written - Step - 1000);
+    }
+    if (stoppedAt < 0) {
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+        QCOMPARE(written, size);
+    } else {
+        QVERIFY(!refusal.isEmpty());
+        QVERIFY2(written >= stoppedAt && written <= stoppedAt + Step + 1000,
+                 qPrintable(QString::number(written)));
+        QVERIFY2(refusal.contains(text), qPrintable(refusal));
+    }
+    // What the answer held as it was written is back; what waits still counts.
+    QCOMPARE(budget.held(Kind::Whole), otherWhole + mineWaiting);
 }
 
 QTEST_GUILESS_MAIN(TstAnswerBudget)
