@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 namespace {
 
@@ -88,6 +89,7 @@ private slots:
     void errorIsTheOnlyFrame();
     void clientThatStopsReadingLosesTheList();
     void clientsThatDoNotReadShareOneBudget();
+    void wholeAnswerStoppedPastTheLimit();
 
 private:
     // Tests for brands S0001 … on three products each, so that the list needs many parts.
@@ -312,9 +314,9 @@ void TstAppServerStream::clientsThatDoNotReadShareOneBudget()
     QVERIFY(first.isConnected() && first.greet(Harness::TesteProd).ok);
     first.sendFrame(wire::encodeCall({1, GetTesteProd, openFilter(), true}));
     QVERIFY(server.waitForLog(started));
-    TestClient second(server.port(), QStringLiteral("127.0.0.1"), 4096);
-    QVERIFY(second.isConnected() && second.greet(Harness::TesteProd).ok);
-    second.sendFrame(wire::encodeCall({2, GetTesteProd, openFilter(), true}));
+    auto second = std::make_unique<TestClient>(server.port(), QStringLiteral("127.0.0.1"), 4096);
+    QVERIFY(second->isConnected() && second->greet(Harness::TesteProd).ok);
+    second->sendFrame(wire::encodeCall({2, GetTesteProd, openFilter(), true}));
 
     TestClient good(server.port());
     QVERIFY(good.isConnected() && good.greet(Harness::TesteProd).ok);
@@ -335,17 +337,61 @@ void TstAppServerStream::clientsThatDoNotReadShareOneBudget()
     QVERIFY(server.waitForLog(QStringLiteral("enquanto a resposta esperava memória"), 5000));
     QCOMPARE(server.log().count(started), 2);
 
-    // A whole list nobody reads holds what whole answers may; the next large one is refused.
+    // With the list in parts given up, the budget is no longer full on its account.
+    const qsizetype stopped = server.log().count(u"GetTesteProd interrompido");
+    second.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(server.log().count(u"GetTesteProd interrompido"), stopped + 1, 10000);
+    // Whole answers nobody reads come to hold what whole answers may (then no further call of
+    // that client is read); the next large one is stopped while it is written, though alone it
+    // would fit.
     TestClient plain(server.port(), QStringLiteral("127.0.0.1"), 4096);
     QVERIFY(plain.isConnected() && plain.greet(Harness::TesteProd).ok);
-    plain.sendFrame(wire::encodeCall({3, GetTesteProd, openFilter()}));
-    QVERIFY(server.waitForLog(QStringLiteral("GetTesteProd terminou")));
-    const wire::Reply refused = good.call(QStringLiteral("GetNumero"));
-    QVERIFY(!refused.ok);
-    QCOMPARE(refused.errorCode, QStringLiteral("busy"));
+    for (qint64 id = 3; id < 13; ++id)
+        plain.sendFrame(wire::encodeCall({id, QStringLiteral("GetNrTeste"), {}}));
+    QVERIFY(server.waitForLog(QStringLiteral("GetNrTeste terminou")));
+    // What the kernel's buffers take of them is no longer the server's to count: the refusal
+    // comes once enough waits in the server.
+    wire::Reply refused;
+    QTRY_VERIFY_WITH_TIMEOUT((refused = good.call(QStringLiteral("GetNumero"))).errorCode ==
+                                 QStringLiteral("busy"),
+                             10000);
     QVERIFY2(refused.errorMessage.contains(u"Tente de novo"), qPrintable(refused.errorMessage));
-    QVERIFY(server.log().contains(u"recusada: sem memória livre"));
+    QVERIFY(server.log().contains(u"GetNumero recusado (busy)"));
     QVERIFY(good.call(QStringLiteral("GetCopiasTeste"), {QStringLiteral("0000000001")}).ok);
+}
+
+// However quiet the server, a whole answer is not built past the memory for answers: the list
+// is stopped on the way and refused "busy", while the same list in parts and the shorter whole
+// lists are served, on the same connection.
+void TstAppServerStream::wholeAnswerStoppedPastTheLimit()
+{
+    QString failure;
+    const auto back =
+        qScopeGuard([&] { QVERIFY2(m_harness.restart(&failure), qPrintable(failure)); });
+    QVERIFY2(m_harness.restart(&failure, {QStringLiteral("--answer-memory"), QStringLiteral("1")}),
+             qPrintable(failure));
+    const qint64 tests = m_harness.count(QStringLiteral("SELECT COUNT(*) FROM TESTEPROD"));
+    auto client = m_harness.connect();
+    QVERIFY(client);
+
+    const wire::Reply whole = client->call(GetTesteProd, openFilter());
+    QVERIFY(!whole.ok);
+    QCOMPARE(whole.errorCode, QStringLiteral("busy"));
+    QVERIFY2(whole.errorMessage.contains(u"passa de 1 MiB"), qPrintable(whole.errorMessage));
+    QVERIFY(m_harness.server().log().contains(u"GetTesteProd recusado (busy)"));
+
+    client->sendFrame(wire::encodeCall({6, GetTesteProd, openFilter(), true}));
+    const Parts parts = readParts(*client, 6);
+    QVERIFY(!parts.frames.isEmpty());
+    QVERIFY2(parts.frames.last().ok, qPrintable(parts.frames.last().errorMessage));
+    QCOMPARE(parts.total, qint64(parts.rows.size()));
+    // Well over 1 MiB as a whole packet: the bound was passed well before the last row.
+    QVERIFY(parts.rows.size() * 150 > 1024 * 1024);
+
+    const wire::Reply numbers = client->call(QStringLiteral("GetNumero"));
+    QVERIFY2(numbers.ok, qPrintable(numbers.errorMessage));
+    QVERIFY(numbers.result.size() > 64 * 1024); // larger than an answer that always goes out
+    QCOMPARE(qint64(packets::of(numbers).rows.size()), tests);
 }
 
 int main(int argc, char **argv)
