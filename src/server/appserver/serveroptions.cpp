@@ -195,7 +195,8 @@ QString ServerOptions::usage()
         "  --answer-memory MIB   memória para as respostas que esperam os clientes, somadas\n"
         "                        todas as conexões (padrão 64; das listas em partes, 1/16);\n"
         "                        sem espaço, uma lista em partes espera, e uma resposta\n"
-        "                        inteira grande é recusada (busy)\n"
+        "                        inteira grande é recusada (busy); nenhuma resposta inteira\n"
+        "                        passa deste tamanho\n"
         "  --tls-cert ARQUIVO    certificado do servidor (PEM): só TLS 1.2 ou mais novo é\n"
         "  --tls-key ARQUIVO     atendido; a chave deve ser só do dono (chmod 600); fora do\n"
         "                        endereço local, TLS é obrigatório\n");
