@@ -677,8 +677,8 @@ void TestNetConnection::waitNoticeInBusyText()
         socket->write(wire::encodeFrame(wire::encodeNotice(call.id + noticeIdOffset, reason)));
         QTimer::singleShot(300, socket, [socket, call, answerFails] {
             if (answerFails)
-                socket->write(wire::encodeFrame(wire::encodeError(
-                    call.id, QStringLiteral("db"), QStringLiteral("Falhou."))));
+                socket->write(wire::encodeFrame(
+                    wire::encodeError(call.id, QStringLiteral("db"), QStringLiteral("Falhou."))));
             else
                 Peer::answer(socket, call.id, 7);
         });

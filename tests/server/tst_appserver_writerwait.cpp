@@ -9,6 +9,7 @@
 #include "support/packets.h"
 #include "wire/fieldlists.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -19,6 +20,31 @@ const QString Noted = QStringLiteral("0000000003"); // the test whose note is sa
 constexpr int Large = 40000;
 const QString Waiting =
     QStringLiteral("Aguardando outra gravação em andamento (cadastro automático)");
+
+// Until a writer holds the SQLite file (its BEGIN IMMEDIATE fails at once), or time is up.
+bool waitForSqliteWriter(const QString &file, int timeoutMs)
+{
+    const QString name = QStringLiteral("writer-probe");
+    bool held = false;
+    {
+        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        probe.setDatabaseName(file);
+        probe.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        QElapsedTimer waited;
+        waited.start();
+        while (probe.open() && !held && waited.elapsed() < timeoutMs) {
+            QSqlQuery begin(probe);
+            held = !begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            if (!held) {
+                QSqlQuery(probe).exec(QStringLiteral("ROLLBACK"));
+                QTest::qWait(10);
+            }
+        }
+        probe.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return held;
+}
 
 } // namespace
 
@@ -68,7 +94,10 @@ void TstAppServerWriterWait::saveDuringAutoRegistration()
     registering->sendCall("CadAuto", {Plain, "8", "8ZZZZZZZZZ", false});
     QVERIFY(m_harness.server().waitForLog(QStringLiteral("CadAuto começou"), 30000, logged));
     // Its products are settled before its writing starts.
-    QTest::qWait(200);
+    if (queued)
+        QVERIFY(waitForSqliteWriter(m_harness.database().db().databaseName(), 30000));
+    else
+        QTest::qWait(200);
 
     const QByteArray note("{\\rtf1 gravada durante o cadastro}");
     wire::Call save{
@@ -96,7 +125,8 @@ void TstAppServerWriterWait::saveDuringAutoRegistration()
     QCOMPARE(noticed, asksNotices && queued);
 
     QSqlQuery stored(m_harness.database().db());
-    QVERIFY(stored.prepare(QStringLiteral("SELECT DSOBSTEST FROM OBSTESTPROD WHERE NRTESTEPROD = ?")));
+    QVERIFY(
+        stored.prepare(QStringLiteral("SELECT DSOBSTEST FROM OBSTESTPROD WHERE NRTESTEPROD = ?")));
     stored.addBindValue(Noted);
     QVERIFY(stored.exec() && stored.next());
     QCOMPARE(stored.value(0).toByteArray(), note);

@@ -187,8 +187,8 @@ void TestMessage::malformedCall_data()
     QTest::newRow("no method") << cbor({{id, 1}, {args, QCborArray()}});
     QTest::newRow("method a number") << cbor({{id, 1}, {method, 3}, {args, QCborArray()}});
     QTest::newRow("empty method") << cbor({{id, 1}, {method, ""}, {args, QCborArray()}});
-    QTest::newRow("notices as text")
-        << cbor({{id, 1}, {method, name}, {args, QCborArray()}, {QStringLiteral("notices"), "sim"}});
+    QTest::newRow("notices as text") << cbor(
+        {{id, 1}, {method, name}, {args, QCborArray()}, {QStringLiteral("notices"), "sim"}});
     QTest::newRow("no args") << cbor({{id, 1}, {method, name}});
     QTest::newRow("args a map") << cbor({{id, 1}, {method, name}, {args, QCborMap()}});
     QTest::newRow("trailing bytes")
