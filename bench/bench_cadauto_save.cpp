@@ -12,6 +12,7 @@
 //     default: a copy of a generated SQLite database of 560,000 products (made on first use);
 //     a PostgreSQL or Firebird database that holds no data gets the same set generated into it.
 
+#include "bench_modeltest.h"
 #include "bench_server_common.h"
 #include "server/appserver/database.h"
 #include "server/appserver/packetrows.h"
@@ -41,12 +42,6 @@ const QString Brand = QStringLiteral("99997");
 
 using Kind = wire::DatabaseUrl::Kind;
 
-QString single(server::Database &db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query = db.run(sql, values);
-    return db.next(query) ? query.value(0).toString() : QString();
-}
-
 void generate(const wire::DatabaseUrl &url, wire::OpenMode mode)
 {
     std::printf("generating %d products and %lld tests ...\n", Products, Tests);
@@ -74,7 +69,7 @@ wire::DatabaseUrl database(const QStringList &arguments)
             {
                 server::Database db(url, QStringLiteral("look"));
                 try {
-                    empty = single(db, "SELECT COUNT(*) FROM PRODUTO").toLongLong() == 0;
+                    empty = bench::singleText(db, "SELECT COUNT(*) FROM PRODUTO").toLongLong() == 0;
                 } catch (const wire::DatabaseError &) {
                     db.forget(); // no schema yet
                 }
@@ -136,23 +131,12 @@ Setup prepare(server::Database &db)
             bench::fail(QStringLiteral("fewer than %1 stocked products").arg(Targets + 1));
     }
     setup.model = server::TestCounter::take(db.connection());
-    const QString source = single(db, "SELECT MIN(NRTESTEPROD) FROM TESTEPROD");
-    QStringList columns = server::TesteProdColumns::stored();
-    QStringList values = columns;
-    for (QString &value : values) {
-        if (value == u"NRTESTEPROD" || value == u"CDPRODUTO" || value == u"CDMARCA")
-            value = QStringLiteral("?");
-        else if (value == u"NRTESPRDORIG")
-            value = QStringLiteral("NULL");
-    }
-    db.run(
-        QStringLiteral("INSERT INTO TESTEPROD (%1) SELECT %2 FROM TESTEPROD WHERE NRTESTEPROD = ?")
-            .arg(columns.join(", "), values.join(", ")),
-        {setup.model, modelProduct, Brand, source});
-    setup.saved = single(db,
-                         "SELECT MAX(NRTESTEPROD) FROM TESTEPROD WHERE NRTESTEPROD < ? AND "
-                         "NRTESPRDORIG IS NULL",
-                         {setup.model});
+    bench::insertModelTest(db, setup.model, modelProduct, Brand);
+    setup.saved =
+        bench::singleText(db,
+                          "SELECT MAX(NRTESTEPROD) FROM TESTEPROD WHERE NRTESTEPROD < ? AND "
+                          "NRTESPRDORIG IS NULL",
+                          {setup.model});
     return setup;
 }
 

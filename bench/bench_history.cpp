@@ -13,6 +13,7 @@
 //
 //   bench_history [--db URL]   (an SQLite database; default: a copy of the generated one)
 
+#include "bench_modeltest.h"
 #include "bench_server_common.h"
 #include "server/appserver/database.h"
 #include "server/appserver/packetrows.h"
@@ -36,12 +37,6 @@ constexpr int Saves = 200;
 constexpr int Lines = 1000000;
 constexpr int Users = 20;
 const QString Brand = QStringLiteral("99998");
-
-QString single(server::Database &db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query = db.run(sql, values);
-    return query.next() ? query.value(0).toString() : QString();
-}
 
 // The history tables keep no row written to them: a trigger drops each one before it is stored.
 void dropHistory(server::Database &db)
@@ -76,19 +71,7 @@ Model prepareModel(server::Database &db)
     if (codes.size() <= Targets)
         bench::fail(QStringLiteral("fewer than %1 stocked products").arg(Targets + 1));
     Model model{server::TestCounter::take(db.connection()), codes.at(1), codes.last()};
-    const QString source = single(db, "SELECT MIN(NRTESTEPROD) FROM TESTEPROD");
-    QStringList columns = server::TesteProdColumns::stored();
-    QStringList values = columns;
-    for (QString &value : values) {
-        if (value == u"NRTESTEPROD" || value == u"CDPRODUTO" || value == u"CDMARCA")
-            value = QStringLiteral("?");
-        else if (value == u"NRTESPRDORIG")
-            value = QStringLiteral("NULL");
-    }
-    db.run(
-        QStringLiteral("INSERT INTO TESTEPROD (%1) SELECT %2 FROM TESTEPROD WHERE NRTESTEPROD = ?")
-            .arg(columns.join(", "), values.join(", ")),
-        {model.number, products.first(), Brand, source});
+    bench::insertModelTest(db, model.number, products.first(), Brand);
     db.run("INSERT INTO OBSTESTPROD (NRTESTEPROD, DSOBSTEST) VALUES (?, ?)",
            {model.number, QByteArray("{\\rtf1 observa\\'e7\\'e3o do modelo}")});
     db.run("INSERT INTO CUSBENTEST (NRTESTEPROD, DSCUSBENTEST) VALUES (?, ?)",
@@ -111,10 +94,10 @@ struct Side
         if (!history)
             dropHistory(db);
         model = prepareModel(db);
-        test = single(db,
-                      "SELECT MAX(NRTESTEPROD) FROM TESTEPROD WHERE NRTESTEPROD < ? AND "
-                      "(NRTESPRDORIG IS NULL OR NRTESPRDORIG = '')",
-                      {model.number});
+        test = bench::singleText(db,
+                                 "SELECT MAX(NRTESTEPROD) FROM TESTEPROD WHERE NRTESTEPROD < ? AND "
+                                 "(NRTESPRDORIG IS NULL OR NRTESPRDORIG = '')",
+                                 {model.number});
         server = std::make_unique<bench::Server>(url);
         client = std::make_unique<bench::Client>(server->port());
     }

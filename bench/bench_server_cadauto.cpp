@@ -6,6 +6,7 @@
 //
 //   bench_server_cadauto [--db URL]   (default: a copy of the generated SQLite database)
 
+#include "bench_modeltest.h"
 #include "bench_server_common.h"
 #include "server/appserver/database.h"
 #include "server/appserver/testeprodcolumns.h"
@@ -29,12 +30,6 @@ struct Setup
     QString last;
     QString modelProduct;
 };
-
-QString single(server::Database &db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query = db.run(sql, values);
-    return query.next() ? query.value(0).toString() : QString();
-}
 
 // A brand with no tests, one model test of it on the first stocked product, and the range of the
 // next 50,000 stocked products.
@@ -62,19 +57,7 @@ Setup prepare(server::Database &db)
     setup.last = codes.last();
     QSqlDatabase &connection = db.connection();
     setup.model = server::TestCounter::take(connection);
-    const QString source = single(db, "SELECT MIN(NRTESTEPROD) FROM TESTEPROD");
-    QStringList columns = server::TesteProdColumns::stored();
-    QStringList values = columns;
-    for (QString &value : values) {
-        if (value == u"NRTESTEPROD" || value == u"CDPRODUTO" || value == u"CDMARCA")
-            value = QStringLiteral("?");
-        else if (value == u"NRTESPRDORIG")
-            value = QStringLiteral("NULL");
-    }
-    db.run(
-        QStringLiteral("INSERT INTO TESTEPROD (%1) SELECT %2 FROM TESTEPROD WHERE NRTESTEPROD = ?")
-            .arg(columns.join(", "), values.join(", ")),
-        {setup.model, setup.modelProduct, Brand, source});
+    bench::insertModelTest(db, setup.model, setup.modelProduct, Brand);
     return setup;
 }
 

@@ -21,12 +21,19 @@
 #include "host/widgets/dbtext.h"
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/parteacompanhamento.h"
+#include "maintenance/parteanalises.h"
+#include "maintenance/partecriterios.h"
+#include "maintenance/partedadosteste.h"
 #include "maintenance/partedatas.h"
 #include "maintenance/partedisponibilidade.h"
 #include "maintenance/parteexclusao.h"
+#include "maintenance/partefornecedor.h"
+#include "maintenance/partefotos.h"
 #include "maintenance/partelista.h"
 #include "maintenance/partenotas.h"
+#include "maintenance/parteproduto.h"
 #include "maintenance/parterendimento.h"
+#include "maintenance/partesobreproduto.h"
 #include "maintenance/testeprodunit.h"
 
 #include <QAction>
@@ -36,12 +43,8 @@
 
 TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     : host::TfrmPadrao(parent), cdsTesteProd(new data::ClientDataSet(this)),
-      cdsParamPzn(new data::ClientDataSet(this)), cdsObservacao(new data::ClientDataSet(this)),
-      cdsTipoPrato(new data::ClientDataSet(this)), cdsMarcTest(new data::ClientDataSet(this)),
-      cdsCustoBen(new data::ClientDataSet(this)), dtsObservacao(new host::DataSource(this)),
-      dtsTipoPrat(new host::DataSource(this)), dtsMarcRef(new host::DataSource(this)),
-      dtsCustoBen(new host::DataSource(this)), netTesteProd(new host::TNetConnection(this)),
-      netQualidFornec(new host::TNetConnection(this)), lstTesteProd(new data::ListStream(this))
+      cdsParamPzn(new data::ClientDataSet(this)), netTesteProd(new host::TNetConnection(this)),
+      lstTesteProd(new data::ListStream(this)), netQualidFornec(new host::TNetConnection(this))
 {
     setObjectName(QStringLiteral("frmTesteProd"));
     setWindowTitle(QStringLiteral("Teste de Produto"));
@@ -66,7 +69,10 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     };
 
     criaDatasets();
-    criaEntrada();
+    m_notas = std::make_unique<ParteNotas>(*this);
+    m_produto = std::make_unique<ParteProduto>(*this);
+    m_fornecedor = std::make_unique<ParteFornecedor>(*this);
+    m_criterios = std::make_unique<ParteCriterios>(*this);
     netTesteProd->setObjectName(QStringLiteral("netTesteProd"));
     netTesteProd->setServerName(data::RdmTesteProd);
     netQualidFornec->setObjectName(QStringLiteral("netQualidFornec"));
@@ -88,9 +94,11 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     dbnPadrao->setShowHints(false);
 
     m_datas = std::make_unique<ParteDatas>(*this);
-    criaPaginaDados();
+    m_rendimento = std::make_unique<ParteRendimento>(*this);
+    m_dadosTeste = std::make_unique<ParteDadosTeste>(*this);
+    m_dadosTeste->cria();
+    m_sobreProduto = std::make_unique<ParteSobreProduto>(*this);
     criaPaginaProduto();
-    m_notas = std::make_unique<ParteNotas>(*this);
     criaPaginaObservacao();
     criaPaginaCriterio();
     m_disponibilidade = std::make_unique<ParteDisponibilidade>(*this);
@@ -98,21 +106,26 @@ TfrmTesteProd::TfrmTesteProd(QWidget *parent)
     m_exclusao = std::make_unique<ParteExclusao>(*this);
     m_acompanhamento = std::make_unique<ParteAcompanhamento>(*this);
     criaMenus();
-    criaPaginaFotos();
+    m_fotos = std::make_unique<ParteFotos>(*this);
+    m_fotos->cria();
     criaFiguras();
     criaListaTestes();
-    criaAcompanhamento();
+    m_acompanhamento->cria();
     criaHistoricoBusca();
-    criaAnalises();
+    // Beside the list's export, its photos'.
+    m_fotos->criaExportar();
+    m_analises = std::make_unique<ParteAnalises>(*this);
+    m_analises->cria();
     ligaEventos();
-    ligaEntrada();
+    ligaRegistro();
     resize(1000, 600);
 }
 
 TfrmTesteProd::~TfrmTesteProd()
 {
     // No state change of a detail dataset reaches the screen while it is being destroyed.
-    for (host::DataSource *ds : {dtsObservacao, dtsTipoPrat, dtsMarcRef, dtsCustoBen})
+    for (host::DataSource *ds : {m_notas->dtsObservacao, m_criterios->dtsTipoPrat,
+                                 m_criterios->dtsMarcRef, m_notas->dtsCustoBen})
         ds->OnStateChange = nullptr;
 }
 
@@ -120,28 +133,9 @@ void TfrmTesteProd::criaDatasets()
 {
     data::declareTesteProd(*cdsTesteProd);
     data::declareParamPzn(*cdsParamPzn);
-    data::declareObservacao(*cdsObservacao);
-    data::declareTipoPrato(*cdsTipoPrato);
-    data::declareMarcTest(*cdsMarcTest);
-    data::declareCustoBen(*cdsCustoBen);
     dtsPadrao->setDataSet(cdsTesteProd);
-    const std::pair<data::ClientDataSet *, const char *> datasets[] = {
-        {cdsTesteProd, "cdsTesteProd"},   {cdsParamPzn, "cdsParamPzn"},
-        {cdsObservacao, "cdsObservacao"}, {cdsTipoPrato, "cdsTipoPrato"},
-        {cdsMarcTest, "cdsMarcTest"},     {cdsCustoBen, "cdsCustoBen"},
-    };
-    for (const auto &[dataSet, name] : datasets)
-        dataSet->setObjectName(QLatin1String(name));
-    const std::tuple<host::DataSource *, data::ClientDataSet *, const char *> sources[] = {
-        {dtsObservacao, cdsObservacao, "dtsObservacao"},
-        {dtsTipoPrat, cdsTipoPrato, "dtsTipoPrat"},
-        {dtsMarcRef, cdsMarcTest, "dtsMarcRef"},
-        {dtsCustoBen, cdsCustoBen, "dtsCustoBen"},
-    };
-    for (const auto &[source, dataSet, name] : sources) {
-        source->setObjectName(QLatin1String(name));
-        source->setDataSet(dataSet);
-    }
+    cdsTesteProd->setObjectName(QStringLiteral("cdsTesteProd"));
+    cdsParamPzn->setObjectName(QStringLiteral("cdsParamPzn"));
 }
 
 Qt::WindowState TfrmTesteProd::windowStateFor(int displayHeight)
@@ -217,8 +211,7 @@ void TfrmTesteProd::defineMascaras()
     const bool hasRow = cdsTesteProd->isActive() && !cdsTesteProd->isEmpty();
     const QString tipo = hasRow ? cdsTesteProd->fieldByName(u"IDTPIJURFORN").asString() : QString();
     cdsTesteProd->fieldByName(u"NRINSJURFORN").setEditMask(host::PictPess(tipo));
-    cdsTesteProd->fieldByName(u"CDARVPROD").setEditMask(host::DBPict(0));
-    qryProduto->fieldByName(u"CDARVPROD").setEditMask(host::DBPict(0));
+    m_produto->defineMascaras();
 }
 
 void TfrmTesteProd::FormClose(host::CloseAction &action)

@@ -2,6 +2,7 @@
 
 #include "host/screens/closeaction.h"
 #include "host/screens/tfrmpadrao.h"
+#include "maintenance/partepaginas.h"
 
 #include <QPixmap>
 #include <QString>
@@ -20,12 +21,19 @@ class QPainter;
 class QRect;
 class QScrollArea;
 class ParteAcompanhamento;
+class ParteAnalises;
+class ParteCriterios;
+class ParteDadosTeste;
 class ParteDatas;
 class ParteDisponibilidade;
 class ParteExclusao;
+class ParteFornecedor;
+class ParteFotos;
 class ParteLista;
 class ParteNotas;
+class ParteProduto;
 class ParteRendimento;
+class ParteSobreProduto;
 
 namespace data {
 class ClientDataSet;
@@ -52,17 +60,23 @@ class TPageControl;
 } // namespace host
 
 // The product-test maintenance screen (KRD00900), an MDI child of the host's main window. It owns
-// the test list cdsTesteProd (filled by the filter dialog through frmTesteProd), the detail
-// datasets of the current test and the two server connections every screen of the module calls
-// through. Its parts live in files of their own: pages (paginadados, paginasanalise, with the
-// control builders of formulario), menus and toolbar (menus), enabling, page change and the
-// loads of detail data (estado, with the rules of regrascomandos), the yield entries
-// (entradarendimento), commands (comandos), deletion (exclusao), yield availability
-// (rendimento), list pictures (figuraslista, figuras), entering a test (entrada: lookups, searches
-// and the product group; validacoes: the checks before a post; gravacao: the save), the criteria
-// lists (criterios, with their grids in gradescriterio), the two notes (notas) and what those
-// detail records share (detalhes), the follow-up commands and the row colours of approvals that
-// expire (acompanhamento), the history of a test (historicoteste).
+// the test list cdsTesteProd (filled by the filter dialog through frmTesteProd), the server
+// connections every screen of the module calls through, and its parts, each a small object in a
+// file parte<job> that builds its controls, wires them and holds its state: the list page's
+// pictures and loading commands (partelista), the pages added to the base's two (partepaginas),
+// "Dados do Teste" (partedadosteste) with the product and brand (parteproduto), the supplier
+// (partefornecedor), the dates and time (partedatas) and the yield (parterendimento); "Sobre o
+// Produto" (partesobreproduto), the notes (partenotas), the criteria lists (partecriterios), the
+// photos (partefotos), deletion (parteexclusao), yield availability (partedisponibilidade), the
+// follow-up commands (parteacompanhamento) and the analyses over many tests (parteanalises).
+// The screen's own units are named by what they do: the pages (paginas, with the control builders
+// of formulario), the list page (paginalista, with the columns of colunaslista and the pictures of
+// figuras), menus and toolbar (menus), enabling, page change and the loads of detail data
+// (estado, with the rules of regrascomandos), commands (comandos) and keys (teclado), the record's
+// checks before a post (validacoes) and its save (gravacao), what the detail records share
+// (detalhes, with the criteria rules of criterios and gradescriterio and the notes' save of
+// notas), the history (historicoteste, historicobusca, restauranota) and the list's export
+// columns (exportacaoteste). Its handlers keep their components' names and hand over to the parts.
 class TfrmTesteProd : public host::TfrmPadrao
 {
     Q_OBJECT
@@ -79,136 +93,22 @@ public:
     // Shows the screen's window and brings it to the front.
     void bringToFront();
 
-    // ---- lifetime and keys
-    void FormCreate() override;
-    void FormActivate() override;
-    void FormClose(host::CloseAction &action) override;
-    void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
-
     // ---- state and enabling
-    void dtsPadraoStateChange() override;
     void Controla_Botoes(host::DataSource *ds);
-    void pgcPadraoChange() override;
-    void mnuProdutoClick();
-    void mnuObservacaoClick();
-    void pgcRendimentoChange();
-    void cdsTesteProdAfterScroll();
-    void cdsTesteProdBeforeEdit();
     // True when the current test was copied from another one (read-only here).
     bool testeCopiado() const;
-    // The criteria page is shown; the list, its source and its grid of the sub-page shown.
-    bool paginaCriterio() const;
-    data::ClientDataSet *cdsCriterio() const;
-    host::DataSource *dtsCriterio() const;
-    host::TDBGrid *gradeCriterio() const;
 
-    // ---- commands
-    void sbtIncluirClick() override;
-    void sbtAlterarClick() override;
-    void sbtExcluirClick() override;
-    void sbtProcurarClick() override;
-    void sbtVerificarClick() override;
-    void sbtConfirmarClick() override;
-    void sbtCancelarClick() override;
-    void sbtImprimirClick() override;
-    void sbtFiltrarClick();
     // Before the list is loaded again (the filter's confirmation): with test changes the server
     // has not taken, asks whether to drop them; a No aborts, keeping the list and the changes.
     void confirmaRecarga();
-    void sbtCadAutoClick();
-    void chbPerdaClick();
-
-    // ---- deletion of a test
-    void cdsTesteProdBeforeDelete();
 
     // ---- yield availability
-    void sbtDispolRendClick();
-    void mnuDispClick();
-    void mnuNaoDispClick();
-    QString cdsTesteProdIDDISPRENDGetText(host::Field &field, bool displayText);
-
-    // ---- list pictures
-    void dbgPadraoDrawColumnCell(QPainter *painter, const QRect &rect, host::TColumn &column);
-
-    // ---- criteria lists: dish types and reference brands
-    // The code checks; with obrigatorio an empty code is refused.
-    void Vd_TipoPrato(bool obrigatorio);
-    void Vd_MarcaRef(bool obrigatorio);
-    void cdsTipoPratoCDTIPOPRATChange();
-    void cdsMarcTestCDMARCAChange();
-    void dtsTipoPratStateChange();
-    void dtsMarcRefStateChange();
-    void dbgTipoPratoEnter();
-    void dbgMarcaEnter();
-    void mnuTipoPratoClick();
-    void mnuMarcaRefClick();
 
     // ---- observation and cost-benefit notes
-    void cdsObservacaoBeforeEdit();
-    void cdsObservacaoBeforeInsert();
-    void cdsObservacaoBeforePost();
-    void cdsCustoBenBeforeEdit();
-    void cdsCustoBenBeforeInsert();
-    void cdsCustoBenBeforePost();
-    void dtsObservacaoStateChange();
-    void dtsCustoBenStateChange();
-    void ScrollBox5Enter();
-
-    // ---- entering and saving a test
-    void cdsTesteProdAfterInsert();
-    void cdsTesteProdBeforePost();
-    void cdsTesteProdHRTEMPOELABSetText(host::Field &field, const QString &text);
-    // The checks; with obrigatorio an empty code is refused.
-    void Vd_Produto(bool obrigatorio);
-    void Vd_Marca(bool obrigatorio);
-    void Vd_Fornecedor();
-    void Vd_Data();
-    void Vd_Validade();
-    void dbeCdProdChange();
-    void dbeCdMarcaChange();
-    void dbeNrInscEnter();
-    void dbeNrInscChange();
-    void btpProdutoBeforePesq();
-    void btpProdutoAfterPesq();
-    void btpMarcaBeforePesq();
-    void btpMarcaAfterPesq();
-    void btpFornecedorAfterPesq();
-    void grbProdutoExit();
-    QString qryFornecedorTodosIDTPIJURFORNGetText(host::Field &field, bool displayText);
-    QString qryFornecedorTodosNRINSJURFORNGetText(host::Field &field, bool displayText);
-    void qryProdutoBeforeOpen();
-    void nedPorcenKeyPress(QChar &key);
-    void nedDiluidoKeyPress(QChar &key);
-    void nedPorcenKeyDown(int &key, Qt::KeyboardModifiers shift);
-    void nedDiluidoKeyDown(int &key, Qt::KeyboardModifiers shift);
-
-    // ---- approvals that expire
-    void sbtAprovVencClick();
-    // Writes the tests of the list to a spreadsheet file.
-    void sbtExportarClick();
-    // Makes the test current in the list; false when the list does not hold it.
-    bool mostraTeste(const QString &nrTeste);
 
     // ---- history of the current test (historicoteste)
-    void mnuHistoricoClick();
-    // A field of the history by its label here, and a value written down as this screen shows it.
-    QString rotuloHistorico(const QString &tabela, const QString &campo) const;
-    QString valorHistorico(const QString &tabela, const QString &campo, const QString &valor,
-                           const QString &tipoRendimento) const;
     // Histórico of a test by its number: in the list or not, deleted too.
     void abreHistorico(const QString &nrTeste);
-    // An earlier text of a note put back as a new save of the note (restaurarnota); refused on a
-    // copied test as typing is.
-    void restauraNota(const QString &nrTeste, const QString &tabela, const QByteArray &texto);
-    // The field under the list that opens the history of a test by its number, and the item of
-    // the search across tests (historicobusca).
-    void criaHistoricoBusca();
-    void sbtHistNumeroClick();
-    QLineEdit *edtNrHistorico = nullptr;
-    QToolButton *sbtHistNumero = nullptr;
-    // Pesquisar no Histórico: lines of every test by user, period, field and operation.
-    void mnuPesqHistoricoClick();
-    QAction *mnuPesqHistorico = nullptr;
 
     // Yield availability (partedisponibilidade): its menu items, button and pop-up.
     ParteDisponibilidade &disponibilidade() const { return *m_disponibilidade; }
@@ -218,147 +118,101 @@ public:
     ParteNotas &anotacoes() const { return *m_notas; }
     // The dates and the time of a test (partedatas).
     ParteDatas &datas() const { return *m_datas; }
-
-    // ---- photos of the test (fotosteste)
-    void mnuFotosClick();
-    // Writes the photos of the listed tests (not the copies) to a folder the user chooses.
-    void mnuExportarFotosClick();
-
-    // ---- analyses over many tests (analises): the yield chart, the suppliers' performance
-    void mnuGrafRendClick();
-    void mnuDesempFornecClick();
+    // The yield entry (parterendimento).
+    ParteRendimento &rendimento() const { return *m_rendimento; }
+    // The product and the brand (parteproduto), the supplier (partefornecedor).
+    ParteProduto &produto() const { return *m_produto; }
+    ParteFornecedor &fornecedor() const { return *m_fornecedor; }
+    // The criteria lists: dish types and reference brands (partecriterios).
+    ParteCriterios &criterios() const { return *m_criterios; }
+    // The pages "Dados do Teste" (partedadosteste) and "Sobre o Produto" (partesobreproduto).
+    ParteDadosTeste &dadosTeste() const { return *m_dadosTeste; }
+    ParteSobreProduto &sobreProduto() const { return *m_sobreProduto; }
+    // The photos (partefotos) and the analyses over many tests (parteanalises).
+    ParteFotos &fotos() const { return *m_fotos; }
+    ParteAnalises &analises() const { return *m_analises; }
+    // The list page: its pictures and its loading commands (partelista).
+    ParteLista &lista() const { return *m_lista; }
+    // The pages added to the base's two, with their menu items (partepaginas).
+    PartePaginas &paginas() { return m_paginas; }
 
     // Test data, reached by the module's dialogs through frmTesteProd.
     data::ClientDataSet *cdsTesteProd;
     data::ClientDataSet *cdsParamPzn;
-    data::ClientDataSet *cdsObservacao;
-    data::ClientDataSet *cdsTipoPrato;
-    data::ClientDataSet *cdsMarcTest;
-    data::ClientDataSet *cdsCustoBen;
-    host::DataSource *dtsObservacao;
-    host::DataSource *dtsTipoPrat;
-    host::DataSource *dtsMarcRef;
-    host::DataSource *dtsCustoBen;
     host::TNetConnection *netTesteProd;
-    host::TNetConnection *netQualidFornec;
     // The test list as it arrives in parts, into cdsTesteProd through netTesteProd.
     data::ListStream *lstTesteProd;
-    // The brand's qualification for the product and the tests of the pair: a cache for the
-    // current pair of codes, closed whenever either code changes.
-    data::ClientDataSet *cdsPznMarProd;
-    data::ClientDataSet *cdsPesqTesteProd;
-    // Lookups of the test's product, brand and supplier on the shared database.
-    host::TADOIBQuery *qryProduto;
-    host::TADOIBQuery *qryMarca;
-    host::TADOIBQuery *qryFornecedorTodos;
-    host::TADOIBQuery *qryFornecedorUm;
-    host::DataSource *dtsProduto;
-    host::DataSource *dtsMarca;
-    host::DataSource *dtsFornecedorTodos;
 
     // Pages added to the base's two.
-    QWidget *tshProduto;
-    QWidget *tshObservacao;
-    QWidget *tshRendimento;
-    PaginaFotos *tshFotos;
-
-    // "Dados do Teste".
-    QGroupBox *grbResp;
-    QLabel *lblResp;
-    host::TDBEdit *dbeResp;
-    QGroupBox *grbProduto;
-    QLabel *lblProduto;
-    QLabel *lblMarca;
-    host::TDBEdit *dbeCdProd;
-    host::TBtnPesquisa *btpProduto;
-    host::TDBEdit *dbeNmProd;
-    host::TDBEdit *dbeCdMarca;
-    host::TBtnPesquisa *btpMarca;
-    host::TDBEdit *dbeNmMarca;
-    QGroupBox *grbRendPerda;
-    QLabel *lblPorcen;
-    host::TNumberEdit *nedPorcen;
-    QCheckBox *chbPerda;
-    QLabel *lblDiluido;
-    host::TNumberEdit *nedDiluido;
-    host::TDBEdit *dbeRenda;
-    QGroupBox *grbMarca;
-    QLabel *lblFabricante;
-    QLabel *lblTipoEmb;
-    QLabel *lblRegistro;
-    QLabel *lblFornecedor;
-    host::TDBEdit *dbeFabricante;
-    host::TDBEdit *dbeTipoEmb;
-    host::TDBEdit *dbeRegistro;
-    host::TDBCheckBox *drgRotulagem;
-    host::TDBEdit *dbeNrInsc;
-    host::TBtnPesquisa *btpFornecedor;
-    host::TDBEdit *dbeRazSoc;
-    host::TDBRadioGroup *DBRadioGroup1;
-    host::TDBRadioGroup *drgAprovado;
-
-    // "Sobre o Produto".
-    QGroupBox *grbAnalise;
-    host::TDBRadioGroup *drgAspecto;
-    host::TDBRadioGroup *drgOdor;
-    host::TDBRadioGroup *drgCor;
-    host::TDBRadioGroup *drgSabor;
-    host::TDBRadioGroup *drgTextura;
-    QGroupBox *grbPraticidade;
-    host::TDBRadioGroup *drgEmbalagem;
-    host::TDBRadioGroup *drgManipulacao;
-    host::TDBRadioGroup *drgTeste;
 
     // "Observação" and "Critério de Análise".
-    host::TPageControl *pgcRendimento;
-    QWidget *tshTipoPrat;
-    QWidget *tshMarcRef;
-    host::TDBGrid *dbgTipoPrato;
-    host::TDBGrid *dbgMarca;
-    // Lookup of the dish-type codes (the reference brands share qryMarca with the test's brand).
-    host::TADOIBQuery *qryPesqTipoPrat;
-    host::DataSource *dtsPesqTipoPrat;
 
     // Menus and toolbar.
-    QAction *mnuProduto;
-    QAction *mnuObservacao;
-    QAction *mnuFotos;
-    QMenu *mnuCriterio;
-    QAction *mnuTipoPrato;
-    QAction *mnuMarcaRef;
-    QAction *mnuFiltrar;
-    QAction *mnuCadAutomatico;
-    QToolButton *sbtFiltrar;
-    QToolButton *sbtCadAuto;
-    QAction *mnuGrafRend;
-    QToolButton *sbtGrafRend;
-    QAction *mnuDesempFornec;
-    QAction *mnuExportarFotos;
+
+protected:
+    // The base's steps and commands, run by its wiring.
+    void dtsPadraoStateChange() override;
+    void pgcPadraoChange() override;
+    void sbtConfirmarClick() override;
+    void sbtCancelarClick() override;
+    // ---- lifetime and keys
+    void FormCreate() override;
+    void FormActivate() override;
+    void FormClose(host::CloseAction &action) override;
+    void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
+    // ---- commands
+    void sbtIncluirClick() override;
+    void sbtAlterarClick() override;
+    void sbtExcluirClick() override;
+    void sbtProcurarClick() override;
+    void sbtVerificarClick() override;
+    void sbtImprimirClick() override;
 
 private:
+    // The module's connection to the suppliers' qualification.
+    host::TNetConnection *netQualidFornec;
+    // Handlers that the screen's own wiring runs.
+    void mnuProdutoClick();
+    void mnuObservacaoClick();
+    void cdsTesteProdAfterScroll();
+    void cdsTesteProdBeforeEdit();
+    void sbtFiltrarClick();
+    void sbtCadAutoClick();
+    // ---- deletion of a test
+    void cdsTesteProdBeforeDelete();
+    // ---- list pictures
+    void dbgPadraoDrawColumnCell(QPainter *painter, const QRect &rect, host::TColumn &column);
+    // ---- entering and saving a test
+    void cdsTesteProdAfterInsert();
+    void cdsTesteProdBeforePost();
+    void cdsTesteProdHRTEMPOELABSetText(host::Field &field, const QString &text);
+    // The checks of the dates.
+    void Vd_Data();
+    void Vd_Validade();
+    // A field of the history by its label here, and a value written down as this screen shows it.
+    QString rotuloHistorico(const QString &tabela, const QString &campo) const;
+    QString valorHistorico(const QString &tabela, const QString &campo, const QString &valor,
+                           const QString &tipoRendimento) const;
+    // An earlier text of a note put back as a new save of the note (restaurarnota); refused on a
+    // copied test as typing is.
+    void restauraNota(const QString &nrTeste, const QString &tabela, const QByteArray &texto);
+    // The field under the list that opens the history of a test by its number, and the item of
+    // the search across tests (historicobusca).
+    void criaHistoricoBusca();
+    void sbtHistNumeroClick();
+    // Pesquisar no Histórico: lines of every test by user, period, field and operation.
+    void mnuPesqHistoricoClick();
+
     void criaDatasets();
-    void criaPaginaDados();
-    QWidget *criaGrupoProduto();
-    QWidget *criaGrupoRendimento();
-    QWidget *criaGrupoEspecificacoes();
     void criaPaginaProduto();
     void criaPaginaObservacao();
     void criaPaginaCriterio();
-    void criaPaginaFotos();
-    // Shows the current test's photos on their page (none for a test not saved yet).
-    void mostraFotos();
     void criaMenus();
     void criaFiguras();
     void criaListaTestes();
-    void criaAcompanhamento();
-    void criaAnalises();
-    // Colours the row being drawn by its approval's validity (not a selected row).
-    void pintaVencimento(QPainter *painter, const QRect &rect, QStyle::State state);
     // The option group of the test record bound to the field, or none.
     host::TDBRadioGroup *grupoDoCampo(const QString &campo) const;
     void ligaEventos();
-    // A page's content in a scroll area, so that a small window scrolls instead of clipping.
-    QScrollArea *rolagem(QWidget *page);
 
     static void conecta(host::TNetConnection &net);
     void defineMascaras();
@@ -371,35 +225,33 @@ private:
     void habilitaAlteracao();
     void desligaInclusaoCopiado();
     void gravaPagina();
-    void criaEntrada();
-    void ligaEntrada();
+    void ligaRegistro();
     void gravaTeste();
     void numeraTestes(const QString &numero);
     void recarregaTestes();
     void confirmaDescarte(const QString &chave);
-    // Runs a check of the data page: on failure the page is shown, the focus put on campo, and
-    // the failure goes on.
-    void checaCampo(QWidget *campo, const std::function<void()> &check);
-    void copiaFornecedor(const host::DataSet &origem);
 
     // Set at creation, cleared at the end of the first activation.
     bool boPrimeiraAtivacao = false;
-    // The test each criteria dataset was last loaded for: they are fetched once per test.
+    // The test the cost-benefit note was last loaded for: it is fetched once per test.
     QString stCustoBenDe;
-    QString stMarcTestDe;
-    QString stTipoPratoDe;
     // While the number the server gave is written into a saved test: no check refuses it.
     bool m_gravandoNumero = false;
-    // The supplier number last refused on leaving its edit (null: none), told once.
-    QString m_inscricaoRecusada;
 
-    // The yield entry (parterendimento), made once its controls exist.
     std::unique_ptr<ParteRendimento> m_rendimento;
     std::unique_ptr<ParteDisponibilidade> m_disponibilidade;
     // The pictures of the list page (partelista).
     std::unique_ptr<ParteLista> m_lista;
+    PartePaginas m_paginas;
     std::unique_ptr<ParteExclusao> m_exclusao;
     std::unique_ptr<ParteAcompanhamento> m_acompanhamento;
     std::unique_ptr<ParteNotas> m_notas;
     std::unique_ptr<ParteDatas> m_datas;
+    std::unique_ptr<ParteProduto> m_produto;
+    std::unique_ptr<ParteFornecedor> m_fornecedor;
+    std::unique_ptr<ParteCriterios> m_criterios;
+    std::unique_ptr<ParteDadosTeste> m_dadosTeste;
+    std::unique_ptr<ParteSobreProduto> m_sobreProduto;
+    std::unique_ptr<ParteFotos> m_fotos;
+    std::unique_ptr<ParteAnalises> m_analises;
 };

@@ -23,8 +23,12 @@
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/criterios.h"
 #include "maintenance/notas.h"
+#include "maintenance/partecriterios.h"
 #include "maintenance/partedatas.h"
+#include "maintenance/parteexclusao.h"
 #include "maintenance/partenotas.h"
+#include "maintenance/parteproduto.h"
+#include "maintenance/partesobreproduto.h"
 #include "maintenance/teclado.h"
 #include "report/reltesteprodunit.h"
 
@@ -35,9 +39,9 @@ using host::DataSetState;
 
 void TfrmTesteProd::sbtIncluirClick()
 {
-    if (paginaCriterio()) {
-        if (cdsCriterio()->state() == DataSetState::Browse)
-            cdsCriterio()->insert();
+    if (m_criterios->paginaCriterio()) {
+        if (m_criterios->cdsCriterio()->state() == DataSetState::Browse)
+            m_criterios->cdsCriterio()->insert();
         return;
     }
     QWidget *pagina = pgcPadrao->activePage();
@@ -45,14 +49,15 @@ void TfrmTesteProd::sbtIncluirClick()
     if (pagina == tshFolhaDados)
         pgcPadrao->setActivePage(tshFormulario);
     if (pagina == tshFolhaDados || pagina == tshFormulario)
-        dbeCdProd->setFocus(Qt::OtherFocusReason);
+        m_produto->dbeCdProd->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmTesteProd::sbtAlterarClick()
 {
-    if (paginaCriterio() || pgcPadrao->activePage() == tshObservacao) {
+    if (m_criterios->paginaCriterio() || pgcPadrao->activePage() == m_paginas.tshObservacao) {
         // The notes: an empty one starts an insert.
-        data::ClientDataSet *nota = paginaCriterio() ? cdsCustoBen : cdsObservacao;
+        data::ClientDataSet *nota =
+            m_criterios->paginaCriterio() ? m_notas->cdsCustoBen : m_notas->cdsObservacao;
         if (nota->state() != DataSetState::Browse)
             return;
         if (nota->isEmpty())
@@ -65,46 +70,44 @@ void TfrmTesteProd::sbtAlterarClick()
     host::TfrmPadrao::sbtAlterarClick();
     if (pagina == tshFolhaDados)
         pgcPadrao->setActivePage(tshFormulario);
-    if (pagina == tshProduto)
-        drgAspecto->button(qMax(0, drgAspecto->itemIndex()))->setFocus(Qt::OtherFocusReason);
+    if (pagina == m_paginas.tshProduto)
+        m_sobreProduto->drgAspecto->button(qMax(0, m_sobreProduto->drgAspecto->itemIndex()))
+            ->setFocus(Qt::OtherFocusReason);
     else
         m_datas->dbdData->setFocus(Qt::OtherFocusReason);
 }
 
+void TfrmTesteProd::sbtExcluirClick()
+{
+    m_exclusao->exclui();
+}
+
 void TfrmTesteProd::sbtProcurarClick()
 {
-    if (paginaCriterio()) {
-        if (cdsCriterio()->isActive())
-            host::Procura(cdsCriterio());
-    } else if (pgcPadrao->activePage() != tshObservacao) {
+    if (m_criterios->paginaCriterio()) {
+        if (m_criterios->cdsCriterio()->isActive())
+            host::Procura(m_criterios->cdsCriterio());
+    } else if (pgcPadrao->activePage() != m_paginas.tshObservacao) {
         host::TfrmPadrao::sbtProcurarClick();
     }
 }
 
 void TfrmTesteProd::sbtVerificarClick()
 {
-    if (!paginaCriterio()) {
+    if (!m_criterios->paginaCriterio()) {
         // On the observation page the current test, made current again, reloads its note.
         recarregaTestes();
         return;
     }
     const QString nrTeste = cdsTesteProd->fieldByName(u"NRTESTEPROD").asString();
     if (m_notas->dreCustoBen->hasFocus()) {
-        if (cdsCustoBen->state() == DataSetState::Browse) {
-            data::loadInto(*cdsCustoBen,
+        if (m_notas->cdsCustoBen->state() == DataSetState::Browse) {
+            data::loadInto(*m_notas->cdsCustoBen,
                            data::GetCustoBen(*netTesteProd, host::AviLoading, nrTeste));
             stCustoBenDe = nrTeste;
         }
-    } else if (cdsCriterio()->state() == DataSetState::Browse) {
-        if (cdsCriterio() == cdsMarcTest) {
-            data::loadInto(*cdsMarcTest,
-                           data::GetMarcTest(*netTesteProd, host::AviLoading, nrTeste));
-            stMarcTestDe = nrTeste;
-        } else {
-            data::loadInto(*cdsTipoPrato,
-                           data::GetTipoPrato(*netTesteProd, host::AviLoading, nrTeste));
-            stTipoPratoDe = nrTeste;
-        }
+    } else if (m_criterios->cdsCriterio()->state() == DataSetState::Browse) {
+        m_criterios->recarrega(nrTeste);
     }
 }
 
@@ -114,9 +117,10 @@ void TfrmTesteProd::sbtCancelarClick()
         host::TfrmPadrao::sbtCancelarClick();
         return;
     }
-    data::ClientDataSet *d = pgcPadrao->activePage() == tshObservacao ? cdsObservacao
-                             : m_notas->dreCustoBen->hasFocus()       ? cdsCustoBen
-                                                                      : cdsCriterio();
+    data::ClientDataSet *d = pgcPadrao->activePage() == m_paginas.tshObservacao
+                                 ? m_notas->cdsObservacao
+                             : m_notas->dreCustoBen->hasFocus() ? m_notas->cdsCustoBen
+                                                                : m_criterios->cdsCriterio();
     if (d->isEditing() &&
         msgMensagensPadroes.ShowMsg(QStringLiteral("Canc"),
                                     host::MessageKind::DestructiveConfirmation) == host::mrYes)
@@ -125,9 +129,9 @@ void TfrmTesteProd::sbtCancelarClick()
 
 void TfrmTesteProd::sbtConfirmarClick()
 {
-    if (paginaCriterio()) {
+    if (m_criterios->paginaCriterio()) {
         criterios::confirma(*this);
-    } else if (pgcPadrao->activePage() == tshObservacao) {
+    } else if (pgcPadrao->activePage() == m_paginas.tshObservacao) {
         notas::grava(*this, notas::Nota::Observacao);
     } else {
         gravaTeste();
@@ -155,11 +159,11 @@ void TfrmTesteProd::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 {
     host::TfrmPadrao::FormKeyDown(key, shift);
     teclado::trata(*this, key, shift);
-    if (key == 0 || !paginaCriterio())
+    if (key == 0 || !m_criterios->paginaCriterio())
         return;
     QWidget *foco = QApplication::focusWidget();
     host::TDBGrid *grade = nullptr;
-    for (host::TDBGrid *g : {dbgTipoPrato, dbgMarca}) {
+    for (host::TDBGrid *g : {m_criterios->dbgTipoPrato, m_criterios->dbgMarca}) {
         if (foco && (foco == g || g->isAncestorOf(foco)))
             grade = g;
     }

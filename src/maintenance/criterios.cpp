@@ -20,6 +20,9 @@
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/detalhes.h"
 #include "maintenance/notas.h"
+#include "maintenance/partecriterios.h"
+#include "maintenance/partenotas.h"
+#include "maintenance/parteproduto.h"
 
 #include <QCoreApplication>
 #include <memory>
@@ -44,16 +47,16 @@ int Lista::colunaCodigo() const
 
 Lista tipoPrato(const TfrmTesteProd &t)
 {
-    return {.cds = t.cdsTipoPrato,
-            .dts = t.dtsTipoPrat,
-            .grade = t.dbgTipoPrato,
-            .outraPagina = t.tshMarcRef,
-            .outroMenu = t.mnuMarcaRef,
+    return {.cds = t.criterios().cdsTipoPrato,
+            .dts = t.criterios().dtsTipoPrat,
+            .grade = t.criterios().dbgTipoPrato,
+            .outraPagina = t.criterios().tshMarcRef,
+            .outroMenu = t.criterios().mnuMarcaRef,
             .campoCodigo = "CDTIPOPRAT",
             .largura = 2,
             .campoNome = "NMTIPOPRAT",
-            .consulta = t.qryPesqTipoPrat,
-            .dtsConsulta = t.dtsPesqTipoPrat,
+            .consulta = t.criterios().qryPesqTipoPrat,
+            .dtsConsulta = t.criterios().dtsPesqTipoPrat,
             .chave = "TipoPrato",
             .obrigatorioNaSaida = false,
             .marcas = false};
@@ -61,16 +64,16 @@ Lista tipoPrato(const TfrmTesteProd &t)
 
 Lista marcaRef(const TfrmTesteProd &t)
 {
-    return {.cds = t.cdsMarcTest,
-            .dts = t.dtsMarcRef,
-            .grade = t.dbgMarca,
-            .outraPagina = t.tshTipoPrat,
-            .outroMenu = t.mnuTipoPrato,
+    return {.cds = t.criterios().cdsMarcTest,
+            .dts = t.criterios().dtsMarcRef,
+            .grade = t.criterios().dbgMarca,
+            .outraPagina = t.criterios().tshTipoPrat,
+            .outroMenu = t.criterios().mnuTipoPrato,
             .campoCodigo = "CDMARCA",
             .largura = 5,
             .campoNome = "NMMARCA",
-            .consulta = t.qryMarca,
-            .dtsConsulta = t.dtsMarca,
+            .consulta = t.produto().qryMarca,
+            .dtsConsulta = t.produto().dtsMarca,
             .chave = "MarcaRef",
             .obrigatorioNaSaida = true,
             .marcas = true};
@@ -83,7 +86,7 @@ Lista de(const TfrmTesteProd &t, bool marcas)
 
 Lista daSubPagina(const TfrmTesteProd &t)
 {
-    return de(t, t.cdsCriterio() == t.cdsMarcTest);
+    return de(t, t.criterios().cdsCriterio() == t.criterios().cdsMarcTest);
 }
 
 namespace {
@@ -189,20 +192,6 @@ void ligaLista(TfrmTesteProd &t, bool marcas)
         if (*semPendencias)
             d.mergeChangeLog();
     };
-    de(t, marcas).codigo().OnChange = [&t, marcas](host::Field &) {
-        if (marcas)
-            t.cdsMarcTestCDMARCAChange();
-        else
-            t.cdsTipoPratoCDTIPOPRATChange();
-    };
-}
-
-void criaConsultas(TfrmTesteProd &t)
-{
-    t.qryPesqTipoPrat = new host::TADOIBQuery(&t);
-    data::declareQryPesqTipoPrat(*t.qryPesqTipoPrat);
-    t.dtsPesqTipoPrat = new host::DataSource(t.qryPesqTipoPrat, &t);
-    t.dtsPesqTipoPrat->setObjectName(QStringLiteral("dtsPesqTipoPrat"));
 }
 
 } // namespace
@@ -267,7 +256,6 @@ void liga(TfrmTesteProd &t)
     };
     for (const auto &[chave, mensagem] : mensagens)
         t.msgPadrao.add(QLatin1String(chave), QString::fromUtf8(mensagem));
-    criaConsultas(t);
     for (bool marcas : {false, true}) {
         ligaLista(t, marcas);
         ligaGrade(t, marcas);
@@ -281,28 +269,8 @@ void confirma(TfrmTesteProd &t)
     if (data::ClientDataSet *d = daSubPagina(t).cds; d->isEditing())
         d->post();
     host::RefreshGrid(&t);
-    if (t.cdsCustoBen->isEditing())
+    if (t.anotacoes().cdsCustoBen->isEditing())
         notas::grava(t, notas::Nota::CustoBen);
 }
 
 } // namespace criterios
-
-void TfrmTesteProd::Vd_TipoPrato(bool obrigatorio)
-{
-    criterios::verifica(*this, criterios::tipoPrato(*this), obrigatorio);
-}
-
-void TfrmTesteProd::Vd_MarcaRef(bool obrigatorio)
-{
-    criterios::verifica(*this, criterios::marcaRef(*this), obrigatorio);
-}
-
-void TfrmTesteProd::cdsTipoPratoCDTIPOPRATChange()
-{
-    cdsTipoPrato->fieldByName(u"NMTIPOPRAT").clear();
-}
-
-void TfrmTesteProd::cdsMarcTestCDMARCAChange()
-{
-    cdsMarcTest->fieldByName(u"NMMARCA").clear();
-}

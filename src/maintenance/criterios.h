@@ -65,8 +65,6 @@ void ligaGrade(TfrmTesteProd &t, bool marcas);
 void busca(TfrmTesteProd &t, const Lista &lista);
 // The state change of a list's data source.
 void mudouEstado(TfrmTesteProd &t, const Lista &lista);
-// The menu items "Tipo de Prato" and "Marca de Referência".
-void mostra(TfrmTesteProd &t, QWidget *subPagina);
 // Confirmar on the criteria page: the list of the sub-page shown, then the cost-benefit note.
 void confirma(TfrmTesteProd &t);
 

@@ -4,7 +4,7 @@
 #include "data/clientdataset.h"
 #include "data/rdmtesteprod.h"
 #include "data/remotecall.h"
-#include "fotos/paginafotos.h"
+#include "photos/paginafotos.h"
 #include "host/base/abort.h"
 #include "host/base/routines.h"
 #include "host/base/showavi.h"
@@ -19,8 +19,15 @@
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/parteacompanhamento.h"
+#include "maintenance/parteanalises.h"
+#include "maintenance/partecriterios.h"
 #include "maintenance/partedisponibilidade.h"
+#include "maintenance/parteexclusao.h"
+#include "maintenance/partefornecedor.h"
+#include "maintenance/partefotos.h"
+#include "maintenance/partelista.h"
 #include "maintenance/partenotas.h"
+#include "maintenance/parteproduto.h"
 #include "maintenance/parterendimento.h"
 #include "maintenance/regrascomandos.h"
 
@@ -48,30 +55,10 @@ bool TfrmTesteProd::testeCopiado() const
            !cdsTesteProd->fieldByName(u"NRTESPRDORIG").asString().trimmed().isEmpty();
 }
 
-bool TfrmTesteProd::paginaCriterio() const
-{
-    return pgcPadrao->activePage() == tshRendimento;
-}
-
 bool TfrmTesteProd::paginaPrincipal() const
 {
     QWidget *page = pgcPadrao->activePage();
-    return page == tshFolhaDados || page == tshFormulario || page == tshProduto;
-}
-
-data::ClientDataSet *TfrmTesteProd::cdsCriterio() const
-{
-    return pgcRendimento->activePage() == tshMarcRef ? cdsMarcTest : cdsTipoPrato;
-}
-
-host::DataSource *TfrmTesteProd::dtsCriterio() const
-{
-    return pgcRendimento->activePage() == tshMarcRef ? dtsMarcRef : dtsTipoPrat;
-}
-
-host::TDBGrid *TfrmTesteProd::gradeCriterio() const
-{
-    return pgcRendimento->activePage() == tshMarcRef ? dbgMarca : dbgTipoPrato;
+    return page == tshFolhaDados || page == tshFormulario || page == m_paginas.tshProduto;
 }
 
 void TfrmTesteProd::ligaEventos()
@@ -79,7 +66,6 @@ void TfrmTesteProd::ligaEventos()
     cdsTesteProd->AfterScroll = [this](host::DataSet &) { cdsTesteProdAfterScroll(); };
     cdsTesteProd->BeforeEdit = [this](host::DataSet &) { cdsTesteProdBeforeEdit(); };
     cdsTesteProd->BeforeDelete = [this](host::DataSet &) { cdsTesteProdBeforeDelete(); };
-    m_rendimento = std::make_unique<ParteRendimento>(*this);
     // Every path that brings another record (a scroll, Incluir, Cancelar, a post, a reload)
     // reports the whole record changed: the entries that are not bound to a field follow it here.
     connect(dtsPadrao, &host::DataSource::dataChanged, this, [this](host::Field *campo) {
@@ -90,13 +76,7 @@ void TfrmTesteProd::ligaEventos()
 
 void TfrmTesteProd::mostraRegistro()
 {
-    m_inscricaoRecusada = QString();
-    const QString tipo = cdsTesteProd->isActive()
-                             ? cdsTesteProd->fieldByName(u"IDTPIJURFORN").asString()
-                             : QString();
-    if (cdsTesteProd->isActive())
-        cdsTesteProd->fieldByName(u"NRINSJURFORN")
-            .setEditMask(host::PictPess(tipo.isEmpty() ? QStringLiteral("J") : tipo));
+    m_fornecedor->mostra();
     m_rendimento->mostra();
 }
 
@@ -116,20 +96,24 @@ void TfrmTesteProd::dtsPadraoStateChange()
     // The test being inserted counts as a row of the list, so the first test of an empty list
     // can be entered on both of its pages.
     const bool linhas = temLinhas(cdsTesteProd) || cdsTesteProd->state() == DataSetState::Insert;
-    enableCommand(mnuCadAutomatico, sbtCadAuto, !editando);
-    enableCommand(mnuFiltrar, sbtFiltrar, !editando);
-    enableCommand(mnuGrafRend, sbtGrafRend, !editando && temLinhas(cdsTesteProd));
+    enableCommand(m_lista->mnuCadAutomatico, m_lista->sbtCadAuto, !editando);
+    enableCommand(m_lista->mnuFiltrar, m_lista->sbtFiltrar, !editando);
+    enableCommand(m_analises->mnuGrafRend, m_analises->sbtGrafRend,
+                  !editando && temLinhas(cdsTesteProd));
 
     pgcPadrao->setPageEnabled(tshFolhaDados, !editando && linhas);
     pgcPadrao->setPageEnabled(tshFormulario, linhas);
-    pgcPadrao->setPageEnabled(tshProduto, linhas);
-    pgcPadrao->setPageEnabled(tshObservacao, !editando && linhas);
-    pgcPadrao->setPageEnabled(tshRendimento, !editando && linhas);
-    pgcPadrao->setPageEnabled(tshFotos, !editando && linhas);
+    pgcPadrao->setPageEnabled(m_paginas.tshProduto, linhas);
+    pgcPadrao->setPageEnabled(m_paginas.tshObservacao, !editando && linhas);
+    pgcPadrao->setPageEnabled(m_paginas.tshRendimento, !editando && linhas);
+    pgcPadrao->setPageEnabled(m_fotos->tshFotos, !editando && linhas);
     const std::pair<QAction *, QWidget *> itens[] = {
-        {mnuFolhaDados, tshFolhaDados}, {mnuFormulario, tshFormulario},
-        {mnuProduto, tshProduto},       {mnuObservacao, tshObservacao},
-        {mnuFotos, tshFotos},           {mnuCriterio->menuAction(), tshRendimento},
+        {mnuFolhaDados, tshFolhaDados},
+        {mnuFormulario, tshFormulario},
+        {m_paginas.mnuProduto, m_paginas.tshProduto},
+        {m_paginas.mnuObservacao, m_paginas.tshObservacao},
+        {m_fotos->mnuFotos, m_fotos->tshFotos},
+        {m_paginas.mnuCriterio->menuAction(), m_paginas.tshRendimento},
     };
     for (const auto &[item, page] : itens) {
         item->setEnabled(pgcPadrao->isPageEnabled(page));
@@ -138,20 +122,18 @@ void TfrmTesteProd::dtsPadraoStateChange()
 
     // Product and brand of an existing test never change.
     const bool inserindo = cdsTesteProd->state() == DataSetState::Insert;
-    for (QWidget *w : std::initializer_list<QWidget *>{lblProduto, lblMarca, dbeCdProd, dbeCdMarca,
-                                                       btpProduto, btpMarca})
-        w->setEnabled(inserindo);
+    m_produto->habilita(inserindo);
     Controla_Botoes(dtsPadrao);
 }
 
 void TfrmTesteProd::Controla_Botoes(host::DataSource *ds)
 {
     using regrascomandos::Fonte;
-    const Fonte fonte = ds == dtsObservacao ? Fonte::Observacao
-                        : ds == dtsTipoPrat ? Fonte::TipoPrato
-                        : ds == dtsMarcRef  ? Fonte::MarcaRef
-                        : ds == dtsCustoBen ? Fonte::CustoBen
-                                            : Fonte::Padrao;
+    const Fonte fonte = ds == m_notas->dtsObservacao     ? Fonte::Observacao
+                        : ds == m_criterios->dtsTipoPrat ? Fonte::TipoPrato
+                        : ds == m_criterios->dtsMarcRef  ? Fonte::MarcaRef
+                        : ds == m_notas->dtsCustoBen     ? Fonte::CustoBen
+                                                         : Fonte::Padrao;
     const regrascomandos::Comandos c = regrascomandos::comandos(
         {fonte, ds->state(), temLinhas(ds->dataSet()), pgcPadrao->activePage() == tshFolhaDados,
          testeCopiado(), temLinhas(cdsTesteProd)});
@@ -162,15 +144,16 @@ void TfrmTesteProd::Controla_Botoes(host::DataSource *ds)
     enableCommand(mnuExcluir, sbtExcluir, c.excluir);
     enableCommand(mnuProcurar, sbtProcurar, c.procurar);
     enableCommand(mnuVerificar, sbtVerificar, c.verificar);
-    enableCommand(mnuCadAutomatico, sbtCadAuto, c.cadAuto);
-    enableCommand(mnuFiltrar, sbtFiltrar, c.filtrar);
+    enableCommand(m_lista->mnuCadAutomatico, m_lista->sbtCadAuto, c.cadAuto);
+    enableCommand(m_lista->mnuFiltrar, m_lista->sbtFiltrar, c.filtrar);
     enableCommand(m_disponibilidade->mnuDispolRend, m_disponibilidade->sbtDispolRend, c.dispolRend);
     const ParteAcompanhamento &a = *m_acompanhamento;
     enableCommand(a.mnuAprovVenc, a.sbtAprovVenc, c.aprovVenc);
     enableCommand(a.mnuHistorico, nullptr, c.historico);
-    enableCommand(mnuPesqHistorico, sbtHistNumero, c.historicoNumero);
-    if (edtNrHistorico)
-        edtNrHistorico->setEnabled(c.historicoNumero);
+    enableCommand(m_acompanhamento->mnuPesqHistorico, m_acompanhamento->sbtHistNumero,
+                  c.historicoNumero);
+    if (m_acompanhamento->edtNrHistorico)
+        m_acompanhamento->edtNrHistorico->setEnabled(c.historicoNumero);
     enableCommand(a.mnuExportar, a.sbtExportar, c.exportar);
     dbnPadrao->setEnabled(c.navegador);
 }
@@ -189,47 +172,55 @@ void TfrmTesteProd::desligaInclusaoCopiado()
     enableCommand(mnuExcluir, sbtExcluir, false);
 }
 
+void TfrmTesteProd::cdsTesteProdBeforeDelete()
+{
+    m_exclusao->antesDeExcluir();
+}
+
 // ---- pages
 
 void TfrmTesteProd::pgcPadraoChange()
 {
     host::TfrmPadrao::pgcPadraoChange();
-    if (paginaCriterio()) {
-        gradeCriterio()->setFocus(Qt::OtherFocusReason);
+    if (m_criterios->paginaCriterio()) {
+        m_criterios->gradeCriterio()->setFocus(Qt::OtherFocusReason);
         carregaCriterios();
         if (testeCopiado())
             desligaInclusaoCopiado();
     }
     const std::pair<QAction *, QWidget *> itens[] = {
-        {mnuFolhaDados, tshFolhaDados}, {mnuFormulario, tshFormulario},
-        {mnuProduto, tshProduto},       {mnuObservacao, tshObservacao},
-        {mnuFotos, tshFotos},           {mnuCriterio->menuAction(), tshRendimento},
+        {mnuFolhaDados, tshFolhaDados},
+        {mnuFormulario, tshFormulario},
+        {m_paginas.mnuProduto, m_paginas.tshProduto},
+        {m_paginas.mnuObservacao, m_paginas.tshObservacao},
+        {m_fotos->mnuFotos, m_fotos->tshFotos},
+        {m_paginas.mnuCriterio->menuAction(), m_paginas.tshRendimento},
     };
     for (const auto &[item, page] : itens)
         item->setChecked(pgcPadrao->activePage() == page);
-    if (pgcPadrao->activePage() == tshObservacao)
+    if (pgcPadrao->activePage() == m_paginas.tshObservacao)
         carregaObservacao();
-    mostraFotos();
+    m_fotos->mostra();
     if (paginaPrincipal()) {
         Controla_Botoes(dtsPadrao);
         if (cdsTesteProd->state() == DataSetState::Browse)
             habilitaAlteracao();
     }
-    if (paginaCriterio())
-        Controla_Botoes(dtsCriterio());
+    if (m_criterios->paginaCriterio())
+        Controla_Botoes(m_criterios->dtsCriterio());
 }
 
 void TfrmTesteProd::mnuProdutoClick()
 {
-    pgcPadrao->setActivePage(tshProduto);
+    pgcPadrao->setActivePage(m_paginas.tshProduto);
     pgcPadraoChange();
 }
 
 void TfrmTesteProd::mnuObservacaoClick()
 {
-    if (cdsObservacao->isEditing())
+    if (m_notas->cdsObservacao->isEditing())
         return;
-    pgcPadrao->setActivePage(tshObservacao);
+    pgcPadrao->setActivePage(m_paginas.tshObservacao);
     pgcPadraoChange();
 }
 
@@ -240,24 +231,17 @@ void TfrmTesteProd::carregaCriterios()
     const QString nrTeste = cdsTesteProd->fieldByName(u"NRTESTEPROD").asString();
     // One animation over the three loads, hidden also when one of them fails.
     const host::BusyGuard busy(host::AviLoading);
-    const std::tuple<data::ClientDataSet *, QString *,
-                     host::CallResult (*)(host::TNetConnection &, int, const QString &)>
-        cargas[] = {
-            {cdsCustoBen, &stCustoBenDe, &data::GetCustoBen},
-            {cdsMarcTest, &stMarcTestDe, &data::GetMarcTest},
-            {cdsTipoPrato, &stTipoPratoDe, &data::GetTipoPrato},
-        };
-    for (const auto &[dataSet, carregadoDe, metodo] : cargas) {
-        if (dataSet->isActive() && *carregadoDe == nrTeste)
-            continue;
-        data::loadInto(*dataSet, metodo(*netTesteProd, host::AviLoading, nrTeste));
-        *carregadoDe = nrTeste;
+    if (!m_notas->cdsCustoBen->isActive() || stCustoBenDe != nrTeste) {
+        data::loadInto(*m_notas->cdsCustoBen,
+                       data::GetCustoBen(*netTesteProd, host::AviLoading, nrTeste));
+        stCustoBenDe = nrTeste;
     }
+    m_criterios->carrega(nrTeste);
 }
 
 void TfrmTesteProd::carregaObservacao()
 {
-    data::loadInto(*cdsObservacao,
+    data::loadInto(*m_notas->cdsObservacao,
                    data::GetObservacao(*netTesteProd, host::AviLoading,
                                        cdsTesteProd->fieldByName(u"NRTESTEPROD").asString()));
 }
@@ -266,11 +250,11 @@ void TfrmTesteProd::carregaObservacao()
 
 void TfrmTesteProd::cdsTesteProdAfterScroll()
 {
-    if (temLinhas(cdsTesteProd) && !cdsTesteProd->isEditing() && !paginaCriterio())
+    if (temLinhas(cdsTesteProd) && !cdsTesteProd->isEditing() && !m_criterios->paginaCriterio())
         habilitaAlteracao();
-    if (pgcPadrao->activePage() == tshObservacao)
+    if (pgcPadrao->activePage() == m_paginas.tshObservacao)
         carregaObservacao();
-    mostraFotos();
-    if (paginaCriterio())
+    m_fotos->mostra();
+    if (m_criterios->paginaCriterio())
         pgcPadraoChange();
 }

@@ -1,12 +1,17 @@
 #include "maintenance/formulario.h"
 
+#include "host/pickers/btnpesquisa.h"
 #include "host/screens/screenparts.h"
 #include "host/widgets/dbdateeditplus.h"
 #include "host/widgets/dbedit.h"
 #include "host/widgets/dbradiogroup.h"
+#include "host/widgets/hosticons.h"
 #include "host/widgets/numberedit.h"
 
 #include <QFontMetrics>
+#include <QFrame>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace formulario {
 
@@ -87,6 +92,29 @@ void destaca(QWidget *campo)
     QPalette palette = campo->palette();
     palette.setColor(QPalette::Base, QColor(255, 255, 210));
     campo->setPalette(palette);
+}
+
+QScrollArea *rolagem(QWidget *page)
+{
+    auto *area = new QScrollArea(page);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+    return area;
+}
+
+host::TBtnPesquisa *pesquisa(QWidget *parent, const char *name, QWidget *campo,
+                             const QString &titulo)
+{
+    auto *button = host::named(new host::TBtnPesquisa(parent), name);
+    button->setToolTip(QStringLiteral("Pesquisar"));
+    button->setIcon(host::hostIcon(host::HostIcon::Procurar));
+    button->setAutoRaise(true);
+    button->setAssociate(campo);
+    button->Title = titulo;
+    return button;
 }
 
 } // namespace formulario

@@ -5,12 +5,14 @@
 
 #include <QStringList>
 
+class QScrollArea;
 class QWidget;
 
 namespace host {
 class DataSource;
 class TDBDateEditPlus;
 class TDBEdit;
+class TBtnPesquisa;
 class TDBRadioGroup;
 class TNumberEdit;
 } // namespace host
@@ -40,6 +42,11 @@ host::TNumberEdit *numero(QWidget *parent, const char *name, int chars);
 host::TDBRadioGroup *opcoes(QWidget *parent, const char *name, const QString &title,
                             host::DataSource *source, const char *field, const Dominio &dominio,
                             int columns = 1);
+// The search button beside a code, its list titled titulo.
+host::TBtnPesquisa *pesquisa(QWidget *parent, const char *name, QWidget *campo,
+                             const QString &titulo);
+// A page's content in a scroll area, so that a small window scrolls instead of clipping.
+QScrollArea *rolagem(QWidget *page);
 // The colour of the fields that must be filled.
 void destaca(QWidget *campo);
 

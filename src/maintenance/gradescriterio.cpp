@@ -12,6 +12,7 @@
 #include "maintenance/criterios.h"
 #include "maintenance/detalhes.h"
 #include "maintenance/formulario.h"
+#include "maintenance/partecriterios.h"
 #include "maintenance/partenotas.h"
 
 #include <QAction>
@@ -89,100 +90,24 @@ void ligaGrade(TfrmTesteProd &t, bool marcas)
             !passaNaCelulaProtegida(key))
             key = QChar();
     };
-    lista.dts->OnStateChange = [&t, marcas](host::DataSource &) {
-        if (marcas)
-            t.dtsMarcRefStateChange();
-        else
-            t.dtsTipoPratStateChange();
-    };
-    host::onEnter(&g, [&t, marcas] {
-        if (marcas)
-            t.dbgMarcaEnter();
-        else
-            t.dbgTipoPratoEnter();
-    });
 }
 
 void mudouEstado(TfrmTesteProd &t, const Lista &lista)
 {
     const bool editando = lista.cds->isEditing();
-    detalhes::travaPaginas(editando, {
-                                         {t.pgcPadrao, t.tshFolhaDados, t.mnuFolhaDados},
-                                         {t.pgcPadrao, t.tshFormulario, t.mnuFormulario},
-                                         {t.pgcPadrao, t.tshProduto, t.mnuProduto},
-                                         {t.pgcPadrao, t.tshObservacao, t.mnuObservacao},
-                                         {t.pgcRendimento, lista.outraPagina, lista.outroMenu},
-                                         {nullptr, t.anotacoes().grpCustoBen, nullptr},
-                                     });
+    detalhes::travaPaginas(editando,
+                           {
+                               {t.pgcPadrao, t.tshFolhaDados, t.mnuFolhaDados},
+                               {t.pgcPadrao, t.tshFormulario, t.mnuFormulario},
+                               {t.pgcPadrao, t.paginas().tshProduto, t.paginas().mnuProduto},
+                               {t.pgcPadrao, t.paginas().tshObservacao, t.paginas().mnuObservacao},
+                               {t.criterios().pgcRendimento, lista.outraPagina, lista.outroMenu},
+                               {nullptr, t.anotacoes().grpCustoBen, nullptr},
+                           });
     if (const int coluna = lista.colunaCodigo(); coluna >= 0)
         lista.grade->column(coluna).setButtonStyle(editando ? host::ColumnButtonStyle::Ellipsis
                                                             : host::ColumnButtonStyle::Auto);
     t.Controla_Botoes(lista.dts);
 }
 
-namespace {
-
-void marcaSubPagina(TfrmTesteProd &t)
-{
-    t.mnuTipoPrato->setChecked(t.pgcRendimento->activePage() == t.tshTipoPrat);
-    t.mnuMarcaRef->setChecked(t.pgcRendimento->activePage() == t.tshMarcRef);
-}
-
-} // namespace
-
-void mostra(TfrmTesteProd &t, QWidget *subPagina)
-{
-    // The item's own check mark stays with the sub-page shown while the command is ignored.
-    marcaSubPagina(t);
-    for (const data::ClientDataSet *d : {t.cdsCustoBen, t.cdsMarcTest, t.cdsTipoPrato}) {
-        if (d->isEditing())
-            return;
-    }
-    if (!t.pgcPadrao->isPageEnabled(t.tshRendimento))
-        return;
-    t.pgcPadrao->setActivePage(t.tshRendimento);
-    t.pgcPadraoChange();
-    t.pgcRendimento->setActivePage(subPagina);
-    t.pgcRendimentoChange();
-}
-
 } // namespace criterios
-
-void TfrmTesteProd::dtsTipoPratStateChange()
-{
-    criterios::mudouEstado(*this, criterios::tipoPrato(*this));
-}
-
-void TfrmTesteProd::dtsMarcRefStateChange()
-{
-    criterios::mudouEstado(*this, criterios::marcaRef(*this));
-}
-
-void TfrmTesteProd::dbgTipoPratoEnter()
-{
-    Controla_Botoes(dtsTipoPrat);
-}
-
-void TfrmTesteProd::dbgMarcaEnter()
-{
-    Controla_Botoes(dtsMarcRef);
-}
-
-void TfrmTesteProd::mnuTipoPratoClick()
-{
-    criterios::mostra(*this, tshTipoPrat);
-}
-
-void TfrmTesteProd::mnuMarcaRefClick()
-{
-    criterios::mostra(*this, tshMarcRef);
-}
-
-void TfrmTesteProd::pgcRendimentoChange()
-{
-    criterios::marcaSubPagina(*this);
-    if (!paginaCriterio())
-        return;
-    gradeCriterio()->setFocus(Qt::OtherFocusReason);
-    Controla_Botoes(dtsCriterio());
-}

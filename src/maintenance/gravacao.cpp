@@ -12,6 +12,7 @@
 #include "host/dataset/field.h"
 #include "host/net/checkresultserv.h"
 #include "maintenance/Cli_krd00900.h"
+#include "maintenance/parteproduto.h"
 #include "wire/wireerror.h"
 
 #include <QScopedValueRollback>
@@ -112,14 +113,14 @@ void TfrmTesteProd::numeraTestes(const QString &numero)
         cdsTesteProd->setRecNo(linha);
         QString dado = numero;
         if (dado.isEmpty()) {
-            data::loadInto(*cdsPesqTesteProd,
+            data::loadInto(*m_produto->cdsPesqTesteProd,
                            data::GetPesqTesteProd(
                                *netTesteProd, host::AviWorking,
                                cdsTesteProd->fieldByName(u"CDPRODUTO").asString(),
                                host::Ajusta(cdsTesteProd->fieldByName(u"CDMARCA").asString(), 5)));
-            if (cdsPesqTesteProd->isEmpty())
+            if (m_produto->cdsPesqTesteProd->isEmpty())
                 continue;
-            dado = cdsPesqTesteProd->fieldByName(u"NRTESTEPROD").asString();
+            dado = m_produto->cdsPesqTesteProd->fieldByName(u"NRTESTEPROD").asString();
         }
         cdsTesteProd->edit();
         cdsTesteProd->fieldByName(u"NRTESTEPROD").setAsString(dado);

@@ -1,7 +1,7 @@
 // The history of any test by its number (a field under the list: tests out of the list and
 // deleted ones have theirs too), and the search across the history of every test.
 
-#include "historico/histtesteunit.h"
+#include "history/histtesteunit.h"
 #include "host/base/abort.h"
 #include "host/widgets/hosticons.h"
 #include "maintenance/Cli_krd00900.h"
@@ -19,28 +19,31 @@
 
 void TfrmTesteProd::criaHistoricoBusca()
 {
-    mnuPesqHistorico =
+    m_acompanhamento->mnuPesqHistorico =
         addMenuItem(mnuManutencao, QStringLiteral("mnuPesqHistorico"),
                     QStringLiteral("Pes&quisar no Histórico"), [this] { mnuPesqHistoricoClick(); });
     // Beside the item of the current test's history.
-    mnuManutencao->removeAction(mnuPesqHistorico);
-    mnuManutencao->insertAction(m_acompanhamento->mnuExportar, mnuPesqHistorico);
+    mnuManutencao->removeAction(m_acompanhamento->mnuPesqHistorico);
+    mnuManutencao->insertAction(m_acompanhamento->mnuExportar, m_acompanhamento->mnuPesqHistorico);
     auto *rotulo = new QLabel(QStringLiteral("Histórico do teste &nº"), tshFolhaDados);
     rotulo->setObjectName(QStringLiteral("lblNrHistorico"));
-    edtNrHistorico = new QLineEdit(tshFolhaDados);
-    edtNrHistorico->setObjectName(QStringLiteral("edtNrHistorico"));
-    edtNrHistorico->setMaxLength(10);
-    edtNrHistorico->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,10}")), edtNrHistorico));
-    edtNrHistorico->setFixedWidth(
-        edtNrHistorico->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16);
-    rotulo->setBuddy(edtNrHistorico);
-    sbtHistNumero = host::makeCommandButton(tshFolhaDados, QStringLiteral("sbtHistNumero"),
-                                            QStringLiteral("Abrir"), host::HostIcon::Procurar);
-    sbtHistNumero->setToolTip(QStringLiteral("Histórico do teste deste número"));
-    connect(sbtHistNumero, &QToolButton::clicked, this,
+    m_acompanhamento->edtNrHistorico = new QLineEdit(tshFolhaDados);
+    m_acompanhamento->edtNrHistorico->setObjectName(QStringLiteral("edtNrHistorico"));
+    m_acompanhamento->edtNrHistorico->setMaxLength(10);
+    m_acompanhamento->edtNrHistorico->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,10}")), m_acompanhamento->edtNrHistorico));
+    m_acompanhamento->edtNrHistorico->setFixedWidth(
+        m_acompanhamento->edtNrHistorico->fontMetrics().horizontalAdvance(
+            QStringLiteral("0000000000")) +
+        16);
+    rotulo->setBuddy(m_acompanhamento->edtNrHistorico);
+    m_acompanhamento->sbtHistNumero =
+        host::makeCommandButton(tshFolhaDados, QStringLiteral("sbtHistNumero"),
+                                QStringLiteral("Abrir"), host::HostIcon::Procurar);
+    m_acompanhamento->sbtHistNumero->setToolTip(QStringLiteral("Histórico do teste deste número"));
+    connect(m_acompanhamento->sbtHistNumero, &QToolButton::clicked, this,
             [this] { host::guarded([this] { sbtHistNumeroClick(); }); });
-    connect(edtNrHistorico, &QLineEdit::returnPressed, this,
+    connect(m_acompanhamento->edtNrHistorico, &QLineEdit::returnPressed, this,
             [this] { host::guarded([this] { sbtHistNumeroClick(); }); });
     // In the list's foot, before its command Exportar.
     auto *pagina = qobject_cast<QVBoxLayout *>(tshFolhaDados->layout());
@@ -55,16 +58,16 @@ void TfrmTesteProd::criaHistoricoBusca()
     m_acompanhamento->lblLegenda->setWordWrap(true);
     const int antes = std::max(0, rodape->indexOf(m_acompanhamento->sbtExportar));
     rodape->insertWidget(antes, rotulo);
-    rodape->insertWidget(antes + 1, edtNrHistorico);
-    rodape->insertWidget(antes + 2, sbtHistNumero);
+    rodape->insertWidget(antes + 1, m_acompanhamento->edtNrHistorico);
+    rodape->insertWidget(antes + 2, m_acompanhamento->sbtHistNumero);
     rodape->insertSpacing(antes + 3, 12);
 }
 
 void TfrmTesteProd::sbtHistNumeroClick()
 {
-    const QString digitado = edtNrHistorico->text().trimmed();
+    const QString digitado = m_acompanhamento->edtNrHistorico->text().trimmed();
     if (digitado.isEmpty()) {
-        edtNrHistorico->setFocus();
+        m_acompanhamento->edtNrHistorico->setFocus();
         host::MensErro(QStringLiteral("Informe o número do teste."));
     }
     // Numbers are ten digits, zero-padded: "42" is test 0000000042.

@@ -2,13 +2,15 @@
 // this screen shows them (labels, the captions of the option groups, masks, dates, numbers).
 
 #include "data/clientdataset.h"
-#include "historico/histtesteunit.h"
+#include "history/histtesteunit.h"
 #include "host/base/editmask.h"
 #include "host/dataset/field.h"
 #include "host/widgets/dbcheckbox.h"
 #include "host/widgets/dbradiogroup.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/formulario.h"
+#include "maintenance/partecriterios.h"
+#include "maintenance/partedadosteste.h"
 #include "maintenance/partenotas.h"
 
 #include <QAction>
@@ -40,7 +42,7 @@ QString numero(double valor)
 }
 
 // The yield as the data page shows it: the percentage with the loss box, or the dilution.
-QString rendimento(double valor, const QString &tipo)
+QString textoRendimento(double valor, const QString &tipo)
 {
     if (valor == 0)
         return QStringLiteral("Sem rendimento");
@@ -88,13 +90,13 @@ host::TDBRadioGroup *TfrmTesteProd::grupoDoCampo(const QString &campo) const
 QString TfrmTesteProd::rotuloHistorico(const QString &tabela, const QString &campo) const
 {
     if (tabela == u"OBSTESTPROD")
-        return semAtalho(mnuObservacao->text());
+        return semAtalho(m_paginas.mnuObservacao->text());
     if (tabela == u"CUSBENTEST")
         return m_notas->grpCustoBen->title();
     if (tabela == u"TPPRATTEST")
-        return semAtalho(mnuTipoPrato->text());
+        return semAtalho(m_criterios->mnuTipoPrato->text());
     if (tabela == u"MARCTESTPR")
-        return semAtalho(mnuMarcaRef->text());
+        return semAtalho(m_criterios->mnuMarcaRef->text());
     if (tabela == u"FOTOTESTEPROD")
         return campo == u"DSLEGENDA" ? QStringLiteral("Legenda da Foto") : QStringLiteral("Foto");
     if (tabela == u"PZNMARPROD")
@@ -121,7 +123,7 @@ QString TfrmTesteProd::valorHistorico(const QString &tabela, const QString &camp
                                       const QString &valor, const QString &tipoRendimento) const
 {
     if (tabela == u"TESTEPROD" && campo == u"VRRENDATUTES")
-        return rendimento(valor.toDouble(), tipoRendimento);
+        return textoRendimento(valor.toDouble(), tipoRendimento);
     if (tabela == u"TESTEPROD" && campo == u"IDTIPREN")
         return valor == u"P"   ? QStringLiteral("Percentual")
                : valor == u"D" ? QStringLiteral("Diluição")
@@ -146,18 +148,11 @@ QString TfrmTesteProd::valorHistorico(const QString &tabela, const QString &camp
         return i >= 0 ? grupo->items().at(i) : valor;
     }
     // The two flags without an option group: the label's check box, the list's yield text.
-    if (campo == drgRotulagem->dataField() || campo == u"IDDISPREND")
+    if (campo == m_dadosTeste->drgRotulagem->dataField() || campo == u"IDDISPREND")
         return simNao(valor);
     if (!field->editMask().isEmpty())
         return host::EditMask(field->editMask()).formatText(valor);
     return valor;
-}
-
-void TfrmTesteProd::mnuHistoricoClick()
-{
-    if (!cdsTesteProd->isActive() || cdsTesteProd->isEmpty())
-        return;
-    abreHistorico(cdsTesteProd->fieldByName(u"NRTESTEPROD").asString());
 }
 
 void TfrmTesteProd::abreHistorico(const QString &nrTeste)

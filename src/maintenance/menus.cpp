@@ -5,7 +5,9 @@
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/figuras.h"
+#include "maintenance/partecriterios.h"
 #include "maintenance/partedisponibilidade.h"
+#include "maintenance/partelista.h"
 
 #include <QAction>
 #include <QMenu>
@@ -14,52 +16,45 @@
 void TfrmTesteProd::criaMenus()
 {
     // Operation menu: one item per page; the base's two come first.
-    mnuProduto = addMenuItem(mnuOperacao, QStringLiteral("mnuProduto"),
-                             QStringLiteral("&Sobre o Produto"), [this] { mnuProdutoClick(); });
-    mnuObservacao = addMenuItem(mnuOperacao, QStringLiteral("mnuObservacao"),
-                                QStringLiteral("&Observação"), [this] { mnuObservacaoClick(); });
-    mnuCriterio = mnuOperacao->addMenu(QStringLiteral("Critério de &Análise"));
-    mnuCriterio->setObjectName(QStringLiteral("mnuCriterio"));
-    mnuTipoPrato = addMenuItem(mnuCriterio, QStringLiteral("mnuTipoPrato"),
-                               QStringLiteral("&Tipo de Prato"), [this] { mnuTipoPratoClick(); });
-    mnuMarcaRef =
-        addMenuItem(mnuCriterio, QStringLiteral("mnuMarcaRef"),
-                    QStringLiteral("&Marca de Referência"), [this] { mnuMarcaRefClick(); });
-    for (QAction *item : {mnuProduto, mnuObservacao, mnuTipoPrato, mnuMarcaRef})
+    m_paginas.mnuProduto =
+        addMenuItem(mnuOperacao, QStringLiteral("mnuProduto"), QStringLiteral("&Sobre o Produto"),
+                    [this] { mnuProdutoClick(); });
+    m_paginas.mnuObservacao =
+        addMenuItem(mnuOperacao, QStringLiteral("mnuObservacao"), QStringLiteral("&Observação"),
+                    [this] { mnuObservacaoClick(); });
+    m_paginas.mnuCriterio = mnuOperacao->addMenu(QStringLiteral("Critério de &Análise"));
+    m_paginas.mnuCriterio->setObjectName(QStringLiteral("mnuCriterio"));
+    m_criterios->criaMenus(m_paginas.mnuCriterio);
+    for (QAction *item : {m_paginas.mnuProduto, m_paginas.mnuObservacao})
         item->setCheckable(true);
-    mnuCriterio->menuAction()->setCheckable(true);
-    mnuTipoPrato->setChecked(true);
+    m_paginas.mnuCriterio->menuAction()->setCheckable(true);
 
     // Maintenance menu: after the base's items.
     mnuManutencao->addSeparator();
-    mnuFiltrar = addMenuItem(
+    m_lista->mnuFiltrar = addMenuItem(
         mnuManutencao, QStringLiteral("mnuFiltrar"), QStringLiteral("Fi&ltrar"),
         [this] { sbtFiltrarClick(); }, QKeySequence(Qt::CTRL | Qt::Key_L));
     mnuManutencao->addSeparator();
     m_disponibilidade->criaItem(mnuManutencao);
-    mnuCadAutomatico = addMenuItem(
+    m_lista->mnuCadAutomatico = addMenuItem(
         mnuManutencao, QStringLiteral("mnuCadAutomatico"),
         QStringLiteral("Ca&dastramento Automático"), [this] { sbtCadAutoClick(); },
         QKeySequence(Qt::CTRL | Qt::Key_A));
 
     // Toolbar: each button mirrors its menu item.
-    sbtFiltrar = addToolButton(QStringLiteral("sbtFiltrar"), QStringLiteral("Filtrar"),
-                               host::hostIcon(host::HostIcon::Filtrar));
-    sbtCadAuto = addToolButton(QStringLiteral("sbtCadAuto"),
-                               QStringLiteral("Cadastramento Automático"), figuras::iconeCadAuto());
+    m_lista->sbtFiltrar = addToolButton(QStringLiteral("sbtFiltrar"), QStringLiteral("Filtrar"),
+                                        host::hostIcon(host::HostIcon::Filtrar));
+    m_lista->sbtCadAuto =
+        addToolButton(QStringLiteral("sbtCadAuto"), QStringLiteral("Cadastramento Automático"),
+                      figuras::iconeCadAuto());
     m_disponibilidade->criaBotao();
     const std::pair<QToolButton *, void (TfrmTesteProd::*)()> botoes[] = {
-        {sbtFiltrar, &TfrmTesteProd::sbtFiltrarClick},
-        {sbtCadAuto, &TfrmTesteProd::sbtCadAutoClick},
-        {m_disponibilidade->sbtDispolRend, &TfrmTesteProd::sbtDispolRendClick},
+        {m_lista->sbtFiltrar, &TfrmTesteProd::sbtFiltrarClick},
+        {m_lista->sbtCadAuto, &TfrmTesteProd::sbtCadAutoClick},
     };
     for (const auto &[button, handler] : botoes)
         connect(button, &QToolButton::clicked, this,
                 [this, handler] { host::guarded([this, handler] { (this->*handler)(); }); });
 
     m_disponibilidade->criaMenu();
-
-    // The user turning a sub-page; the menu items run the sub-page change themselves.
-    connect(pgcRendimento, &host::TPageControl::pageChanged, this,
-            [this] { host::guarded([this] { pgcRendimentoChange(); }); });
 }

@@ -11,6 +11,7 @@
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/detalhes.h"
+#include "maintenance/partecriterios.h"
 #include "maintenance/partenotas.h"
 
 #include <QAction>
@@ -18,23 +19,10 @@
 
 namespace notas {
 
-void liga(TfrmTesteProd &t)
-{
-    t.cdsObservacao->BeforeEdit = [&t](host::DataSet &) { t.cdsObservacaoBeforeEdit(); };
-    t.cdsObservacao->BeforeInsert = [&t](host::DataSet &) { t.cdsObservacaoBeforeInsert(); };
-    t.cdsObservacao->BeforePost = [&t](host::DataSet &) { t.cdsObservacaoBeforePost(); };
-    t.cdsCustoBen->BeforeEdit = [&t](host::DataSet &) { t.cdsCustoBenBeforeEdit(); };
-    t.cdsCustoBen->BeforeInsert = [&t](host::DataSet &) { t.cdsCustoBenBeforeInsert(); };
-    t.cdsCustoBen->BeforePost = [&t](host::DataSet &) { t.cdsCustoBenBeforePost(); };
-    t.dtsObservacao->OnStateChange = [&t](host::DataSource &) { t.dtsObservacaoStateChange(); };
-    t.dtsCustoBen->OnStateChange = [&t](host::DataSource &) { t.dtsCustoBenStateChange(); };
-    host::onEnter(t.anotacoes().ScrollBox5, [&t] { t.ScrollBox5Enter(); });
-}
-
 void grava(TfrmTesteProd &t, Nota nota)
 {
     const bool observacao = nota == Nota::Observacao;
-    data::ClientDataSet &d = observacao ? *t.cdsObservacao : *t.cdsCustoBen;
+    data::ClientDataSet &d = observacao ? *t.anotacoes().cdsObservacao : *t.anotacoes().cdsCustoBen;
     d.post();
     const bool vazia =
         (observacao ? t.anotacoes().dreObservacao : t.anotacoes().dreCustoBen)->isBlank();
@@ -49,63 +37,3 @@ void grava(TfrmTesteProd &t, Nota nota)
 }
 
 } // namespace notas
-
-void TfrmTesteProd::cdsObservacaoBeforeEdit()
-{
-    detalhes::recusaSeCopiado(*this);
-}
-
-void TfrmTesteProd::cdsObservacaoBeforeInsert()
-{
-    detalhes::recusaSeCopiado(*this);
-}
-
-void TfrmTesteProd::cdsObservacaoBeforePost()
-{
-    detalhes::copiaNumero(*this, *cdsObservacao);
-}
-
-void TfrmTesteProd::cdsCustoBenBeforeEdit()
-{
-    detalhes::recusaSeCopiado(*this);
-}
-
-void TfrmTesteProd::cdsCustoBenBeforeInsert()
-{
-    detalhes::recusaSeCopiado(*this);
-}
-
-void TfrmTesteProd::cdsCustoBenBeforePost()
-{
-    detalhes::copiaNumero(*this, *cdsCustoBen);
-}
-
-void TfrmTesteProd::dtsObservacaoStateChange()
-{
-    Controla_Botoes(dtsObservacao);
-    detalhes::travaPaginas(cdsObservacao->isEditing(),
-                           {
-                               {pgcPadrao, tshFolhaDados, mnuFolhaDados},
-                               {pgcPadrao, tshFormulario, mnuFormulario},
-                               {pgcPadrao, tshProduto, mnuProduto},
-                               {pgcPadrao, tshRendimento, mnuCriterio->menuAction()},
-                           });
-}
-
-void TfrmTesteProd::dtsCustoBenStateChange()
-{
-    detalhes::travaPaginas(cdsCustoBen->isEditing(), {
-                                                         {pgcPadrao, tshFolhaDados, mnuFolhaDados},
-                                                         {pgcPadrao, tshFormulario, mnuFormulario},
-                                                         {pgcPadrao, tshProduto, mnuProduto},
-                                                         {pgcPadrao, tshObservacao, mnuObservacao},
-                                                         {pgcRendimento, tshTipoPrat, mnuTipoPrato},
-                                                         {pgcRendimento, tshMarcRef, mnuMarcaRef},
-                                                     });
-    Controla_Botoes(dtsCustoBen);
-}
-
-void TfrmTesteProd::ScrollBox5Enter()
-{
-    Controla_Botoes(dtsCustoBen);
-}

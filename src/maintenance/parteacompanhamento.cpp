@@ -12,6 +12,7 @@
 #include "host/widgets/hosticons.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/exportacaoteste.h"
+#include "expiry/aprovvencunit.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -48,16 +49,16 @@ void ParteAcompanhamento::cria()
     t.mnuManutencao->addSeparator();
     mnuAprovVenc =
         t.addMenuItem(t.mnuManutencao, QStringLiteral("mnuAprovVenc"),
-                      QStringLiteral("Apr&ovações a Vencer"), [this] { t.sbtAprovVencClick(); });
+                      QStringLiteral("Apr&ovações a Vencer"), [this] { sbtAprovVencClick(); });
     mnuHistorico = t.addMenuItem(
         t.mnuManutencao, QStringLiteral("mnuHistorico"), QStringLiteral("&Histórico"),
-        [this] { t.mnuHistoricoClick(); }, QKeySequence(Qt::CTRL | Qt::Key_H));
+        [this] { mnuHistoricoClick(); }, QKeySequence(Qt::CTRL | Qt::Key_H));
     mnuExportar = t.addMenuItem(t.mnuManutencao, QStringLiteral("mnuExportar"),
-                                QStringLiteral("E&xportar"), [this] { t.sbtExportarClick(); });
+                                QStringLiteral("E&xportar"), [this] { sbtExportarClick(); });
     sbtAprovVenc = t.addToolButton(QStringLiteral("sbtAprovVenc"),
                                    QStringLiteral("Aprovações a Vencer"), iconeAprovVenc());
     connect(sbtAprovVenc, &QToolButton::clicked, this,
-            [this] { host::guarded([this] { t.sbtAprovVencClick(); }); });
+            [this] { host::guarded([this] { sbtAprovVencClick(); }); });
 
     lblLegenda = new QLabel(t.tshFolhaDados);
     lblLegenda->setObjectName(QStringLiteral("lblLegenda"));
@@ -68,7 +69,7 @@ void ParteAcompanhamento::cria()
                                           QStringLiteral("E&xportar"), host::HostIcon::Salvar);
     sbtExportar->setToolTip(QStringLiteral("Exportar"));
     connect(sbtExportar, &QToolButton::clicked, this,
-            [this] { host::guarded([this] { t.sbtExportarClick(); }); });
+            [this] { host::guarded([this] { sbtExportarClick(); }); });
     auto *rodape = new QHBoxLayout;
     rodape->addWidget(lblLegenda, 1);
     rodape->addWidget(sbtExportar);
@@ -89,11 +90,24 @@ void ParteAcompanhamento::pintaVencimento(QPainter *painter, const QRect &rect, 
         painter->setBrush(cor);
 }
 
-void ParteAcompanhamento::exporta()
+void ParteAcompanhamento::sbtExportarClick()
 {
     t.lstTesteProd->waitForEnd();
     data::exportaLista(&t, *t.cdsTesteProd, exportacaoteste::colunas(*t.cdsTesteProd, *t.dbgPadrao),
                        QStringLiteral("Exportar Teste de Produto"), QStringLiteral("Testes"));
+}
+
+void ParteAcompanhamento::sbtAprovVencClick()
+{
+    Cli_krd00905::CriaAprovVenc();
+}
+
+void ParteAcompanhamento::mnuHistoricoClick()
+{
+    data::ClientDataSet &d = *t.cdsTesteProd;
+    if (!d.isActive() || d.isEmpty())
+        return;
+    t.abreHistorico(d.fieldByName(u"NRTESTEPROD").asString());
 }
 
 bool ParteAcompanhamento::mostraTeste(const QString &nrTeste)

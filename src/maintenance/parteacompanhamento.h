@@ -5,6 +5,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QPainter;
 class QRect;
 class QString;
@@ -23,8 +24,6 @@ public:
     void cria();
     // Colours the row being drawn by its approval's validity (not a selected row).
     void pintaVencimento(QPainter *painter, const QRect &rect, QStyle::State state);
-    // Writes the tests of the list to a spreadsheet file.
-    void exporta();
     // Makes the test current in the list; false when the list does not hold it.
     bool mostraTeste(const QString &nrTeste);
 
@@ -34,7 +33,17 @@ public:
     QToolButton *sbtAprovVenc = nullptr;
     QToolButton *sbtExportar = nullptr;
     QLabel *lblLegenda = nullptr;
+    // The history of any test by its number, under the list, and the search across the history of
+    // every test (made by the screen's historicobusca).
+    QLineEdit *edtNrHistorico = nullptr;
+    QToolButton *sbtHistNumero = nullptr;
+    QAction *mnuPesqHistorico = nullptr;
 
 private:
+    void sbtAprovVencClick();
+    void mnuHistoricoClick();
+    // Writes the tests of the list to a spreadsheet file.
+    void sbtExportarClick();
+
     TfrmTesteProd &t;
 };

@@ -4,6 +4,7 @@
 #include "data/liststream.h"
 #include "data/rdmtesteprod.h"
 #include "filter/filtesteprodunit.h"
+#include "host/base/abort.h"
 #include "host/base/prompter.h"
 #include "host/base/showavi.h"
 #include "host/dataset/field.h"
@@ -15,19 +16,27 @@
 #include <QMenu>
 #include <QToolButton>
 
-ParteDisponibilidade::ParteDisponibilidade(TfrmTesteProd &tela) : t(tela) {}
+ParteDisponibilidade::ParteDisponibilidade(TfrmTesteProd &tela) : t(tela)
+{
+    t.cdsTesteProd->fieldByName(u"IDDISPREND").OnGetText = [this](host::Field &field,
+                                                                  bool display) {
+        return cdsTesteProdIDDISPRENDGetText(field, display);
+    };
+}
 
 void ParteDisponibilidade::criaItem(QMenu *menu)
 {
     mnuDispolRend = t.addMenuItem(menu, QStringLiteral("mnuDispolRend"),
                                   QStringLiteral("Disponibilizar &Rendimento"),
-                                  [this] { t.sbtDispolRendClick(); });
+                                  [this] { sbtDispolRendClick(); });
 }
 
 void ParteDisponibilidade::criaBotao()
 {
     sbtDispolRend = t.addToolButton(QStringLiteral("sbtDispolRend"), QStringLiteral("Rendimento"),
                                     figuras::iconeRendimento());
+    connect(sbtDispolRend, &QToolButton::clicked, this,
+            [this] { host::guarded([this] { sbtDispolRendClick(); }); });
 }
 
 void ParteDisponibilidade::criaMenu()
@@ -36,16 +45,26 @@ void ParteDisponibilidade::criaMenu()
     pmnRendimento = new QMenu(&t);
     pmnRendimento->setObjectName(QStringLiteral("pmnRendimento"));
     mnuDisp = t.addMenuItem(pmnRendimento, QStringLiteral("mnuDisp"),
-                            QStringLiteral("&Disponibilizar"), [this] { t.mnuDispClick(); });
+                            QStringLiteral("&Disponibilizar"), [this] { mnuDispClick(); });
     mnuNaoDisp =
         t.addMenuItem(pmnRendimento, QStringLiteral("mnuNaoDisp"),
-                      QStringLiteral("&Não disponibilizar"), [this] { t.mnuNaoDispClick(); });
+                      QStringLiteral("&Não disponibilizar"), [this] { mnuNaoDispClick(); });
 }
 
-void ParteDisponibilidade::abre()
+void ParteDisponibilidade::sbtDispolRendClick()
 {
     const QPoint canto(sbtDispolRend->x(), sbtDispolRend->y() + sbtDispolRend->height());
     pmnRendimento->popup(sbtDispolRend->parentWidget()->mapToGlobal(canto));
+}
+
+void ParteDisponibilidade::mnuDispClick()
+{
+    marca(QStringLiteral("Conf_DispRend"), QStringLiteral("S"));
+}
+
+void ParteDisponibilidade::mnuNaoDispClick()
+{
+    marca(QStringLiteral("Conf_NDispRend"), QStringLiteral("N"));
 }
 
 void ParteDisponibilidade::marca(const QString &chave, const QString &marca)
@@ -63,7 +82,7 @@ void ParteDisponibilidade::marca(const QString &chave, const QString &marca)
     Cli_krd00902::ConfirmaFilTesteProd();
 }
 
-QString ParteDisponibilidade::texto(host::Field &field) const
+QString ParteDisponibilidade::cdsTesteProdIDDISPRENDGetText(host::Field &field, bool) const
 {
     if (t.cdsTesteProd->isEmpty())
         return QString();

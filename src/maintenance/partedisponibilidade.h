@@ -24,13 +24,6 @@ public:
     void criaBotao();
     void criaMenu();
 
-    // Opens the pop-up under the button, for the button and the menu item alike.
-    void abre();
-    // Marks the tests of the list on the server, after the user confirms chave.
-    void marca(const QString &chave, const QString &marca);
-    // The list's text of the mark.
-    QString texto(host::Field &field) const;
-
     QAction *mnuDispolRend = nullptr;
     QToolButton *sbtDispolRend = nullptr;
     QMenu *pmnRendimento = nullptr;
@@ -38,5 +31,14 @@ public:
     QAction *mnuNaoDisp = nullptr;
 
 private:
+    // Opens the pop-up under the button, for the button and the menu item alike.
+    void sbtDispolRendClick();
+    void mnuDispClick();
+    void mnuNaoDispClick();
+    // Marks the tests of the list on the server, after the user confirms chave.
+    void marca(const QString &chave, const QString &marca);
+    // The list's text of the mark.
+    QString cdsTesteProdIDDISPRENDGetText(host::Field &field, bool displayText) const;
+
     TfrmTesteProd &t;
 };

@@ -11,6 +11,7 @@
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/criterios.h"
+#include "maintenance/partecriterios.h"
 #include "maintenance/partenotas.h"
 
 #include <QCoreApplication>
@@ -39,8 +40,8 @@ bool ParteExclusao::temCopias() const
 
 void ParteExclusao::exclui()
 {
-    if (t.paginaCriterio()) {
-        data::ClientDataSet *d = t.cdsCriterio();
+    if (t.criterios().paginaCriterio()) {
+        data::ClientDataSet *d = t.criterios().cdsCriterio();
         if (d->state() != DataSetState::Browse || d->isEmpty() ||
             !sim(t.msgMensagensPadroes, QStringLiteral("Excl")))
             return;
@@ -48,7 +49,7 @@ void ParteExclusao::exclui()
         criterios::mudouEstado(t, criterios::daSubPagina(t));
         return;
     }
-    if (t.pgcPadrao->activePage() == t.tshObservacao ||
+    if (t.pgcPadrao->activePage() == t.paginas().tshObservacao ||
         t.cdsTesteProd->state() != DataSetState::Browse || t.cdsTesteProd->isEmpty())
         return;
     // Tests copied from this one go with it: the question says so when there are any.
@@ -57,7 +58,8 @@ void ParteExclusao::exclui()
     if (!confirmado)
         return;
     t.cdsTesteProd->deleteRecord();
-    t.dtsPadraoStateChange();
+    // The base's step, as a state change runs it.
+    static_cast<host::TfrmPadrao &>(t).dtsPadraoStateChange();
 }
 
 // The server deletes first, so a failed deletion keeps the test in the list and its error

@@ -3,9 +3,11 @@
 #include <QObject>
 #include <QPixmap>
 
+class QAction;
 class QLabel;
 class QPainter;
 class QRect;
+class QToolButton;
 class TfrmTesteProd;
 namespace host {
 class TColumn;
@@ -27,6 +29,12 @@ public:
     QLabel *imgSim = nullptr;
     QLabel *imgNao = nullptr;
     QLabel *imgConf = nullptr;
+    // The commands that load the list: Filtrar and Cadastramento Automático, each an item of the
+    // maintenance menu with its toolbar button (made by the screen's menus).
+    QAction *mnuFiltrar = nullptr;
+    QAction *mnuCadAutomatico = nullptr;
+    QToolButton *sbtFiltrar = nullptr;
+    QToolButton *sbtCadAuto = nullptr;
 
 private:
     TfrmTesteProd &t;

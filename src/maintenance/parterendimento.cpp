@@ -3,20 +3,92 @@
 #include "data/clientdataset.h"
 #include "host/base/abort.h"
 #include "host/base/routines.h"
+#include "host/dataset/datasource.h"
 #include "host/dataset/field.h"
+#include "host/screens/screenparts.h"
+#include "host/widgets/dbedit.h"
 #include "host/widgets/numberedit.h"
 #include "maintenance/Cli_krd00900.h"
+#include "maintenance/formulario.h"
 
 #include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
 
-ParteRendimento::ParteRendimento(TfrmTesteProd &tela) : t(tela)
+using host::named;
+
+ParteRendimento::ParteRendimento(TfrmTesteProd &tela) : t(tela) {}
+
+QGroupBox *ParteRendimento::cria()
 {
-    connect(t.chbPerda, &QCheckBox::toggled, this,
-            [this] { host::guarded([this] { t.chbPerdaClick(); }); });
-    for (host::TNumberEdit *edit : {t.nedPorcen, t.nedDiluido})
+    grbRendPerda =
+        named(new QGroupBox(QStringLiteral("Rendimento----------------------Rendimento/Perdas")),
+              "grbRendPerda");
+    QFont negrito = grbRendPerda->font();
+    negrito.setBold(true);
+    grbRendPerda->setFont(negrito);
+    lblPorcen = named(new QLabel(QStringLiteral("(%)"), grbRendPerda), "lblPorcen");
+    nedPorcen = formulario::numero(grbRendPerda, "nedPorcen", 9);
+    chbPerda = named(new QCheckBox(QStringLiteral("Perda"), grbRendPerda), "chbPerda");
+    chbPerda->setEnabled(false);
+    auto *linha = new QFrame(grbRendPerda);
+    linha->setFrameShape(QFrame::VLine);
+    linha->setFrameShadow(QFrame::Sunken);
+    lblDiluido = named(new QLabel(QStringLiteral("1:"), grbRendPerda), "lblDiluido");
+    nedDiluido = formulario::numero(grbRendPerda, "nedDiluido", 6);
+    dbeRenda = formulario::edicao(grbRendPerda, "dbeRenda", t.dtsPadrao, "DSRENDATUAL", 20);
+    // Only the caption is bold.
+    QFont normal = negrito;
+    normal.setBold(false);
+    for (QWidget *w : grbRendPerda->findChildren<QWidget *>())
+        w->setFont(normal);
+
+    auto *layout = new QHBoxLayout(grbRendPerda);
+    layout->addWidget(lblPorcen);
+    layout->addWidget(nedPorcen);
+    layout->addWidget(chbPerda);
+    layout->addWidget(linha);
+    layout->addWidget(lblDiluido);
+    layout->addWidget(nedDiluido);
+    layout->addWidget(dbeRenda);
+    layout->addStretch(1);
+    liga();
+    return grbRendPerda;
+}
+
+void ParteRendimento::liga()
+{
+    connect(chbPerda, &QCheckBox::toggled, this,
+            [this] { host::guarded([this] { chbPerdaClick(); }); });
+    for (host::TNumberEdit *edit : {nedPorcen, nedDiluido})
         connect(edit, &host::TNumberEdit::changed, this, [this] { habilita(); });
+    nedPorcen->OnKeyPress = [this](QChar &key) { nedPorcenKeyPress(key); };
+    nedDiluido->OnKeyPress = [this](QChar &key) { nedDiluidoKeyPress(key); };
+    nedPorcen->OnKeyDown = [this](int &, Qt::KeyboardModifiers) { nedPorcenKeyDown(); };
+    nedDiluido->OnKeyDown = [this](int &, Qt::KeyboardModifiers) { nedDiluidoKeyDown(); };
+}
+
+void ParteRendimento::nedPorcenKeyPress(QChar &key)
+{
+    tecla(nedPorcen, key);
+}
+
+void ParteRendimento::nedDiluidoKeyPress(QChar &key)
+{
+    tecla(nedDiluido, key);
+}
+
+void ParteRendimento::nedPorcenKeyDown()
+{
+    teclaBaixa();
+}
+
+void ParteRendimento::nedDiluidoKeyDown()
+{
+    teclaBaixa();
 }
 
 // Setting the box here is no click of the user's. A copied test takes no yield, not even a
@@ -28,35 +100,35 @@ void ParteRendimento::mostra()
     const host::Field *campo = registro ? &d.fieldByName(u"VRRENDATUTES") : nullptr;
     const double valor = campo ? campo->asFloat() : 0;
     if (registro && d.fieldByName(u"IDTIPREN").asString() == u"P") {
-        t.nedDiluido->SetNumber(0);
-        t.nedPorcen->SetNumber(valor == 0 ? 0 : qAbs((valor - 1) * 100));
+        nedDiluido->SetNumber(0);
+        nedPorcen->SetNumber(valor == 0 ? 0 : qAbs((valor - 1) * 100));
     } else {
-        t.nedPorcen->SetNumber(0);
-        t.nedDiluido->SetNumber(valor);
+        nedPorcen->SetNumber(0);
+        nedDiluido->SetNumber(valor);
     }
     {
-        const QSignalBlocker quieto(t.chbPerda);
-        t.chbPerda->setChecked(campo && !campo->isNull() && valor < 1);
+        const QSignalBlocker quieto(chbPerda);
+        chbPerda->setChecked(campo && !campo->isNull() && valor < 1);
     }
     const bool copiado = t.testeCopiado();
-    t.nedPorcen->setReadOnly(copiado);
-    t.nedDiluido->setReadOnly(copiado);
+    nedPorcen->setReadOnly(copiado);
+    nedDiluido->setReadOnly(copiado);
     habilita();
 }
 
 void ParteRendimento::habilita()
 {
     // A percentage and a dilution exclude each other.
-    const bool semPorcen = t.nedPorcen->GetNumber() == 0;
-    const bool semDiluido = t.nedDiluido->GetNumber() == 0;
-    t.lblDiluido->setEnabled(semPorcen);
-    t.nedDiluido->setEnabled(semPorcen);
-    t.lblPorcen->setEnabled(semDiluido);
-    t.nedPorcen->setEnabled(semDiluido);
-    t.chbPerda->setEnabled(!semPorcen);
+    const bool semPorcen = nedPorcen->GetNumber() == 0;
+    const bool semDiluido = nedDiluido->GetNumber() == 0;
+    lblDiluido->setEnabled(semPorcen);
+    nedDiluido->setEnabled(semPorcen);
+    lblPorcen->setEnabled(semDiluido);
+    nedPorcen->setEnabled(semDiluido);
+    chbPerda->setEnabled(!semPorcen);
 }
 
-void ParteRendimento::perdaClicada()
+void ParteRendimento::chbPerdaClick()
 {
     editaPorTecla();
 }
@@ -81,7 +153,7 @@ void ParteRendimento::tecla(host::TNumberEdit *edit, QChar &key)
         return;
     }
     // The percentage takes five digits, the dilution two; both two decimals.
-    const int digitos = edit == t.nedPorcen ? 5 : 2;
+    const int digitos = edit == nedPorcen ? 5 : 2;
     const int inicio = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
     const int tamanho = edit->hasSelectedText() ? int(edit->selectedText().size()) : 0;
     if (!host::MaxNumber(edit->text(), digitos, 2, QString(key), inicio, tamanho))
@@ -98,11 +170,11 @@ void ParteRendimento::noRegistro()
 {
     host::Field &valor = t.cdsTesteProd->fieldByName(u"VRRENDATUTES");
     host::Field &tipo = t.cdsTesteProd->fieldByName(u"IDTIPREN");
-    const double porcentagem = t.nedPorcen->GetNumber();
-    const double diluicao = t.nedDiluido->GetNumber();
+    const double porcentagem = nedPorcen->GetNumber();
+    const double diluicao = nedDiluido->GetNumber();
     if (porcentagem != 0) {
         tipo.setAsString(QStringLiteral("P"));
-        valor.setAsFloat(t.chbPerda->isChecked() ? 1 - porcentagem / 100 : porcentagem / 100 + 1);
+        valor.setAsFloat(chbPerda->isChecked() ? 1 - porcentagem / 100 : porcentagem / 100 + 1);
     } else if (diluicao != 0) {
         valor.setAsFloat(diluicao);
         tipo.setAsString(QStringLiteral("D"));

@@ -10,6 +10,9 @@
 #include "host/dataset/field.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/detalhes.h"
+#include "maintenance/parteacompanhamento.h"
+#include "maintenance/partecriterios.h"
+#include "maintenance/partenotas.h"
 #include "rtf/rtfblank.h"
 #include "rtf/rtfreader.h"
 
@@ -18,10 +21,11 @@
 void TfrmTesteProd::restauraNota(const QString &nrTeste, const QString &tabela,
                                  const QByteArray &texto)
 {
-    if (cdsTesteProd->isEditing() || cdsObservacao->isEditing() || cdsCustoBen->isEditing())
+    if (cdsTesteProd->isEditing() || m_notas->cdsObservacao->isEditing() ||
+        m_notas->cdsCustoBen->isEditing())
         host::MensErro(QStringLiteral("Conclua ou cancele a alteração em curso antes de restaurar "
                                       "uma nota."));
-    if (!mostraTeste(nrTeste))
+    if (!m_acompanhamento->mostraTeste(nrTeste))
         host::MensErro(QStringLiteral("O teste %1 não está na lista: filtre-o para restaurar uma "
                                       "nota dele.")
                            .arg(nrTeste));
@@ -51,11 +55,11 @@ void TfrmTesteProd::restauraNota(const QString &nrTeste, const QString &tabela,
     });
     // The screen's own copy of the note is the one just replaced: read again.
     if (observacao) {
-        if (cdsObservacao->isActive())
+        if (m_notas->cdsObservacao->isActive())
             carregaObservacao();
     } else {
         stCustoBenDe.clear();
-        if (paginaCriterio())
+        if (m_criterios->paginaCriterio())
             carregaCriterios();
     }
 }

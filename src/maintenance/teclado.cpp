@@ -3,6 +3,7 @@
 #include "host/widgets/dbgrid.h"
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
+#include "maintenance/partecriterios.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -25,13 +26,19 @@ bool dentro(const QWidget *foco, const QWidget *area)
 // search button takes Enter as its click).
 bool campoDoFormulario(TfrmTesteProd &tela, QWidget *foco)
 {
-    if (!dentro(foco, tela.tshFormulario) && !dentro(foco, tela.tshProduto))
+    if (!dentro(foco, tela.tshFormulario) && !dentro(foco, tela.paginas().tshProduto))
         return false;
     if (qobject_cast<QLineEdit *>(foco) || qobject_cast<QAbstractSpinBox *>(foco) ||
         qobject_cast<QComboBox *>(foco))
         return true;
     const auto *botao = qobject_cast<QAbstractButton *>(foco);
     return botao && botao->isCheckable() && !qobject_cast<QToolButton *>(foco);
+}
+
+// The base's commands, run as its toolbar runs them.
+host::TfrmPadrao &comandos(TfrmTesteProd &tela)
+{
+    return tela;
 }
 
 void viraPagina(host::TPageControl &paginas, int passo)
@@ -55,16 +62,16 @@ void trata(TfrmTesteProd &tela, int &key, Qt::KeyboardModifiers shift)
     const Qt::KeyboardModifiers mods = shift & ~Qt::KeypadModifier;
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (enter && mods == Qt::ControlModifier) {
-        if (dentro(foco, tela.dbgTipoPrato) || dentro(foco, tela.dbgMarca) ||
-            !tela.sbtConfirmar->isEnabled())
+        if (dentro(foco, tela.criterios().dbgTipoPrato) ||
+            dentro(foco, tela.criterios().dbgMarca) || !tela.sbtConfirmar->isEnabled())
             return;
         key = 0;
-        tela.sbtConfirmarClick();
+        comandos(tela).sbtConfirmarClick();
     } else if (key == Qt::Key_Escape && mods == Qt::NoModifier) {
         if (!tela.sbtCancelar->isEnabled())
             return;
         key = 0;
-        tela.sbtCancelarClick();
+        comandos(tela).sbtCancelarClick();
     } else if (enter && mods == Qt::NoModifier) {
         if (!campoDoFormulario(tela, foco))
             return;

@@ -4,6 +4,7 @@
 #include "host/base/abort.h"
 #include "host/base/mainwindow.h"
 #include "maintenance/Cli_krd00900.h"
+#include "maintenance/parteacompanhamento.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -80,7 +81,7 @@ data::ListStream &listaTestes()
 
 bool MostraTesteProd(const QString &nrTeste)
 {
-    return telaAberta().mostraTeste(nrTeste);
+    return telaAberta().acompanhamento().mostraTeste(nrTeste);
 }
 
 void HistoricoTeste(const QString &nrTeste)

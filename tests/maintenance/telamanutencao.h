@@ -11,9 +11,18 @@
 #include "host/widgets/widgetroutines.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/parteacompanhamento.h"
+#include "maintenance/parteanalises.h"
+#include "maintenance/partecriterios.h"
+#include "maintenance/partedadosteste.h"
 #include "maintenance/partedatas.h"
 #include "maintenance/partedisponibilidade.h"
+#include "maintenance/partefornecedor.h"
+#include "maintenance/partefotos.h"
+#include "maintenance/partelista.h"
 #include "maintenance/partenotas.h"
+#include "maintenance/parteproduto.h"
+#include "maintenance/parterendimento.h"
+#include "maintenance/partesobreproduto.h"
 
 #include <QApplication>
 #include <QtTest>

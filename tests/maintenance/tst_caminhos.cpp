@@ -176,16 +176,18 @@ void TestCaminhos::confereTela()
     const double valor = d.fieldByName(u"VRRENDATUTES").asFloat();
     const bool porcentagem = d.fieldByName(u"IDTIPREN").asString() == u"P";
     const double esperadoPorcen = porcentagem && valor != 0 ? qAbs((valor - 1) * 100) : 0;
-    QVERIFY2(quase(t.nedPorcen->GetNumber(), esperadoPorcen), qPrintable(t.nedPorcen->text()));
-    QVERIFY2(quase(t.nedDiluido->GetNumber(), porcentagem ? 0 : valor),
-             qPrintable(t.nedDiluido->text()));
+    QVERIFY2(quase(t.rendimento().nedPorcen->GetNumber(), esperadoPorcen),
+             qPrintable(t.rendimento().nedPorcen->text()));
+    QVERIFY2(quase(t.rendimento().nedDiluido->GetNumber(), porcentagem ? 0 : valor),
+             qPrintable(t.rendimento().nedDiluido->text()));
     // A stored yield under 1 is a loss (none at all shows the box empty).
-    QCOMPARE(t.chbPerda->isChecked(), !d.fieldByName(u"VRRENDATUTES").isNull() && valor < 1);
+    QCOMPARE(t.rendimento().chbPerda->isChecked(),
+             !d.fieldByName(u"VRRENDATUTES").isNull() && valor < 1);
     const QString numero = d.fieldByName(u"NRINSJURFORN").asString();
-    QCOMPARE(t.dbeNrInsc->text().trimmed(), numero.trimmed());
+    QCOMPARE(t.fornecedor().dbeNrInsc->text().trimmed(), numero.trimmed());
     const QString tipo = d.fieldByName(u"IDTPIJURFORN").asString();
     if (!numero.trimmed().isEmpty())
-        QCOMPARE(t.dbeNrInsc->displayText(),
+        QCOMPARE(t.fornecedor().dbeNrInsc->displayText(),
                  host::EditMask(host::PictPess(tipo.isEmpty() ? QStringLiteral("J") : tipo))
                      .formatText(numero));
 }
@@ -247,10 +249,10 @@ void TestCaminhos::paginaDeDados()
         t.sbtIncluir->click();
         QCOMPARE(t.cdsTesteProd->state(), DataSetState::Insert);
         par = parNovo();
-        digita(t.dbeCdProd, par.first);
-        sai(t.dbeCdProd);
-        digita(t.dbeCdMarca, par.second);
-        sai(t.dbeCdMarca);
+        digita(t.produto().dbeCdProd, par.first);
+        sai(t.produto().dbeCdProd);
+        digita(t.produto().dbeCdMarca, par.second);
+        sai(t.produto().dbeCdMarca);
         QCOMPARE(prompter().errors(), QStringList());
     } else {
         QVERIFY(vaiPara(alvo));
@@ -263,16 +265,16 @@ void TestCaminhos::paginaDeDados()
     confereTela();
 
     const QString responsavel = QStringLiteral("Conferido por %1").arg(++m_linhas);
-    apaga(t.dbeResp);
-    QTest::keyClicks(t.dbeResp, responsavel);
-    sai(t.dbeResp);
+    apaga(t.dadosTeste().dbeResp);
+    QTest::keyClicks(t.dadosTeste().dbeResp, responsavel);
+    sai(t.dadosTeste().dbeResp);
     // The yield typed: 20 %, a loss where Cancelar is asked, a gain otherwise.
-    apaga(t.nedDiluido);
-    apaga(t.nedPorcen);
-    QTest::keyClicks(t.nedPorcen, QStringLiteral("20"));
+    apaga(t.rendimento().nedDiluido);
+    apaga(t.rendimento().nedPorcen);
+    QTest::keyClicks(t.rendimento().nedPorcen, QStringLiteral("20"));
     const bool perda = !resposta.isEmpty();
-    if (t.chbPerda->isChecked() != perda)
-        t.chbPerda->click();
+    if (t.rendimento().chbPerda->isChecked() != perda)
+        t.rendimento().chbPerda->click();
     if (!resposta.isEmpty()) {
         prompter().queueConfirmation(resposta == u"sim" ? host::mrYes : host::mrNo);
         t.sbtCancelar->click();
@@ -291,8 +293,8 @@ void TestCaminhos::paginaDeDados()
         confereTela();
     } else {
         QCOMPARE(t.cdsTesteProd->state(), inclusao ? DataSetState::Insert : DataSetState::Edit);
-        QCOMPARE(t.nedPorcen->text(), QStringLiteral("20"));
-        QCOMPARE(t.chbPerda->isChecked(), perda);
+        QCOMPARE(t.rendimento().nedPorcen->text(), QStringLiteral("20"));
+        QCOMPARE(t.rendimento().chbPerda->isChecked(), perda);
     }
     foca(t.datas().dbdValidade);
     t.sbtConfirmar->click();
@@ -427,19 +429,19 @@ void TestCaminhos::fornecedorRecusado()
     QVERIFY(vaiPara(Ganho));
     t.mnuFormulario->trigger();
     t.sbtAlterar->click();
-    apaga(t.dbeNrInsc);
-    QTest::keyClicks(t.dbeNrInsc, QStringLiteral("99888777000166"));
+    apaga(t.fornecedor().dbeNrInsc);
+    QTest::keyClicks(t.fornecedor().dbeNrInsc, QStringLiteral("99888777000166"));
     prompter().clear();
-    sai(t.dbeNrInsc);
+    sai(t.fornecedor().dbeNrInsc);
     QCOMPARE(prompter().errors(), QStringList{aviso});
-    QCOMPARE(QApplication::focusWidget(), t.dbeNrInsc);
-    sai(t.dbeNrInsc);
-    foca(t.dbeResp);
+    QCOMPARE(QApplication::focusWidget(), t.fornecedor().dbeNrInsc);
+    sai(t.fornecedor().dbeNrInsc);
+    foca(t.dadosTeste().dbeResp);
     QCOMPARE(prompter().errors(), QStringList{aviso});
-    QCOMPARE(QApplication::focusWidget(), t.dbeNrInsc);
-    apaga(t.dbeNrInsc);
-    QTest::keyClicks(t.dbeNrInsc, QStringLiteral("99888777000247"));
-    sai(t.dbeNrInsc);
+    QCOMPARE(QApplication::focusWidget(), t.fornecedor().dbeNrInsc);
+    apaga(t.fornecedor().dbeNrInsc);
+    QTest::keyClicks(t.fornecedor().dbeNrInsc, QStringLiteral("99888777000247"));
+    sai(t.fornecedor().dbeNrInsc);
     QCOMPARE(prompter().errors(), (QStringList{aviso, aviso}));
     prompter().clear();
     prompter().queueYes();
@@ -447,7 +449,8 @@ void TestCaminhos::fornecedorRecusado()
     QCOMPARE(prompter().errors(), QStringList());
     QCOMPARE(prompter().texts(host::ScriptedPrompter::Kind::Confirmation).size(), 1);
     QCOMPARE(t.cdsTesteProd->state(), DataSetState::Browse);
-    QCOMPARE(t.dbeNrInsc->text(), t.cdsTesteProd->fieldByName(u"NRINSJURFORN").asString());
+    QCOMPARE(t.fornecedor().dbeNrInsc->text(),
+             t.cdsTesteProd->fieldByName(u"NRINSJURFORN").asString());
 }
 
 void TestCaminhos::copiadoNaoMudaComDelete()
@@ -455,7 +458,7 @@ void TestCaminhos::copiadoNaoMudaComDelete()
     TfrmTesteProd &t = tela();
     QVERIFY(vaiPara(TesteCopiado));
     t.mnuFormulario->trigger();
-    for (host::TNumberEdit *edit : {t.nedPorcen, t.nedDiluido}) {
+    for (host::TNumberEdit *edit : {t.rendimento().nedPorcen, t.rendimento().nedDiluido}) {
         const QString antes = edit->text();
         foca(edit);
         edit->setCursorPosition(0);

@@ -56,7 +56,8 @@ void TestControlaBotoes::init()
 {
     TfrmTesteProd &t = tela();
     for (data::ClientDataSet *d :
-         {t.cdsTesteProd, t.cdsObservacao, t.cdsTipoPrato, t.cdsMarcTest, t.cdsCustoBen}) {
+         {t.cdsTesteProd, t.anotacoes().cdsObservacao, t.criterios().cdsTipoPrato,
+          t.criterios().cdsMarcTest, t.anotacoes().cdsCustoBen}) {
         if (d->isEditing())
             d->cancel();
     }
@@ -72,11 +73,16 @@ QString TestControlaBotoes::habilitados()
     TfrmTesteProd &t = tela();
     const ParteDisponibilidade &r = t.disponibilidade();
     const std::tuple<char, QAction *, QToolButton *> comandos[] = {
-        {'I', t.mnuIncluir, t.sbtIncluir},     {'A', t.mnuAlterar, t.sbtAlterar},
-        {'E', t.mnuExcluir, t.sbtExcluir},     {'P', t.mnuProcurar, t.sbtProcurar},
-        {'V', t.mnuVerificar, t.sbtVerificar}, {'C', t.mnuConfirmar, t.sbtConfirmar},
-        {'N', t.mnuCancelar, t.sbtCancelar},   {'U', t.mnuCadAutomatico, t.sbtCadAuto},
-        {'F', t.mnuFiltrar, t.sbtFiltrar},     {'R', r.mnuDispolRend, r.sbtDispolRend},
+        {'I', t.mnuIncluir, t.sbtIncluir},
+        {'A', t.mnuAlterar, t.sbtAlterar},
+        {'E', t.mnuExcluir, t.sbtExcluir},
+        {'P', t.mnuProcurar, t.sbtProcurar},
+        {'V', t.mnuVerificar, t.sbtVerificar},
+        {'C', t.mnuConfirmar, t.sbtConfirmar},
+        {'N', t.mnuCancelar, t.sbtCancelar},
+        {'U', t.lista().mnuCadAutomatico, t.lista().sbtCadAuto},
+        {'F', t.lista().mnuFiltrar, t.lista().sbtFiltrar},
+        {'R', r.mnuDispolRend, r.sbtDispolRend},
     };
     QString letras;
     for (const auto &[letra, item, botao] : comandos) {
@@ -93,10 +99,10 @@ void TestControlaBotoes::mostraPagina(const QString &pagina)
     TfrmTesteProd &t = tela();
     QAction *item = pagina == u"tshFolhaDados"   ? t.mnuFolhaDados
                     : pagina == u"tshFormulario" ? t.mnuFormulario
-                    : pagina == u"tshProduto"    ? t.mnuProduto
-                    : pagina == u"tshObservacao" ? t.mnuObservacao
-                    : pagina == u"tshMarcRef"    ? t.mnuMarcaRef
-                                                 : t.mnuTipoPrato;
+                    : pagina == u"tshProduto"    ? t.paginas().mnuProduto
+                    : pagina == u"tshObservacao" ? t.paginas().mnuObservacao
+                    : pagina == u"tshMarcRef"    ? t.criterios().mnuMarcaRef
+                                                 : t.criterios().mnuTipoPrato;
     item->trigger();
 }
 
@@ -242,9 +248,9 @@ void TestControlaBotoes::paginasEMenus()
     const std::pair<QWidget *, QAction *> itens[] = {
         {t.tshFolhaDados, t.mnuFolhaDados},
         {t.tshFormulario, t.mnuFormulario},
-        {t.tshProduto, t.mnuProduto},
-        {t.tshObservacao, t.mnuObservacao},
-        {t.tshRendimento, t.mnuCriterio->menuAction()},
+        {t.paginas().tshProduto, t.paginas().mnuProduto},
+        {t.paginas().tshObservacao, t.paginas().mnuObservacao},
+        {t.paginas().tshRendimento, t.paginas().mnuCriterio->menuAction()},
     };
     for (const auto &[pagina, item] : itens) {
         const bool esperado = paginas.contains(pagina->objectName());
@@ -252,13 +258,14 @@ void TestControlaBotoes::paginasEMenus()
         QCOMPARE(item->isEnabled(), esperado);
         QCOMPARE(item->isChecked(), t.pgcPadrao->activePage() == pagina);
     }
-    for (QWidget *w : std::initializer_list<QWidget *>{t.lblProduto, t.lblMarca, t.dbeCdProd,
-                                                       t.dbeCdMarca, t.btpProduto, t.btpMarca})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             t.produto().lblProduto, t.produto().lblMarca, t.produto().dbeCdProd,
+             t.produto().dbeCdMarca, t.produto().btpProduto, t.produto().btpMarca})
         QVERIFY2(w->isEnabled() == produtoEMarca, qPrintable(w->objectName()));
-    QCOMPARE(t.mnuFiltrar->isEnabled(), filtrar);
-    QCOMPARE(t.sbtFiltrar->isEnabled(), filtrar);
-    QCOMPARE(t.mnuCadAutomatico->isEnabled(), filtrar);
-    QCOMPARE(t.sbtCadAuto->isEnabled(), filtrar);
+    QCOMPARE(t.lista().mnuFiltrar->isEnabled(), filtrar);
+    QCOMPARE(t.lista().sbtFiltrar->isEnabled(), filtrar);
+    QCOMPARE(t.lista().mnuCadAutomatico->isEnabled(), filtrar);
+    QCOMPARE(t.lista().sbtCadAuto->isEnabled(), filtrar);
 }
 
 void TestControlaBotoes::copiadoNaoAlteraNasPaginasPrincipais()
@@ -281,7 +288,7 @@ void TestControlaBotoes::copiadoNaoAlteraNasPaginasPrincipais()
     QVERIFY(t.anotacoes().fpnObservacao->buttonsEnabled());
     // On the criteria page the copied test's grids take no new, changed or deleted rows.
     QVERIFY(vaiPara(TesteCopiado));
-    t.mnuTipoPrato->trigger();
+    t.criterios().mnuTipoPrato->trigger();
     QCOMPARE(habilitados().left(3).contains(QLatin1Char('I')), false);
     QVERIFY(!t.sbtExcluir->isEnabled());
 }
@@ -292,7 +299,8 @@ void TestControlaBotoes::rendimentoSoNaLista()
     t.mnuFolhaDados->trigger();
     const ParteDisponibilidade &r = t.disponibilidade();
     QVERIFY(r.mnuDispolRend->isEnabled());
-    for (QAction *item : {t.mnuFormulario, t.mnuProduto, t.mnuObservacao, t.mnuTipoPrato}) {
+    for (QAction *item : {t.mnuFormulario, t.paginas().mnuProduto, t.paginas().mnuObservacao,
+                          t.criterios().mnuTipoPrato}) {
         item->trigger();
         QVERIFY2(!r.mnuDispolRend->isEnabled(), qPrintable(item->objectName()));
         QVERIFY(!r.sbtDispolRend->isEnabled());

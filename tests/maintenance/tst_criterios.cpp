@@ -52,11 +52,11 @@ private:
     QWidget *celula() const { return QApplication::focusWidget(); }
     data::ClientDataSet &lista(bool marcas) const
     {
-        return marcas ? *tela().cdsMarcTest : *tela().cdsTipoPrato;
+        return marcas ? *tela().criterios().cdsMarcTest : *tela().criterios().cdsTipoPrato;
     }
     host::TDBGrid &grade(bool marcas) const
     {
-        return marcas ? *tela().dbgMarca : *tela().dbgTipoPrato;
+        return marcas ? *tela().criterios().dbgMarca : *tela().criterios().dbgTipoPrato;
     }
     QStringList codigos(bool marcas) const;
     int chamadas(const char *method) { return int(m_env.proxy().calls(method).size()); }
@@ -76,7 +76,8 @@ void TestCriterios::initTestCase()
 void TestCriterios::init()
 {
     TfrmTesteProd &t = tela();
-    for (data::ClientDataSet *d : {t.cdsTipoPrato, t.cdsMarcTest, t.cdsCustoBen}) {
+    for (data::ClientDataSet *d :
+         {t.criterios().cdsTipoPrato, t.criterios().cdsMarcTest, t.anotacoes().cdsCustoBen}) {
         if (d->isEditing())
             d->cancel();
     }
@@ -89,9 +90,10 @@ void TestCriterios::abre(bool marcas, const QString &nrTeste)
 {
     TfrmTesteProd &t = tela();
     QVERIFY(vaiPara(nrTeste));
-    (marcas ? t.mnuMarcaRef : t.mnuTipoPrato)->trigger();
-    QCOMPARE(t.pgcPadrao->activePage(), t.tshRendimento);
-    QCOMPARE(t.pgcRendimento->activePage(), marcas ? t.tshMarcRef : t.tshTipoPrat);
+    (marcas ? t.criterios().mnuMarcaRef : t.criterios().mnuTipoPrato)->trigger();
+    QCOMPARE(t.pgcPadrao->activePage(), t.paginas().tshRendimento);
+    QCOMPARE(t.criterios().pgcRendimento->activePage(),
+             marcas ? t.criterios().tshMarcRef : t.criterios().tshTipoPrat);
     QTRY_VERIFY(grade(marcas).hasFocus());
 }
 
@@ -99,8 +101,8 @@ void TestCriterios::inclui(const QString &codigo)
 {
     tela().sbtIncluir->click();
     QWidget *editor = celula();
-    QVERIFY(editor && editor->parentWidget() && editor != tela().dbgTipoPrato &&
-            editor != tela().dbgMarca);
+    QVERIFY(editor && editor->parentWidget() && editor != tela().criterios().dbgTipoPrato &&
+            editor != tela().criterios().dbgMarca);
     QTest::keyClicks(editor, codigo);
 }
 
@@ -125,21 +127,22 @@ void TestCriterios::incluiELeDeVolta()
     // Typed short, normalised on leaving the column, the name brought from the table.
     inclui(QStringLiteral("1"));
     QTest::keyClick(celula(), Qt::Key_Tab);
-    QCOMPARE(t.cdsTipoPrato->fieldByName(u"NMTIPOPRAT").asString(), QStringLiteral("Saladas"));
+    QCOMPARE(t.criterios().cdsTipoPrato->fieldByName(u"NMTIPOPRAT").asString(),
+             QStringLiteral("Saladas"));
     // Ctrl+Enter saves it and starts the next one.
     QTest::keyClick(celula(), Qt::Key_Return, Qt::ControlModifier);
-    QCOMPARE(t.cdsTipoPrato->state(), host::DataSetState::Insert);
+    QCOMPARE(t.criterios().cdsTipoPrato->state(), host::DataSetState::Insert);
     QTest::keyClicks(celula(), QStringLiteral("06"));
     t.sbtConfirmar->click();
-    QCOMPARE(t.cdsTipoPrato->state(), host::DataSetState::Browse);
+    QCOMPARE(t.criterios().cdsTipoPrato->state(), host::DataSetState::Browse);
     QCOMPARE(chamadas("GravaTipoPrat"), 2);
 
-    t.mnuMarcaRef->trigger();
+    t.criterios().mnuMarcaRef->trigger();
     const QStringList marcas = codigos(true);
     inclui(QStringLiteral("5"));
     t.sbtConfirmar->click();
     QCOMPARE(chamadas("GravaMarcTest"), 1);
-    QCOMPARE(t.cdsMarcTest->changeCount(), 0);
+    QCOMPARE(t.criterios().cdsMarcTest->changeCount(), 0);
     QCOMPARE(m_env.prompter().errors(), QStringList());
 
     // Another test and back: both lists come from the server again.
@@ -169,14 +172,15 @@ void TestCriterios::linhaDeixadaVaiAoServidor()
     abre(true, TesteLivre);
     inclui(QStringLiteral("7"));
     QTest::keyClick(celula(), Qt::Key_Tab);
-    QCOMPARE(t.cdsMarcTest->fieldByName(u"NMMARCA").asString(), QStringLiteral("Granja Aurora"));
-    QTest::keyClick(t.dbgMarca, Qt::Key_Down);
+    QCOMPARE(t.criterios().cdsMarcTest->fieldByName(u"NMMARCA").asString(),
+             QStringLiteral("Granja Aurora"));
+    QTest::keyClick(t.criterios().dbgMarca, Qt::Key_Down);
     QCOMPARE(m_env.prompter().errors(), QStringList());
-    QCOMPARE(t.cdsMarcTest->state(), host::DataSetState::Browse);
+    QCOMPARE(t.criterios().cdsMarcTest->state(), host::DataSetState::Browse);
     QCOMPARE(chamadas("GravaMarcTest"), 1);
-    QCOMPARE(t.cdsMarcTest->changeCount(), 0);
-    QVERIFY(t.cdsMarcTest->locate(QStringLiteral("CDMARCA"), QStringLiteral("00007")));
-    QCOMPARE(t.cdsMarcTest->fieldByName(u"NRTESTEPROD").asString(), TesteLivre);
+    QCOMPARE(t.criterios().cdsMarcTest->changeCount(), 0);
+    QVERIFY(t.criterios().cdsMarcTest->locate(QStringLiteral("CDMARCA"), QStringLiteral("00007")));
+    QCOMPARE(t.criterios().cdsMarcTest->fieldByName(u"NRTESTEPROD").asString(), TesteLivre);
 }
 
 void TestCriterios::recusas_data()
@@ -274,9 +278,10 @@ void TestCriterios::buscaPeloBotao()
 {
     TfrmTesteProd &t = tela();
     abre(false, TesteManual);
-    QCOMPARE(t.dbgTipoPrato->column(0).buttonStyle(), host::ColumnButtonStyle::Auto);
+    QCOMPARE(t.criterios().dbgTipoPrato->column(0).buttonStyle(), host::ColumnButtonStyle::Auto);
     inclui(QStringLiteral("9"));
-    QCOMPARE(t.dbgTipoPrato->column(0).buttonStyle(), host::ColumnButtonStyle::Ellipsis);
+    QCOMPARE(t.criterios().dbgTipoPrato->column(0).buttonStyle(),
+             host::ColumnButtonStyle::Ellipsis);
     auto *botao = celula()->findChild<QToolButton *>();
     QVERIFY(botao && botao->isVisible());
     QString titulo;
@@ -290,16 +295,19 @@ void TestCriterios::buscaPeloBotao()
     botao->click();
     QCOMPARE(titulo, QStringLiteral("Tipo de prato"));
     // The pick replaces what was typed: code first, then its name.
-    QCOMPARE(t.cdsTipoPrato->fieldByName(u"CDTIPOPRAT").asString(), QStringLiteral("02"));
-    QCOMPARE(t.cdsTipoPrato->fieldByName(u"NMTIPOPRAT").asString(), QStringLiteral("Sopas"));
+    QCOMPARE(t.criterios().cdsTipoPrato->fieldByName(u"CDTIPOPRAT").asString(),
+             QStringLiteral("02"));
+    QCOMPARE(t.criterios().cdsTipoPrato->fieldByName(u"NMTIPOPRAT").asString(),
+             QStringLiteral("Sopas"));
     // Nothing picked: the row stays as it was.
     m_env.prompter().queueModal([](QDialog *) { return int(QDialog::Rejected); });
-    t.dbgTipoPrato->setEditorMode(true);
+    t.criterios().dbgTipoPrato->setEditorMode(true);
     celula()->findChild<QToolButton *>()->click();
-    QCOMPARE(t.cdsTipoPrato->fieldByName(u"CDTIPOPRAT").asString(), QStringLiteral("02"));
+    QCOMPARE(t.criterios().cdsTipoPrato->fieldByName(u"CDTIPOPRAT").asString(),
+             QStringLiteral("02"));
     QCOMPARE(m_env.prompter().errors(), QStringList());
-    t.cdsTipoPrato->cancel();
-    QCOMPARE(t.dbgTipoPrato->column(0).buttonStyle(), host::ColumnButtonStyle::Auto);
+    t.criterios().cdsTipoPrato->cancel();
+    QCOMPARE(t.criterios().dbgTipoPrato->column(0).buttonStyle(), host::ColumnButtonStyle::Auto);
 }
 
 void TestCriterios::telaTravadaDuranteInclusao()
@@ -308,27 +316,30 @@ void TestCriterios::telaTravadaDuranteInclusao()
     abre(false, TesteManual);
     inclui(QString());
     const std::pair<QWidget *, QAction *> travadas[] = {
-        {t.tshFolhaDados, t.mnuFolhaDados}, {t.tshFormulario, t.mnuFormulario},
-        {t.tshProduto, t.mnuProduto},       {t.tshObservacao, t.mnuObservacao},
-        {t.tshMarcRef, t.mnuMarcaRef},
+        {t.tshFolhaDados, t.mnuFolhaDados},
+        {t.tshFormulario, t.mnuFormulario},
+        {t.paginas().tshProduto, t.paginas().mnuProduto},
+        {t.paginas().tshObservacao, t.paginas().mnuObservacao},
+        {t.criterios().tshMarcRef, t.criterios().mnuMarcaRef},
     };
     const auto conferir = [&](bool travada) {
         for (const auto &[pagina, item] : travadas) {
-            host::TPageControl *pgc = pagina == t.tshMarcRef ? t.pgcRendimento : t.pgcPadrao;
+            host::TPageControl *pgc =
+                pagina == t.criterios().tshMarcRef ? t.criterios().pgcRendimento : t.pgcPadrao;
             QVERIFY2(pgc->isPageEnabled(pagina) != travada, qPrintable(pagina->objectName()));
             QCOMPARE(item->isEnabled(), !travada);
         }
         QCOMPARE(t.anotacoes().grpCustoBen->isEnabled(), !travada);
     };
     conferir(true);
-    QVERIFY(t.tshTipoPrat->isEnabled());
+    QVERIFY(t.criterios().tshTipoPrat->isEnabled());
     // The menu items of the sub-pages wait as well.
-    t.mnuMarcaRef->trigger();
-    t.mnuTipoPrato->trigger();
-    QCOMPARE(t.pgcRendimento->activePage(), t.tshTipoPrat);
-    QVERIFY(t.mnuTipoPrato->isChecked());
-    QVERIFY(!t.mnuMarcaRef->isChecked());
-    QVERIFY(t.cdsTipoPrato->isEditing());
+    t.criterios().mnuMarcaRef->trigger();
+    t.criterios().mnuTipoPrato->trigger();
+    QCOMPARE(t.criterios().pgcRendimento->activePage(), t.criterios().tshTipoPrat);
+    QVERIFY(t.criterios().mnuTipoPrato->isChecked());
+    QVERIFY(!t.criterios().mnuMarcaRef->isChecked());
+    QVERIFY(t.criterios().cdsTipoPrato->isEditing());
     m_env.prompter().queueYes();
     t.sbtCancelar->click();
     conferir(false);
@@ -387,13 +398,13 @@ void TestCriterios::copiadoNaoRecebeLinhas()
 {
     TfrmTesteProd &t = tela();
     abre(false, TesteCopiado);
-    const int linhas = t.cdsTipoPrato->recordCount();
+    const int linhas = t.criterios().cdsTipoPrato->recordCount();
     QVERIFY(!t.sbtIncluir->isEnabled());
     // Even forced, Incluir adds no row and says nothing.
     t.mnuIncluir->setEnabled(true);
     t.mnuIncluir->trigger();
-    QCOMPARE(t.cdsTipoPrato->state(), host::DataSetState::Browse);
-    QCOMPARE(t.cdsTipoPrato->recordCount(), linhas);
+    QCOMPARE(t.criterios().cdsTipoPrato->state(), host::DataSetState::Browse);
+    QCOMPARE(t.criterios().cdsTipoPrato->recordCount(), linhas);
     QCOMPARE(m_env.prompter().prompts().size(), 0);
 }
 
@@ -403,11 +414,11 @@ void TestCriterios::linhaNuncaAlterada()
     TfrmTesteProd &t = tela();
     abre(true, TesteManual);
     const QStringList antes = codigos(true);
-    t.dbgMarca->setSelectedIndex(0);
-    QTest::keyClicks(t.dbgMarca, QStringLiteral("12"));
-    QTest::keyClick(t.dbgMarca, Qt::Key_F2);
-    QCOMPARE(t.cdsMarcTest->state(), host::DataSetState::Browse);
-    QVERIFY(!t.dbgMarca->editorMode());
+    t.criterios().dbgMarca->setSelectedIndex(0);
+    QTest::keyClicks(t.criterios().dbgMarca, QStringLiteral("12"));
+    QTest::keyClick(t.criterios().dbgMarca, Qt::Key_F2);
+    QCOMPARE(t.criterios().cdsMarcTest->state(), host::DataSetState::Browse);
+    QVERIFY(!t.criterios().dbgMarca->editorMode());
     QCOMPARE(codigos(true), antes);
     QCOMPARE(m_env.prompter().prompts().size(), 0);
 }

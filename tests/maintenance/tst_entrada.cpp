@@ -86,16 +86,16 @@ void TestEntrada::inclui()
     t.sbtIncluir->click();
     QCOMPARE(t.cdsTesteProd->state(), DataSetState::Insert);
     QCOMPARE(t.pgcPadrao->activePage(), t.tshFormulario);
-    QVERIFY(t.dbeCdProd->hasFocus());
+    QVERIFY(t.produto().dbeCdProd->hasFocus());
 }
 
 void TestEntrada::produtoEMarca(const QString &produto, const QString &marca)
 {
     TfrmTesteProd &t = tela();
     inclui();
-    QTest::keyClicks(t.dbeCdProd, produto);
-    sai(t.dbeCdProd);
-    digita(t.dbeCdMarca, marca);
+    QTest::keyClicks(t.produto().dbeCdProd, produto);
+    sai(t.produto().dbeCdProd);
+    digita(t.produto().dbeCdMarca, marca);
     foca(t.datas().dbdValidade);
 }
 
@@ -106,9 +106,9 @@ void TestEntrada::novoTesteComValoresIniciais()
     const double hoje = wire::toDays(QDate::currentDate());
     QCOMPARE(t.datas().dbdData->GetDate(), hoje);
     QCOMPARE(t.datas().dbdValidade->GetDate(), hoje);
-    QCOMPARE(t.drgAprovado->value(), QStringLiteral("S"));
-    QCOMPARE(t.DBRadioGroup1->value(), QStringLiteral("S"));
-    QVERIFY(t.drgRotulagem->isChecked());
+    QCOMPARE(t.dadosTeste().drgAprovado->value(), QStringLiteral("S"));
+    QCOMPARE(t.dadosTeste().DBRadioGroup1->value(), QStringLiteral("S"));
+    QVERIFY(t.dadosTeste().drgRotulagem->isChecked());
     for (const char *sensorial :
          {"IDASPVISUAL", "IDASPCOR", "IDASPODOR", "IDASPSABOR", "IDASPTEXT"})
         QCOMPARE(campo(sensorial), QStringLiteral("A"));
@@ -126,37 +126,37 @@ void TestEntrada::caminhoDoDia()
     const auto [cnpj, razao] = fornecedor(QStringLiteral("J"));
     const int antes = t.cdsTesteProd->recordCount();
     inclui();
-    digita(t.dbeResp, QStringLiteral("Carla Mendes"));
-    digita(t.dbeCdProd, ProdutoDigitado);
-    sai(t.dbeCdProd);
-    QCOMPARE(t.dbeNmProd->text(), NomeProduto);
+    digita(t.dadosTeste().dbeResp, QStringLiteral("Carla Mendes"));
+    digita(t.produto().dbeCdProd, ProdutoDigitado);
+    sai(t.produto().dbeCdProd);
+    QCOMPARE(t.produto().dbeNmProd->text(), NomeProduto);
     QCOMPARE(campo("CDARVPROD"), Produto);
     QVERIFY(!campo("CDPRODUTO").isEmpty());
     // The brand from its search list, which shows every brand.
     escolheNaPesquisa(prompter(), Marca);
-    t.btpMarca->click();
+    t.produto().btpMarca->click();
     QCOMPARE(prompter().texts(host::ScriptedPrompter::Kind::Modal), QStringList{"Marca"});
     QCOMPARE(campo("CDMARCA"), Marca);
-    QCOMPARE(t.dbeNmMarca->text(), NomeMarca);
-    QVERIFY(t.dbeCdMarca->hasFocus());
+    QCOMPARE(t.produto().dbeNmMarca->text(), NomeMarca);
+    QVERIFY(t.produto().dbeCdMarca->hasFocus());
     // Leaving the product group brings the brand's qualification for the product.
-    t.drgAprovado->setValue(QStringLiteral("N"));
+    t.dadosTeste().drgAprovado->setValue(QStringLiteral("N"));
     foca(t.datas().dbdValidade);
-    QCOMPARE(t.drgAprovado->value(), QStringLiteral("S"));
+    QCOMPARE(t.dadosTeste().drgAprovado->value(), QStringLiteral("S"));
     QCOMPARE(t.datas().dbdValidade->GetDate(), wire::toDays(ValidadeQualificacao));
     QCOMPARE(t.datas().edtValidade->text(), QStringLiteral("Qua"));
     // The supplier by its number, typed without the mask.
-    digita(t.dbeNrInsc, cnpj);
-    sai(t.dbeNrInsc);
-    QCOMPARE(t.dbeRazSoc->text(), razao);
+    digita(t.fornecedor().dbeNrInsc, cnpj);
+    sai(t.fornecedor().dbeNrInsc);
+    QCOMPARE(t.fornecedor().dbeRazSoc->text(), razao);
     QVERIFY(!campo("CDFORNECED").isEmpty());
     // 15 % of loss.
-    digita(t.nedPorcen, QStringLiteral("15"));
-    QVERIFY(!t.nedDiluido->isEnabled());
-    QVERIFY(t.chbPerda->isEnabled());
-    t.chbPerda->click();
-    QVERIFY(t.chbPerda->isChecked());
-    t.mnuProduto->trigger();
+    digita(t.rendimento().nedPorcen, QStringLiteral("15"));
+    QVERIFY(!t.rendimento().nedDiluido->isEnabled());
+    QVERIFY(t.rendimento().chbPerda->isEnabled());
+    t.rendimento().chbPerda->click();
+    QVERIFY(t.rendimento().chbPerda->isChecked());
+    t.paginas().mnuProduto->trigger();
     digita(t.datas().dbeTempo, QStringLiteral("013000"));
     t.sbtConfirmar->click();
     QCOMPARE(prompter().errors(), QStringList());
@@ -194,15 +194,15 @@ void TestEntrada::caminhoDoDia()
 
     // Alterar: the yield as a dilution 1:3.
     t.mnuFormulario->trigger();
-    QCOMPARE(t.nedPorcen->GetNumber(), 15.0);
-    QVERIFY(t.chbPerda->isChecked());
+    QCOMPARE(t.rendimento().nedPorcen->GetNumber(), 15.0);
+    QVERIFY(t.rendimento().chbPerda->isChecked());
     t.sbtAlterar->click();
     QCOMPARE(t.cdsTesteProd->state(), DataSetState::Edit);
-    apaga(t.nedPorcen);
-    QVERIFY(t.nedDiluido->isEnabled());
-    QVERIFY(!t.chbPerda->isEnabled());
-    digita(t.nedDiluido, QStringLiteral("3"));
-    QVERIFY(!t.nedPorcen->isEnabled());
+    apaga(t.rendimento().nedPorcen);
+    QVERIFY(t.rendimento().nedDiluido->isEnabled());
+    QVERIFY(!t.rendimento().chbPerda->isEnabled());
+    digita(t.rendimento().nedDiluido, QStringLiteral("3"));
+    QVERIFY(!t.rendimento().nedPorcen->isEnabled());
     t.sbtConfirmar->click();
     QCOMPARE(prompter().errors(), QStringList());
     QCOMPARE(campo("NRTESTEPROD"), numero);
@@ -213,9 +213,9 @@ void TestEntrada::caminhoDoDia()
     QCOMPARE(campo("IDTIPREN"), QStringLiteral("D"));
     QCOMPARE(t.cdsTesteProd->fieldByName(u"VRRENDATUTES").asFloat(), 3.0);
     t.mnuFormulario->trigger();
-    QCOMPARE(t.nedDiluido->GetNumber(), 3.0);
-    QCOMPARE(t.nedPorcen->GetNumber(), 0.0);
-    QVERIFY(!t.nedPorcen->isEnabled());
+    QCOMPARE(t.rendimento().nedDiluido->GetNumber(), 3.0);
+    QCOMPARE(t.rendimento().nedPorcen->GetNumber(), 0.0);
+    QVERIFY(!t.rendimento().nedPorcen->isEnabled());
 }
 
 void TestEntrada::recusas_data()
@@ -337,19 +337,19 @@ void TestEntrada::produtoDaLista()
 {
     TfrmTesteProd &t = tela();
     produtoEMarca(QStringLiteral("101001"), QStringLiteral("1"));
-    QVERIFY(t.cdsPesqTesteProd->isActive());
+    QVERIFY(t.produto().cdsPesqTesteProd->isActive());
     prompter().clear();
     // The list of every stocked product, searched by code; the pick fills code, key and name and
     // drops the answers cached for the old pair.
     escolheNaPesquisa(prompter(), QStringLiteral("1.02.002"));
-    t.btpProduto->click();
+    t.produto().btpProduto->click();
     QCOMPARE(prompter().texts(host::ScriptedPrompter::Kind::Modal), QStringList{"Produto"});
     QCOMPARE(campo("CDARVPROD"), QStringLiteral("1.02.002"));
-    QCOMPARE(t.dbeNmProd->text(), QStringLiteral("Azeite de Oliva Extra Virgem 500 ml"));
+    QCOMPARE(t.produto().dbeNmProd->text(), QStringLiteral("Azeite de Oliva Extra Virgem 500 ml"));
     QVERIFY(!campo("CDPRODUTO").isEmpty());
-    QVERIFY(!t.cdsPesqTesteProd->isActive());
-    QVERIFY(!t.cdsPznMarProd->isActive());
-    QVERIFY(t.dbeCdProd->hasFocus());
+    QVERIFY(!t.produto().cdsPesqTesteProd->isActive());
+    QVERIFY(!t.produto().cdsPznMarProd->isActive());
+    QVERIFY(t.produto().dbeCdProd->hasFocus());
     QCOMPARE(prompter().errors(), QStringList());
     t.cdsTesteProd->cancel();
 }
@@ -360,7 +360,7 @@ void TestEntrada::duplicadoAoSairDoGrupo()
     // The first demo test is of this pair.
     produtoEMarca(QStringLiteral("101001"), QStringLiteral("1"));
     QCOMPARE(prompter().errors(), QStringList{"Produto e marca já cadastrados."});
-    QVERIFY(t.dbeCdProd->hasFocus());
+    QVERIFY(t.produto().dbeCdProd->hasFocus());
     QCOMPARE(campo("CDMARCA"), QStringLiteral("00001"));
     // The refusal on Confirmar as well, with the focus still in the group.
     prompter().clear();
@@ -383,12 +383,12 @@ void TestEntrada::duplicadoComOCodigoAindaNoCampo()
 {
     TfrmTesteProd &t = tela();
     inclui();
-    digita(t.dbeCdMarca, QStringLiteral("1"));
-    digita(t.dbeCdProd, QStringLiteral("101001"));
+    digita(t.produto().dbeCdMarca, QStringLiteral("1"));
+    digita(t.produto().dbeCdProd, QStringLiteral("101001"));
     QCOMPARE(prompter().errors(), QStringList());
     t.sbtConfirmar->click();
     QCOMPARE(prompter().errors(), QStringList{"Produto e marca já cadastrados."});
-    QVERIFY(t.dbeCdProd->hasFocus());
+    QVERIFY(t.produto().dbeCdProd->hasFocus());
     QCOMPARE(t.cdsTesteProd->state(), DataSetState::Insert);
     QCOMPARE(m_env.proxy().calls(QStringLiteral("GravaTesteProd")).size(), 0);
     QCOMPARE(t.cdsTesteProd->changeCount(), 0);
@@ -432,12 +432,12 @@ void TestEntrada::rendimentoGravado()
     QVERIFY(vaiPara(teste));
     t.mnuFormulario->trigger();
     t.sbtAlterar->click();
-    apaga(t.nedDiluido);
-    apaga(t.nedPorcen);
-    QTest::keyClicks(t.nedPorcen, porcentagem);
-    if (t.chbPerda->isChecked() != perda)
-        t.chbPerda->click();
-    digita(t.nedDiluido, diluicao);
+    apaga(t.rendimento().nedDiluido);
+    apaga(t.rendimento().nedPorcen);
+    QTest::keyClicks(t.rendimento().nedPorcen, porcentagem);
+    if (t.rendimento().chbPerda->isChecked() != perda)
+        t.rendimento().chbPerda->click();
+    digita(t.rendimento().nedDiluido, diluicao);
     t.sbtConfirmar->click();
     QCOMPARE(prompter().errors(), QStringList());
     t.mnuFolhaDados->trigger();
@@ -447,8 +447,8 @@ void TestEntrada::rendimentoGravado()
              qPrintable(campo("VRRENDATUTES")));
     QCOMPARE(campo("IDTIPREN"), tipo);
     t.mnuFormulario->trigger();
-    QCOMPARE(t.nedPorcen->text(), mostrado);
-    QCOMPARE(t.chbPerda->isChecked(), valor < 1);
+    QCOMPARE(t.rendimento().nedPorcen->text(), mostrado);
+    QCOMPARE(t.rendimento().chbPerda->isChecked(), valor < 1);
 }
 
 void TestEntrada::qualificacaoAoSairDoGrupo_data()
@@ -496,9 +496,9 @@ void TestEntrada::qualificacaoAoSairDoGrupo()
     QCOMPARE(campo("IDMARCAPRTES"), esperado);
     QCOMPARE(t.cdsTesteProd->fieldByName(u"DTVALAPRTEST").asDate(), validadeEsperada);
     // Changed by hand and the group left again: the qualification's answer once more.
-    t.drgAprovado->setValue(QStringLiteral("N") == esperado ? QStringLiteral("S")
-                                                            : QStringLiteral("N"));
-    foca(t.dbeCdMarca);
+    t.dadosTeste().drgAprovado->setValue(QStringLiteral("N") == esperado ? QStringLiteral("S")
+                                                                         : QStringLiteral("N"));
+    foca(t.produto().dbeCdMarca);
     foca(t.datas().dbdValidade);
     QCOMPARE(campo("IDMARCAPRTES"), esperado);
     t.cdsTesteProd->cancel();
@@ -513,17 +513,17 @@ void TestEntrada::fornecedorLimpoLevaAChave()
     QVERIFY(!campo("CDFORNECED").isEmpty());
     t.sbtAlterar->click();
     // An unregistered number is refused, the focus kept, its text normalised.
-    apaga(t.dbeNrInsc);
-    QTest::keyClicks(t.dbeNrInsc, QStringLiteral("111.111.111-11"));
-    sai(t.dbeNrInsc);
+    apaga(t.fornecedor().dbeNrInsc);
+    QTest::keyClicks(t.fornecedor().dbeNrInsc, QStringLiteral("111.111.111-11"));
+    sai(t.fornecedor().dbeNrInsc);
     QCOMPARE(prompter().errors(), QStringList{"Fornecedor deve estar cadastrado."});
-    QVERIFY(t.dbeNrInsc->hasFocus());
-    QCOMPARE(t.dbeNrInsc->text(), QStringLiteral("11111111111"));
+    QVERIFY(t.fornecedor().dbeNrInsc->hasFocus());
+    QCOMPARE(t.fornecedor().dbeNrInsc->text(), QStringLiteral("11111111111"));
     // Cleared: no supplier at all, also in the stored test.
-    apaga(t.dbeNrInsc);
-    sai(t.dbeNrInsc);
+    apaga(t.fornecedor().dbeNrInsc);
+    sai(t.fornecedor().dbeNrInsc);
     QCOMPARE(campo("CDFORNECED"), QString());
-    QCOMPARE(t.dbeRazSoc->text(), QString());
+    QCOMPARE(t.fornecedor().dbeRazSoc->text(), QString());
     QCOMPARE(campo("IDTPIJURFORN"), QStringLiteral("J"));
     prompter().clear();
     t.sbtConfirmar->click();
@@ -537,18 +537,19 @@ void TestEntrada::fornecedorLimpoLevaAChave()
     t.mnuFormulario->trigger();
     const auto [cpf, nome] = fornecedor(QStringLiteral("F"));
     escolheNaPesquisa(prompter(), QStringLiteral("F"));
-    t.btpFornecedor->click();
+    t.fornecedor().btpFornecedor->click();
     QCOMPARE(t.cdsTesteProd->state(), DataSetState::Edit);
     QCOMPARE(campo("NRINSJURFORN"), cpf);
-    QCOMPARE(t.dbeRazSoc->text(), nome);
+    QCOMPARE(t.fornecedor().dbeRazSoc->text(), nome);
     // The number is shown through its type's mask once the edit is left.
-    QVERIFY(t.dbeNrInsc->hasFocus());
-    sai(t.dbeNrInsc);
-    QCOMPARE(t.dbeNrInsc->displayText(), host::EditMask(host::PictPess("F")).formatText(cpf));
-    QCOMPARE(t.dbeRazSoc->text(), nome);
-    QCOMPARE(t.qryFornecedorTodos->fieldByName(u"IDTPIJURFORN").displayText(),
+    QVERIFY(t.fornecedor().dbeNrInsc->hasFocus());
+    sai(t.fornecedor().dbeNrInsc);
+    QCOMPARE(t.fornecedor().dbeNrInsc->displayText(),
+             host::EditMask(host::PictPess("F")).formatText(cpf));
+    QCOMPARE(t.fornecedor().dbeRazSoc->text(), nome);
+    QCOMPARE(t.fornecedor().qryFornecedorTodos->fieldByName(u"IDTPIJURFORN").displayText(),
              QStringLiteral("Física"));
-    QCOMPARE(t.qryFornecedorTodos->fieldByName(u"NRINSJURFORN").displayText(),
+    QCOMPARE(t.fornecedor().qryFornecedorTodos->fieldByName(u"NRINSJURFORN").displayText(),
              host::EditMask(host::PictPess("F")).formatText(cpf));
     t.sbtConfirmar->click();
     QCOMPARE(prompter().errors(), QStringList());
@@ -559,15 +560,15 @@ void TestEntrada::fornecedorLimpoLevaAChave()
     // picked brings that supplier's key and name, never keeps the old key.
     QVERIFY(vaiPara(QStringLiteral("0000000003")));
     QVERIFY(campo("CDFORNECED") != chave);
-    foca(t.dbeNrInsc);
-    t.dbeNrInsc->selectAll();
-    QTest::keyClicks(t.dbeNrInsc, cpf);
+    foca(t.fornecedor().dbeNrInsc);
+    t.fornecedor().dbeNrInsc->selectAll();
+    QTest::keyClicks(t.fornecedor().dbeNrInsc, cpf);
     QCOMPARE(t.cdsTesteProd->state(), DataSetState::Edit);
-    sai(t.dbeNrInsc);
+    sai(t.fornecedor().dbeNrInsc);
     QCOMPARE(prompter().errors(), QStringList());
     QCOMPARE(campo("CDFORNECED"), chave);
     QCOMPARE(campo("NRINSJURFORN"), cpf);
-    QCOMPARE(t.dbeRazSoc->text(), nome);
+    QCOMPARE(t.fornecedor().dbeRazSoc->text(), nome);
     prompter().queueYes();
     t.sbtCancelar->click();
 }
@@ -604,17 +605,17 @@ void TestEntrada::teclasDoRendimento()
     t.mnuFormulario->trigger();
     auto *numero = t.findChild<host::TNumberEdit *>(edit);
     // The demo test holds a dilution; a key starts the edit of a browsed test.
-    QVERIFY(t.nedDiluido->GetNumber() != 0);
-    apaga(t.nedDiluido);
+    QVERIFY(t.rendimento().nedDiluido->GetNumber() != 0);
+    apaga(t.rendimento().nedDiluido);
     QCOMPARE(t.cdsTesteProd->state(), DataSetState::Edit);
-    QVERIFY(t.nedPorcen->isEnabled());
+    QVERIFY(t.rendimento().nedPorcen->isEnabled());
     apaga(numero);
     QTest::keyClicks(numero, teclas);
     QCOMPARE(numero->text(), texto);
     // Cancelar brings the stored yield back into the entries.
     prompter().queueYes();
     t.sbtCancelar->click();
-    QCOMPARE(t.nedDiluido->GetNumber(), 8.0);
+    QCOMPARE(t.rendimento().nedDiluido->GetNumber(), 8.0);
 }
 
 void TestEntrada::copiadoNaoEntraEmEdicao()
@@ -622,20 +623,20 @@ void TestEntrada::copiadoNaoEntraEmEdicao()
     TfrmTesteProd &t = tela();
     QVERIFY(vaiPara(TesteCopiado));
     t.mnuFormulario->trigger();
-    const QString porcentagem = t.nedPorcen->text();
+    const QString porcentagem = t.rendimento().nedPorcen->text();
     t.sbtAlterar->click();
     QCOMPARE(t.cdsTesteProd->state(), DataSetState::Browse);
-    foca(t.nedPorcen);
-    QTest::keyClicks(t.nedPorcen, QStringLiteral("7"));
-    QTest::keyClick(t.nedPorcen, Qt::Key_Left);
-    QCOMPARE(t.nedPorcen->text(), porcentagem);
+    foca(t.rendimento().nedPorcen);
+    QTest::keyClicks(t.rendimento().nedPorcen, QStringLiteral("7"));
+    QTest::keyClick(t.rendimento().nedPorcen, Qt::Key_Left);
+    QCOMPARE(t.rendimento().nedPorcen->text(), porcentagem);
     QCOMPARE(t.cdsTesteProd->state(), DataSetState::Browse);
-    if (t.chbPerda->isEnabled())
-        t.chbPerda->click();
+    if (t.rendimento().chbPerda->isEnabled())
+        t.rendimento().chbPerda->click();
     QCOMPARE(t.cdsTesteProd->state(), DataSetState::Browse);
-    digita(t.dbeResp, QStringLiteral("x"));
+    digita(t.dadosTeste().dbeResp, QStringLiteral("x"));
     QCOMPARE(t.cdsTesteProd->state(), DataSetState::Browse);
-    QCOMPARE(t.dbeResp->text(), campo("NMRESPTESTE"));
+    QCOMPARE(t.dadosTeste().dbeResp->text(), campo("NMRESPTESTE"));
     QCOMPARE(prompter().errors(), QStringList());
 }
 

@@ -104,7 +104,7 @@ void TestExportar::csvDaLista()
     QCOMPARE(celula("Validade"), d.fieldByName(u"DTVALAPRTEST").displayText());
     QCOMPARE(celula("Fornecedor"), d.fieldByName(u"NMRAZSOCFORN").asString());
     // The answers as the pages caption them.
-    t.mnuProduto->trigger();
+    t.paginas().mnuProduto->trigger();
     const auto marcado = [&](const char *grupo) {
         for (QRadioButton *b :
              t.findChild<QWidget *>(QLatin1String(grupo))->findChildren<QRadioButton *>()) {

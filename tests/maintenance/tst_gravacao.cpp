@@ -74,9 +74,9 @@ void TestGravacao::novoTeste(const QString &produto, const QString &marca)
     QApplication::setActiveWindow(t.window());
     t.mnuFolhaDados->trigger();
     t.sbtIncluir->click();
-    QTest::keyClicks(t.dbeCdProd, produto);
-    sai(t.dbeCdProd);
-    digita(t.dbeCdMarca, marca);
+    QTest::keyClicks(t.produto().dbeCdProd, produto);
+    sai(t.produto().dbeCdProd);
+    digita(t.produto().dbeCdMarca, marca);
     foca(t.datas().dbdValidade);
     t.sbtConfirmar->click();
 }
@@ -120,8 +120,8 @@ void TestGravacao::alteracaoPendente(const QString &responsavel)
     QVERIFY(vaiPara(TesteManual));
     t.mnuFormulario->trigger();
     t.sbtAlterar->click();
-    apaga(t.dbeResp);
-    QTest::keyClicks(t.dbeResp, responsavel);
+    apaga(t.dadosTeste().dbeResp);
+    QTest::keyClicks(t.dadosTeste().dbeResp, responsavel);
     m_env.proxy().cutCalls(QStringLiteral("GravaTesteProd"));
     t.sbtConfirmar->click();
     m_env.proxy().cutCalls(QString());
@@ -149,8 +149,8 @@ void TestGravacao::falhaFicaPendenteEVaiNaProxima()
     QVERIFY(vaiPara(TesteManual));
     t.mnuFormulario->trigger();
     t.sbtAlterar->click();
-    apaga(t.dbeResp);
-    QTest::keyClicks(t.dbeResp, QStringLiteral("Rita Moura"));
+    apaga(t.dadosTeste().dbeResp);
+    QTest::keyClicks(t.dadosTeste().dbeResp, QStringLiteral("Rita Moura"));
     t.sbtConfirmar->click();
     QCOMPARE(prompter().errors(), QStringList());
     const auto gravacoes = m_env.proxy().calls(QStringLiteral("GravaTesteProd"));
@@ -207,8 +207,8 @@ void TestGravacao::alteradoPorOutroUsuario()
     outroUsuarioAltera(teste, QStringLiteral("Outro Usuário"));
     t.mnuFormulario->trigger();
     t.sbtAlterar->click();
-    apaga(t.dbeResp);
-    QTest::keyClicks(t.dbeResp, QStringLiteral("Eu Mesma"));
+    apaga(t.dadosTeste().dbeResp);
+    QTest::keyClicks(t.dadosTeste().dbeResp, QStringLiteral("Eu Mesma"));
     t.sbtConfirmar->click();
     QCOMPARE(prompter().errors(),
              QStringList{"O teste foi alterado ou excluído por outro usuário desde que foi lido, "
@@ -216,7 +216,7 @@ void TestGravacao::alteradoPorOutroUsuario()
                          "para recarregar o teste gravado (as alterações não gravadas serão "
                          "descartadas)."});
     // Nothing typed is lost: on the screen and still to send.
-    QCOMPARE(t.dbeResp->text(), QStringLiteral("Eu Mesma"));
+    QCOMPARE(t.dadosTeste().dbeResp->text(), QStringLiteral("Eu Mesma"));
     QCOMPARE(t.cdsTesteProd->changeCount(), 1);
 
     // Verificar asks before it drops the typed values; No keeps them.
@@ -233,7 +233,7 @@ void TestGravacao::alteradoPorOutroUsuario()
     QCOMPARE(prompter().errors(), QStringList());
     QCOMPARE(campo("NRTESTEPROD"), teste);
     QCOMPARE(campo("NMRESPTESTE"), QStringLiteral("Outro Usuário"));
-    QCOMPARE(t.dbeResp->text(), QStringLiteral("Outro Usuário"));
+    QCOMPARE(t.dadosTeste().dbeResp->text(), QStringLiteral("Outro Usuário"));
     QCOMPARE(t.cdsTesteProd->changeCount(), 0);
 }
 
@@ -262,7 +262,7 @@ void TestGravacao::filtrarPerguntaAntesDeDescartar()
         filtro.sbtConfirma->click();
         fechadoAposSim = !filtro.isVisible();
     }));
-    t.sbtFiltrar->click();
+    t.lista().sbtFiltrar->click();
     ModuleEnvironment::settle();
     QCOMPARE(prompter().texts(host::ScriptedPrompter::Kind::Confirmation),
              QStringList(2, PerguntaRecarga));
@@ -292,7 +292,7 @@ void TestGravacao::cadAutoPerguntaAntesDeRecarregar()
             cadAuto.sbtConfirma->click();
             aberto = cadAuto.isVisible();
         }));
-    t.sbtCadAuto->click();
+    t.lista().sbtCadAuto->click();
     ModuleEnvironment::settle();
     // The copies made are told; the list is not read again over the change, which stays.
     QCOMPARE(m_env.proxy().calls(QStringLiteral("CadAuto")).size(), 1);

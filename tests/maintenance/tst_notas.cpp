@@ -57,7 +57,7 @@ private:
     host::TDBRichEdit &abre(bool custoBen, const QString &nrTeste);
     data::ClientDataSet &nota(bool custoBen) const
     {
-        return custoBen ? *tela().cdsCustoBen : *tela().cdsObservacao;
+        return custoBen ? *tela().anotacoes().cdsCustoBen : *tela().anotacoes().cdsObservacao;
     }
     // Leaves the page and comes back to the test: the note comes from the server again.
     QString relida(bool custoBen, const QString &nrTeste);
@@ -81,7 +81,7 @@ void TestNotas::initTestCase()
 void TestNotas::init()
 {
     TfrmTesteProd &t = tela();
-    for (data::ClientDataSet *d : {t.cdsObservacao, t.cdsCustoBen}) {
+    for (data::ClientDataSet *d : {t.anotacoes().cdsObservacao, t.anotacoes().cdsCustoBen}) {
         if (d->isEditing())
             d->cancel();
     }
@@ -95,7 +95,7 @@ host::TDBRichEdit &TestNotas::abre(bool custoBen, const QString &nrTeste)
 {
     TfrmTesteProd &t = tela();
     [&] { QVERIFY(vaiPara(nrTeste)); }();
-    (custoBen ? t.mnuTipoPrato : t.mnuObservacao)->trigger();
+    (custoBen ? t.criterios().mnuTipoPrato : t.paginas().mnuObservacao)->trigger();
     host::TDBRichEdit &editor =
         custoBen ? *t.anotacoes().dreCustoBen : *t.anotacoes().dreObservacao;
     editor.setFocus();
@@ -208,15 +208,17 @@ void TestNotas::telaTravadaDuranteEdicao()
     const std::pair<QWidget *, QAction *> principais[] = {
         {t.tshFolhaDados, t.mnuFolhaDados},
         {t.tshFormulario, t.mnuFormulario},
-        {t.tshProduto, t.mnuProduto},
+        {t.paginas().tshProduto, t.paginas().mnuProduto},
     };
     // The note's own page stays; the observation locks the criteria page, the cost-benefit
     // note the observation page and the criteria sub-pages.
     const std::tuple<host::TPageControl *, QWidget *, QAction *, bool> outras[] = {
-        {t.pgcPadrao, t.tshObservacao, t.mnuObservacao, custoBen},
-        {t.pgcPadrao, t.tshRendimento, t.mnuCriterio->menuAction(), !custoBen},
-        {t.pgcRendimento, t.tshTipoPrat, t.mnuTipoPrato, custoBen},
-        {t.pgcRendimento, t.tshMarcRef, t.mnuMarcaRef, custoBen},
+        {t.pgcPadrao, t.paginas().tshObservacao, t.paginas().mnuObservacao, custoBen},
+        {t.pgcPadrao, t.paginas().tshRendimento, t.paginas().mnuCriterio->menuAction(), !custoBen},
+        {t.criterios().pgcRendimento, t.criterios().tshTipoPrat, t.criterios().mnuTipoPrato,
+         custoBen},
+        {t.criterios().pgcRendimento, t.criterios().tshMarcRef, t.criterios().mnuMarcaRef,
+         custoBen},
     };
     const auto conferir = [&](bool editando) {
         for (const auto &[pagina, item] : principais) {
@@ -245,8 +247,8 @@ void TestNotas::focoNoCustoBenTrocaOsComandos()
 {
     TfrmTesteProd &t = tela();
     QVERIFY(vaiPara(TesteManual));
-    t.mnuTipoPrato->trigger();
-    QTRY_VERIFY(t.dbgTipoPrato->hasFocus());
+    t.criterios().mnuTipoPrato->trigger();
+    QTRY_VERIFY(t.criterios().dbgTipoPrato->hasFocus());
     // The grid: rows are added, never changed.
     QVERIFY(t.sbtIncluir->isEnabled());
     QVERIFY(!t.sbtAlterar->isEnabled());
@@ -255,7 +257,7 @@ void TestNotas::focoNoCustoBenTrocaOsComandos()
     QTRY_VERIFY(t.anotacoes().dreCustoBen->hasFocus());
     QVERIFY(!t.sbtIncluir->isEnabled());
     QVERIFY(t.sbtAlterar->isEnabled());
-    t.dbgTipoPrato->setFocus();
+    t.criterios().dbgTipoPrato->setFocus();
     QTRY_VERIFY(t.sbtIncluir->isEnabled());
     QVERIFY(!t.sbtAlterar->isEnabled());
 }
@@ -273,15 +275,15 @@ void TestNotas::gravacaoQueFalhaFicaPendente()
     QCOMPARE(m_env.prompter().errors().size(), 1);
     QCOMPARE(host::busyDepth(), 0);
     // Posted, not merged: the change waits in the log, the editor still shows it.
-    QCOMPARE(t.cdsCustoBen->state(), host::DataSetState::Browse);
-    QCOMPARE(t.cdsCustoBen->changeCount(), 1);
+    QCOMPARE(t.anotacoes().cdsCustoBen->state(), host::DataSetState::Browse);
+    QCOMPARE(t.anotacoes().cdsCustoBen->changeCount(), 1);
     QVERIFY(editor.toPlainText().endsWith(QStringLiteral(" Pendente.")));
     // The next save sends it along.
     m_env.prompter().clear();
     t.sbtAlterar->click();
     t.sbtConfirmar->click();
     QCOMPARE(m_env.prompter().errors(), QStringList());
-    QCOMPARE(t.cdsCustoBen->changeCount(), 0);
+    QCOMPARE(t.anotacoes().cdsCustoBen->changeCount(), 0);
     QVERIFY(relida(true, TesteManual).endsWith(QStringLiteral(" Pendente.")));
 }
 
@@ -305,18 +307,18 @@ void TestNotas::notaDeUmMegabyte()
     host::TDBRichEdit &editor = abre(false, TesteManual);
     editor.selectAll();
     QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
-    QVERIFY(t.cdsObservacao->isEditing());
+    QVERIFY(t.anotacoes().cdsObservacao->isEditing());
     const QString colado = rtftest::dump(*editor.document());
     QVERIFY(editor.document()->toPlainText().size() > 200 * 1000);
     t.sbtConfirmar->click();
     QCOMPARE(m_env.prompter().errors(), QStringList());
-    QCOMPARE(t.cdsObservacao->changeCount(), 0);
-    const QByteArray gravada = t.cdsObservacao->fieldByName(u"DSOBSTEST").asBytes();
+    QCOMPARE(t.anotacoes().cdsObservacao->changeCount(), 0);
+    const QByteArray gravada = t.anotacoes().cdsObservacao->fieldByName(u"DSOBSTEST").asBytes();
     QVERIFY(gravada.startsWith("{\\rtf1"));
     QVERIFY(gravada.size() > 1024 * 1024);
 
     relida(false, TesteManual);
-    QCOMPARE(t.cdsObservacao->fieldByName(u"DSOBSTEST").asBytes(), gravada);
+    QCOMPARE(t.anotacoes().cdsObservacao->fieldByName(u"DSOBSTEST").asBytes(), gravada);
     QCOMPARE(rtftest::dump(*t.anotacoes().dreObservacao->document()), colado);
 }
 

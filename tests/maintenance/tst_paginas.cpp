@@ -98,28 +98,30 @@ void TestPaginas::mostraOTesteAtual()
     clicaAba(t.tshFormulario);
     const data::ClientDataSet &d = *t.cdsTesteProd;
     const auto texto = [&d](const char *field) { return d.fieldByName(field).displayText(); };
-    QCOMPARE(t.dbeResp->text(), texto("NMRESPTESTE"));
-    QCOMPARE(t.dbeNmProd->text(), texto("NMPRODUTO"));
-    QCOMPARE(t.dbeNmMarca->text(), texto("NMMARCA"));
-    QCOMPARE(t.dbeRazSoc->text(), texto("NMRAZSOCFORN"));
-    QCOMPARE(t.dbeFabricante->text(), texto("NMFABROPCTES"));
-    QCOMPARE(t.dbeRenda->text(), texto("DSRENDATUAL"));
+    QCOMPARE(t.dadosTeste().dbeResp->text(), texto("NMRESPTESTE"));
+    QCOMPARE(t.produto().dbeNmProd->text(), texto("NMPRODUTO"));
+    QCOMPARE(t.produto().dbeNmMarca->text(), texto("NMMARCA"));
+    QCOMPARE(t.fornecedor().dbeRazSoc->text(), texto("NMRAZSOCFORN"));
+    QCOMPARE(t.dadosTeste().dbeFabricante->text(), texto("NMFABROPCTES"));
+    QCOMPARE(t.rendimento().dbeRenda->text(), texto("DSRENDATUAL"));
     QCOMPARE(t.datas().dbdData->GetDate(), d.fieldByName(u"DTTESTE").asDateTime());
     QCOMPARE(t.datas().dbdValidade->GetDate(), d.fieldByName(u"DTVALAPRTEST").asDateTime());
     QCOMPARE(t.datas().edtData->text(), t.datas().dbdData->NomeSemana().left(3));
     QVERIFY(!t.datas().edtData->text().isEmpty());
-    QCOMPARE(t.drgAprovado->value(), d.fieldByName(u"IDMARCAPRTES").asString());
-    QCOMPARE(t.DBRadioGroup1->value(), d.fieldByName(u"IDLEGIVIGE").asString());
-    QCOMPARE(t.drgRotulagem->isChecked(), d.fieldByName(u"IDEMBDATVAL").asString() == u"S");
-    clicaAba(t.tshProduto);
-    QCOMPARE(t.drgAspecto->value(), d.fieldByName(u"IDASPVISUAL").asString());
-    QCOMPARE(t.drgTextura->value(), d.fieldByName(u"IDASPTEXT").asString());
-    QCOMPARE(t.drgManipulacao->value(), d.fieldByName(u"IDPRATMANIP").asString());
-    QCOMPARE(t.drgTeste->value(), d.fieldByName(u"IDTESTBROM").asString());
+    QCOMPARE(t.dadosTeste().drgAprovado->value(), d.fieldByName(u"IDMARCAPRTES").asString());
+    QCOMPARE(t.dadosTeste().DBRadioGroup1->value(), d.fieldByName(u"IDLEGIVIGE").asString());
+    QCOMPARE(t.dadosTeste().drgRotulagem->isChecked(),
+             d.fieldByName(u"IDEMBDATVAL").asString() == u"S");
+    clicaAba(t.paginas().tshProduto);
+    QCOMPARE(t.sobreProduto().drgAspecto->value(), d.fieldByName(u"IDASPVISUAL").asString());
+    QCOMPARE(t.sobreProduto().drgTextura->value(), d.fieldByName(u"IDASPTEXT").asString());
+    QCOMPARE(t.sobreProduto().drgManipulacao->value(), d.fieldByName(u"IDPRATMANIP").asString());
+    QCOMPARE(t.sobreProduto().drgTeste->value(), d.fieldByName(u"IDTESTBROM").asString());
     QCOMPARE(t.datas().dbeTempo->text(), d.fieldByName(u"HRTEMPOELAB").asString());
     // Name boxes and weekday boxes are for reading only.
-    for (QWidget *w : std::initializer_list<QWidget *>{t.dbeNmProd, t.dbeNmMarca, t.dbeRazSoc,
-                                                       t.datas().edtData, t.datas().edtValidade})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             t.produto().dbeNmProd, t.produto().dbeNmMarca, t.fornecedor().dbeRazSoc,
+             t.datas().edtData, t.datas().edtValidade})
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
     QCOMPARE(d.state(), host::DataSetState::Browse);
     QCOMPARE(m_env.prompter().errors(), QStringList());
@@ -145,13 +147,13 @@ void TestPaginas::rendimentoDoRegistro()
     TfrmTesteProd &t = tela();
     QVERIFY(vaiPara(nrTeste));
     clicaAba(t.tshFormulario);
-    QCOMPARE(qRound(t.nedPorcen->GetNumber() * 100), qRound(porcen * 100));
-    QCOMPARE(qRound(t.nedDiluido->GetNumber() * 100), qRound(diluido * 100));
-    QCOMPARE(t.chbPerda->isChecked(), perda);
+    QCOMPARE(qRound(t.rendimento().nedPorcen->GetNumber() * 100), qRound(porcen * 100));
+    QCOMPARE(qRound(t.rendimento().nedDiluido->GetNumber() * 100), qRound(diluido * 100));
+    QCOMPARE(t.rendimento().chbPerda->isChecked(), perda);
     // A percentage and a dilution exclude each other.
-    QCOMPARE(t.nedDiluido->isEnabled(), porcen == 0);
-    QCOMPARE(t.nedPorcen->isEnabled(), diluido == 0);
-    QCOMPARE(t.chbPerda->isEnabled(), porcen != 0);
+    QCOMPARE(t.rendimento().nedDiluido->isEnabled(), porcen == 0);
+    QCOMPARE(t.rendimento().nedPorcen->isEnabled(), diluido == 0);
+    QCOMPARE(t.rendimento().chbPerda->isEnabled(), porcen != 0);
     QCOMPARE(t.cdsTesteProd->state(), host::DataSetState::Browse);
 }
 
@@ -160,16 +162,16 @@ void TestPaginas::criteriosUmaVezPorTeste()
     TfrmTesteProd &t = tela();
     QVERIFY(vaiPara(TesteManual));
     m_env.proxy().clear();
-    clicaAba(t.tshRendimento);
+    clicaAba(t.paginas().tshRendimento);
     QCOMPARE(chamadas("GetTipoPrato"), 1);
     QCOMPARE(chamadas("GetMarcTest"), 1);
     QCOMPARE(chamadas("GetCustoBen"), 1);
     QCOMPARE(m_env.proxy().calls("GetTipoPrato").first().args.at(0).toString(), TesteManual);
-    QCOMPARE(t.cdsTipoPrato->recordCount(), 2);
-    QVERIFY(t.dbgTipoPrato->hasFocus() || QApplication::focusWidget() == nullptr);
+    QCOMPARE(t.criterios().cdsTipoPrato->recordCount(), 2);
+    QVERIFY(t.criterios().dbgTipoPrato->hasFocus() || QApplication::focusWidget() == nullptr);
 
     clicaAba(t.tshFolhaDados);
-    clicaAba(t.tshRendimento);
+    clicaAba(t.paginas().tshRendimento);
     QCOMPARE(chamadas("GetTipoPrato"), 1);
     QCOMPARE(chamadas("GetMarcTest"), 1);
     QCOMPARE(chamadas("GetCustoBen"), 1);
@@ -177,7 +179,7 @@ void TestPaginas::criteriosUmaVezPorTeste()
     // Another test fetches again, and coming back to the first one as well.
     clicaAba(t.tshFolhaDados);
     QVERIFY(vaiPara(QStringLiteral("0000000003")));
-    clicaAba(t.tshRendimento);
+    clicaAba(t.paginas().tshRendimento);
     QCOMPARE(chamadas("GetTipoPrato"), 2);
     QCOMPARE(m_env.proxy().calls("GetTipoPrato").last().args.at(0).toString(),
              QStringLiteral("0000000003"));
@@ -185,7 +187,7 @@ void TestPaginas::criteriosUmaVezPorTeste()
     QVERIFY(vaiPara(TesteManual));
     QCOMPARE(chamadas("GetTipoPrato"), 3);
     QCOMPARE(chamadas("GetCustoBen"), 3);
-    QCOMPARE(t.cdsTipoPrato->recordCount(), 2);
+    QCOMPARE(t.criterios().cdsTipoPrato->recordCount(), 2);
     QCOMPARE(m_env.prompter().errors(), QStringList());
 }
 
@@ -194,9 +196,9 @@ void TestPaginas::observacaoACadaEntrada()
     TfrmTesteProd &t = tela();
     QVERIFY(vaiPara(TesteManual));
     m_env.proxy().clear();
-    clicaAba(t.tshObservacao);
+    clicaAba(t.paginas().tshObservacao);
     clicaAba(t.tshFolhaDados);
-    t.mnuObservacao->trigger();
+    t.paginas().mnuObservacao->trigger();
     QCOMPARE(chamadas("GetObservacao"), 2);
     QVERIFY(t.anotacoes().dreObservacao->toPlainText().contains(QStringLiteral("Cozimento")));
     // Another test becoming current while the page is shown.
@@ -206,11 +208,11 @@ void TestPaginas::observacaoACadaEntrada()
              QStringLiteral("0000000003"));
     // While the observation is being edited the other pages wait: their items do nothing.
     t.sbtAlterar->click();
-    QVERIFY(t.cdsObservacao->isEditing());
+    QVERIFY(t.anotacoes().cdsObservacao->isEditing());
     QVERIFY(!t.mnuFolhaDados->isEnabled());
     t.mnuFolhaDados->trigger();
-    QCOMPARE(t.pgcPadrao->activePage(), t.tshObservacao);
-    t.cdsObservacao->cancel();
+    QCOMPARE(t.pgcPadrao->activePage(), t.paginas().tshObservacao);
+    t.anotacoes().cdsObservacao->cancel();
     QVERIFY(t.mnuFolhaDados->isEnabled());
 }
 
@@ -221,28 +223,28 @@ void TestPaginas::edicaoSobreviveATrocaDePagina()
     clicaAba(t.tshFormulario);
     t.sbtAlterar->click();
     QCOMPARE(t.cdsTesteProd->state(), host::DataSetState::Edit);
-    t.dbeResp->setFocus();
-    t.dbeResp->selectAll();
-    QTest::keyClicks(t.dbeResp, QStringLiteral("Carla Mendes"));
+    t.dadosTeste().dbeResp->setFocus();
+    t.dadosTeste().dbeResp->selectAll();
+    QTest::keyClicks(t.dadosTeste().dbeResp, QStringLiteral("Carla Mendes"));
     // The user also clears the loss box of a test stored as a loss.
-    QVERIFY(t.chbPerda->isChecked());
-    t.chbPerda->click();
+    QVERIFY(t.rendimento().chbPerda->isChecked());
+    t.rendimento().chbPerda->click();
 
-    clicaAba(t.tshProduto);
+    clicaAba(t.paginas().tshProduto);
     QCOMPARE(t.cdsTesteProd->state(), host::DataSetState::Edit);
     clicaAba(t.tshFormulario);
     QCOMPARE(t.cdsTesteProd->state(), host::DataSetState::Edit);
-    QCOMPARE(t.dbeResp->text(), QStringLiteral("Carla Mendes"));
-    QVERIFY(!t.chbPerda->isChecked());
+    QCOMPARE(t.dadosTeste().dbeResp->text(), QStringLiteral("Carla Mendes"));
+    QVERIFY(!t.rendimento().chbPerda->isChecked());
     QCOMPARE(m_env.prompter().errors(), QStringList());
 
     // Cancelar brings the stored test back, loss box included.
     m_env.prompter().queueYes();
     t.sbtCancelar->click();
     QCOMPARE(t.cdsTesteProd->state(), host::DataSetState::Browse);
-    QCOMPARE(t.dbeResp->text(), QStringLiteral("Ana Paula Ribeiro"));
-    QVERIFY(t.chbPerda->isChecked());
-    QCOMPARE(qRound(t.nedPorcen->GetNumber()), 28);
+    QCOMPARE(t.dadosTeste().dbeResp->text(), QStringLiteral("Ana Paula Ribeiro"));
+    QVERIFY(t.rendimento().chbPerda->isChecked());
+    QCOMPARE(qRound(t.rendimento().nedPorcen->GetNumber()), 28);
 }
 
 void TestPaginas::perdaMostradaSemEdicao()
@@ -251,10 +253,10 @@ void TestPaginas::perdaMostradaSemEdicao()
     TfrmTesteProd &t = tela();
     QVERIFY(vaiPara(QStringLiteral("0000000004")));
     clicaAba(t.tshFormulario);
-    QVERIFY(t.chbPerda->isChecked());
+    QVERIFY(t.rendimento().chbPerda->isChecked());
     QCOMPARE(t.cdsTesteProd->state(), host::DataSetState::Browse);
     QVERIFY(vaiPara(TesteManual));
-    QVERIFY(!t.chbPerda->isChecked());
+    QVERIFY(!t.rendimento().chbPerda->isChecked());
     QCOMPARE(t.cdsTesteProd->state(), host::DataSetState::Browse);
     QCOMPARE(t.cdsTesteProd->changeCount(), 0);
 }
@@ -266,14 +268,14 @@ void TestPaginas::verificarReexecutaOFiltro()
     t.sbtVerificar->click();
     QCOMPARE(chamadas("GetTesteProd"), 1);
     QVERIFY(!t.cdsTesteProd->isEmpty());
-    clicaAba(t.tshObservacao);
+    clicaAba(t.paginas().tshObservacao);
     m_env.proxy().clear();
     t.sbtVerificar->click();
     QCOMPARE(chamadas("GetTesteProd"), 1);
     QCOMPARE(chamadas("GetObservacao"), 1);
     QCOMPARE(m_env.proxy().calls().last().method, QStringLiteral("GetObservacao"));
     // On the criteria page it reloads the grid of the inner page shown.
-    clicaAba(t.tshRendimento);
+    clicaAba(t.paginas().tshRendimento);
     m_env.proxy().clear();
     t.sbtVerificar->click();
     QCOMPARE(chamadas("GetTesteProd"), 0);
@@ -285,28 +287,28 @@ void TestPaginas::ctrlEnterNaGrade()
 {
     TfrmTesteProd &t = tela();
     QVERIFY(vaiPara(TesteManual));
-    t.mnuTipoPrato->trigger();
-    QCOMPARE(t.pgcPadrao->activePage(), t.tshRendimento);
+    t.criterios().mnuTipoPrato->trigger();
+    QCOMPARE(t.pgcPadrao->activePage(), t.paginas().tshRendimento);
     QApplication::setActiveWindow(t.window());
-    t.dbgTipoPrato->setFocus();
-    QTRY_VERIFY(t.dbgTipoPrato->hasFocus());
-    const int antes = t.cdsTipoPrato->recordCount();
+    t.criterios().dbgTipoPrato->setFocus();
+    QTRY_VERIFY(t.criterios().dbgTipoPrato->hasFocus());
+    const int antes = t.criterios().cdsTipoPrato->recordCount();
     t.sbtIncluir->click();
-    QCOMPARE(t.cdsTipoPrato->state(), host::DataSetState::Insert);
+    QCOMPARE(t.criterios().cdsTipoPrato->state(), host::DataSetState::Insert);
     QVERIFY(t.sbtConfirmar->isEnabled());
     QWidget *celula = QApplication::focusWidget();
-    QVERIFY(celula && t.dbgTipoPrato->isAncestorOf(celula));
+    QVERIFY(celula && t.criterios().dbgTipoPrato->isAncestorOf(celula));
     QTest::keyClicks(celula, QStringLiteral("1"));
     QTest::keyClick(celula, Qt::Key_Return, Qt::ControlModifier);
     // The row is in, and the next new row is started at once.
     QCOMPARE(m_env.prompter().errors(), QStringList());
-    QCOMPARE(t.cdsTipoPrato->recordCount(), antes + 1);
-    QCOMPARE(t.cdsTipoPrato->state(), host::DataSetState::Insert);
-    t.cdsTipoPrato->cancel();
+    QCOMPARE(t.criterios().cdsTipoPrato->recordCount(), antes + 1);
+    QCOMPARE(t.criterios().cdsTipoPrato->state(), host::DataSetState::Insert);
+    t.criterios().cdsTipoPrato->cancel();
     // In browse state Ctrl+Enter changes nothing.
-    QTest::keyClick(t.dbgTipoPrato, Qt::Key_Return, Qt::ControlModifier);
-    QCOMPARE(t.cdsTipoPrato->state(), host::DataSetState::Browse);
-    QCOMPARE(t.cdsTipoPrato->recordCount(), antes + 1);
+    QTest::keyClick(t.criterios().dbgTipoPrato, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(t.criterios().cdsTipoPrato->state(), host::DataSetState::Browse);
+    QCOMPARE(t.criterios().cdsTipoPrato->recordCount(), antes + 1);
     QCOMPARE(m_env.prompter().errors(), QStringList());
 }
 
@@ -316,8 +318,8 @@ void TestPaginas::ordemDeTabulacao()
     QVERIFY(vaiPara(TesteManual));
     clicaAba(t.tshFormulario);
     QApplication::setActiveWindow(t.window());
-    t.dbeResp->setFocus();
-    QTRY_VERIFY(t.dbeResp->hasFocus());
+    t.dadosTeste().dbeResp->setFocus();
+    QTRY_VERIFY(t.dadosTeste().dbeResp->hasFocus());
     QStringList visitados;
     for (int i = 0; i < 13; ++i) {
         QWidget *foco = QApplication::focusWidget();
@@ -351,10 +353,11 @@ void TestPaginas::notasAlterarECancelar()
     TfrmTesteProd &t = tela();
     QVERIFY(vaiPara(TesteManual));
     if (custoBen)
-        t.mnuTipoPrato->trigger();
+        t.criterios().mnuTipoPrato->trigger();
     else
-        t.mnuObservacao->trigger();
-    data::ClientDataSet &nota = custoBen ? *t.cdsCustoBen : *t.cdsObservacao;
+        t.paginas().mnuObservacao->trigger();
+    data::ClientDataSet &nota =
+        custoBen ? *t.anotacoes().cdsCustoBen : *t.anotacoes().cdsObservacao;
     QVERIFY(!nota.isEmpty());
     if (vazia)
         nota.createDataSet();
@@ -386,20 +389,20 @@ void TestPaginas::cargaQueFalha()
 {
     TfrmTesteProd &t = tela();
     QVERIFY(vaiPara(TesteManual));
-    t.mnuTipoPrato->trigger();
-    const int tipos = t.cdsTipoPrato->recordCount();
+    t.criterios().mnuTipoPrato->trigger();
+    const int tipos = t.criterios().cdsTipoPrato->recordCount();
     QVERIFY(tipos > 0);
     clicaAba(t.tshFolhaDados);
     QVERIFY(vaiPara(QStringLiteral("0000000003")));
     m_env.proxy().cutCalls(QStringLiteral("GetCustoBen"));
-    clicaAba(t.tshRendimento);
+    clicaAba(t.paginas().tshRendimento);
     m_env.proxy().cutCalls(QString());
     // The user is told; the animation is gone and the page keeps what it showed.
     QCOMPARE(m_env.prompter().errors().size(), 1);
     QCOMPARE(host::busyDepth(), 0);
-    QCOMPARE(t.pgcPadrao->activePage(), t.tshRendimento);
-    QCOMPARE(t.cdsTipoPrato->recordCount(), tipos);
-    QCOMPARE(t.cdsTipoPrato->fieldByName(u"NRTESTEPROD").asString(), TesteManual);
+    QCOMPARE(t.pgcPadrao->activePage(), t.paginas().tshRendimento);
+    QCOMPARE(t.criterios().cdsTipoPrato->recordCount(), tipos);
+    QCOMPARE(t.criterios().cdsTipoPrato->fieldByName(u"NRTESTEPROD").asString(), TesteManual);
 }
 
 int main(int argc, char **argv)

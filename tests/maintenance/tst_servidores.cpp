@@ -77,12 +77,12 @@ void TestServidores::novoTeste(const QString &produto, const QString &marca,
     QApplication::setActiveWindow(t.window());
     t.mnuFolhaDados->trigger();
     t.sbtIncluir->click();
-    QTest::keyClicks(t.dbeCdProd, produto);
-    sai(t.dbeCdProd);
-    digita(t.dbeCdMarca, marca);
+    QTest::keyClicks(t.produto().dbeCdProd, produto);
+    sai(t.produto().dbeCdProd);
+    digita(t.produto().dbeCdMarca, marca);
     t.mnuFormulario->trigger();
-    apaga(t.dbeResp);
-    QTest::keyClicks(t.dbeResp, responsavel);
+    apaga(t.dadosTeste().dbeResp);
+    QTest::keyClicks(t.dadosTeste().dbeResp, responsavel);
     foca(t.datas().dbdValidade);
 }
 

@@ -57,7 +57,7 @@ void TestTeclado::init()
 
 void TestTeclado::cleanup()
 {
-    for (data::ClientDataSet *d : {tela().cdsTesteProd, tela().cdsObservacao}) {
+    for (data::ClientDataSet *d : {tela().cdsTesteProd, tela().anotacoes().cdsObservacao}) {
         if (d->isEditing())
             d->cancel();
     }
@@ -68,9 +68,11 @@ void TestTeclado::vaiParaPagina(const QString &pagina)
 {
     TfrmTesteProd &t = tela();
     const std::pair<QWidget *, QAction *> paginas[] = {
-        {t.tshFolhaDados, t.mnuFolhaDados}, {t.tshFormulario, t.mnuFormulario},
-        {t.tshProduto, t.mnuProduto},       {t.tshObservacao, t.mnuObservacao},
-        {t.tshRendimento, t.mnuTipoPrato},
+        {t.tshFolhaDados, t.mnuFolhaDados},
+        {t.tshFormulario, t.mnuFormulario},
+        {t.paginas().tshProduto, t.paginas().mnuProduto},
+        {t.paginas().tshObservacao, t.paginas().mnuObservacao},
+        {t.paginas().tshRendimento, t.criterios().mnuTipoPrato},
     };
     for (const auto &[page, item] : paginas) {
         if (page->objectName() == pagina)

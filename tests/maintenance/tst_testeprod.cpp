@@ -7,8 +7,11 @@
 #include "host/widgets/dbgrid.h"
 #include "host/widgets/dbtext.h"
 #include "host/widgets/pagecontrol.h"
-#include "maintenance/listatestes.h"
+#include "maintenance/colunaslista.h"
+#include "maintenance/parteacompanhamento.h"
+#include "maintenance/partecriterios.h"
 #include "maintenance/partedisponibilidade.h"
+#include "maintenance/partelista.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -134,9 +137,9 @@ void TestTesteProd::menusAndToolbar()
         operacao << (item->menu() ? item->menu()->objectName() : item->objectName());
     QCOMPARE(operacao, (QStringList{"mnuFolhaDados", "mnuFormulario", "mnuProduto", "mnuObservacao",
                                     "mnuFotos", "mnuCriterio"}));
-    QCOMPARE(screen().mnuCriterio->title(), QStringLiteral("Critério de &Análise"));
-    QVERIFY(screen().mnuTipoPrato->isChecked());
-    QVERIFY(!screen().mnuMarcaRef->isChecked());
+    QCOMPARE(screen().paginas().mnuCriterio->title(), QStringLiteral("Critério de &Análise"));
+    QVERIFY(screen().criterios().mnuTipoPrato->isChecked());
+    QVERIFY(!screen().criterios().mnuMarcaRef->isChecked());
 
     // The maintenance menu: the base's items, then a separator, Filtrar, another separator and
     // the two yield and registration items; after a separator, the follow-up items; after a
@@ -149,17 +152,18 @@ void TestTesteProd::menusAndToolbar()
              (QStringList{"-", "mnuFiltrar", "-", "mnuDispolRend", "mnuCadAutomatico", "-",
                           "mnuAprovVenc", "mnuHistorico", "mnuPesqHistorico", "mnuExportar",
                           "mnuExportarFotos", "-", "mnuGrafRend", "mnuDesempFornec"}));
-    QCOMPARE(screen().mnuFiltrar->text(), QStringLiteral("Fi&ltrar"));
-    QCOMPARE(screen().mnuFiltrar->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    QCOMPARE(screen().lista().mnuFiltrar->text(), QStringLiteral("Fi&ltrar"));
+    QCOMPARE(screen().lista().mnuFiltrar->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
     QCOMPARE(screen().disponibilidade().mnuDispolRend->text(),
              QStringLiteral("Disponibilizar &Rendimento"));
     QVERIFY(screen().disponibilidade().mnuDispolRend->shortcut().isEmpty());
-    QCOMPARE(screen().mnuCadAutomatico->text(), QStringLiteral("Ca&dastramento Automático"));
-    QCOMPARE(screen().mnuCadAutomatico->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+    QCOMPARE(screen().lista().mnuCadAutomatico->text(),
+             QStringLiteral("Ca&dastramento Automático"));
+    QCOMPARE(screen().lista().mnuCadAutomatico->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
 
     const std::pair<QToolButton *, const char *> botoes[] = {
-        {screen().sbtFiltrar, "Filtrar"},
-        {screen().sbtCadAuto, "Cadastramento Automático"},
+        {screen().lista().sbtFiltrar, "Filtrar"},
+        {screen().lista().sbtCadAuto, "Cadastramento Automático"},
         {screen().disponibilidade().sbtDispolRend, "Rendimento"},
     };
     for (const auto &[botao, hint] : botoes) {

@@ -89,7 +89,7 @@ void TestLayerCheck::addedLine_data()
     QTest::newRow("dialog class reaches the maintenance unit")
         << "filter/Cli_krd00902.cpp" << maintenanceUnit << true;
     QTest::newRow("dialog header reaches the maintenance unit")
-        << "desempenho/Cli_krd00909.h" << maintenanceUnit << true;
+        << "performance/Cli_krd00909.h" << maintenanceUnit << true;
     QTest::newRow("dialog class reaches another dialog's unit")
         << "autoreg/Cli_krd00904.cpp"
         << "#include \"filter/filtesteprodunit.h\"" << true;
@@ -101,30 +101,30 @@ void TestLayerCheck::addedLine_data()
         << "#include \"filter/Cli_krd00902.h\"" << true;
     QTest::newRow("maintenance unit includes a dialog's inner header")
         << "maintenance/testeprodunit.cpp"
-        << "#include \"historico/tiposrendimento.h\"" << true;
+        << "#include \"history/tiposrendimento.h\"" << true;
     QTest::newRow("relative include") << "report/Cli_krd00901.cpp"
                                       << "#include \"../maintenance/testeprodunit.h\"" << true;
-    QTest::newRow("angled include") << "grafrend/Cli_krd00908.cpp"
+    QTest::newRow("angled include") << "yieldchart/Cli_krd00908.cpp"
                                     << "#include <maintenance/testeprodunit.h>" << true;
-    QTest::newRow("indented include") << "vencimentos/Cli_krd00905.cpp"
+    QTest::newRow("indented include") << "expiry/Cli_krd00905.cpp"
                                       << "  #  include \"maintenance/testeprodunit.h\"" << true;
     QTest::newRow("unit namespace through a hand-written declaration")
-        << "vencimentos/Cli_krd00905.cpp"
+        << "expiry/Cli_krd00905.cpp"
         << "bool mostra() { return Cli_krd00900::MostraTesteProd(QString()); }" << true;
-    QTest::newRow("photos reach a screen") << "fotos/paginafotos.cpp" << maintenanceUnit << true;
+    QTest::newRow("photos reach a screen") << "photos/paginafotos.cpp" << maintenanceUnit << true;
     QTest::newRow("data reaches a screen") << "data/clientdataset.cpp"
                                            << "#include \"filter/filtesteprodunit.h\"" << true;
 
     QTest::newRow("creation unit reaches the maintenance unit")
-        << "grafrend/grafrendunit.cpp" << maintenanceUnit << false;
+        << "yieldchart/grafrendunit.cpp" << maintenanceUnit << false;
     QTest::newRow("creation unit reaches another dialog's unit")
         << "report/reltesteprodunit.cpp"
         << "#include \"filter/filtesteprodunit.h\"" << false;
     QTest::newRow("maintenance opens a dialog")
         << "maintenance/comandos.cpp"
-        << "#include \"historico/histtesteunit.h\"" << false;
-    QTest::newRow("dialog uses its own unit") << "historico/Cli_krd00906.cpp"
-                                              << "#include \"historico/histtesteunit.h\"" << false;
+        << "#include \"history/histtesteunit.h\"" << false;
+    QTest::newRow("dialog uses its own unit") << "history/Cli_krd00906.cpp"
+                                              << "#include \"history/histtesteunit.h\"" << false;
     QTest::newRow("dialog names its own unit's namespace")
         << "filter/Cli_krd00902.cpp"
         << "bool criado() { return Cli_krd00902::boIdCriado; }" << false;
