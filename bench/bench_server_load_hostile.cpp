@@ -4,10 +4,12 @@
 // never read an answer, and the time SIGTERM takes with such a client. Each figure is printed
 // with its floor from the same run (the probe's time alone, the server's memory alone, the time
 // to stop with idle clients only); then the time a good client waits for a place with the cap
-// full of idle clients, and the time SIGTERM takes during the longest calls.
+// full of idle clients, the memory while clients ask for the whole large list at once, and the
+// time SIGTERM takes during the longest calls.
 //
 //   bench_server_load_hostile [--seconds S] [--most N] [--tests N]
-//                             [--list-db PATH [--list-seconds S] [--rounds N] [--only list]]
+//                             [--list-db PATH [--list-seconds S] [--rounds N]
+//                              [--only list|whole]]
 
 #include "wire/frame.h"
 #include "wire/message.h"
@@ -525,6 +527,48 @@ void stopDuringLongCalls(const QString &url)
     }
 }
 
+// Clients that all ask at once for the whole list of every test of a large database, not in
+// parts: the server's highest memory against its memory alone, and what they were answered. No
+// whole answer is built past the memory for answers (64 MiB), however many ask.
+void wholeListsAtOnce(const QString &url, int rounds)
+{
+    const QCborArray everything{"0", "ZZZZZZZZZZ", "", "", 0, 99999, ""};
+    const std::vector<int> counts{1, 10};
+    std::vector<double> alone;
+    std::vector<std::vector<double>> highest(counts.size());
+    std::vector<QStringList> answers(counts.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t c = 0; c < counts.size(); ++c) {
+            Server server(url);
+            if (c == 0)
+                alone.push_back(server.residentMiB(QStringLiteral("RssAnon")));
+            std::vector<std::unique_ptr<Client>> clients;
+            for (int i = 0; i < counts[c]; ++i) {
+                clients.push_back(std::make_unique<Client>(server.port()));
+                if (!clients.back()->greet())
+                    fail(QStringLiteral("saudação recusada"));
+            }
+            for (const auto &client : clients)
+                if (!client->sendCall(QStringLiteral("GetTesteProd"), everything))
+                    fail(QStringLiteral("chamada não enviada"));
+            highest[c].push_back(highestAnon(server, 6));
+            if (round == 0)
+                for (const auto &client : clients)
+                    answers[c].append(client->replyCode(60000));
+        }
+    }
+    std::printf("whole list of %s asked at once, not in parts, %d rounds (min / median / max):\n",
+                qPrintable(url), rounds);
+    std::printf("  server alone: RssAnon %s MiB\n", qPrintable(spread(alone)));
+    for (std::size_t c = 0; c < counts.size(); ++c) {
+        answers[c].sort();
+        std::printf("  %d clients: highest RssAnon %s MiB (x%s of alone); answered: %s\n",
+                    counts[c], qPrintable(spread(highest[c])),
+                    qPrintable(spread(combined(highest[c], alone, ratioOf))),
+                    qPrintable(answers[c].join(QStringLiteral(", "))));
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -541,7 +585,12 @@ int main(int argc, char *argv[])
     // --only list: the non-reading clients of the large list alone.
     if (arguments.contains(QStringLiteral("--only")) && listAt > 0 &&
         listAt + 1 < arguments.size()) {
-        listRun(QStringLiteral("sqlite:") + arguments.at(listAt + 1));
+        const QString large = QStringLiteral("sqlite:") + arguments.at(listAt + 1);
+        // --only whole: the clients that ask for the whole list at once alone.
+        if (arguments.contains(QStringLiteral("whole")))
+            wholeListsAtOnce(large, option(arguments, QStringLiteral("--rounds"), 5));
+        else
+            listRun(large);
         return 0;
     }
     QTemporaryDir dir;
@@ -576,6 +625,7 @@ int main(int argc, char *argv[])
         if (!tool.waitForFinished(1800000) || tool.exitCode() != 0)
             fail(QStringLiteral("krd-dbtool generate falhou"));
     }
+    wholeListsAtOnce(large, option(arguments, QStringLiteral("--rounds"), 5));
     stopDuringLongCalls(large);
     return 0;
 }
