@@ -64,7 +64,7 @@ public:
         // Since when (steady milliseconds) the client has read nothing of what waits; -1 while
         // it reads or nothing waits.
         void setStalledSince(qint64 sinceMs) { m_stalledSince = sinceMs; }
-        const AnswerBudget &budget() const { return m_budget; }
+        AnswerBudget &budget() { return m_budget; }
         // Set once another call was given the room this client does not read.
         bool reclaimed() const { return m_reclaimed; }
 

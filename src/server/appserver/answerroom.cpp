@@ -1,5 +1,6 @@
 #include "server/appserver/answerroom.h"
 
+#include "server/appserver/steadyclock.h"
 #include "wire/wireerror.h"
 
 namespace server {
@@ -25,6 +26,9 @@ void AnswerRoom::grow(qint64 bytes)
                            "monta de uma vez. Restrinja o filtro, ou peça ao administrador mais "
                            "memória para as respostas do servidor.")
                 .arg(limit / (1024 * 1024)));
+    // The room others hold may be that of a client that reads nothing: it is given up for the
+    // next call, as for an answer refused whole.
+    m_hold.budget().reclaim(steadyMs());
     throw wire::WireError(wire::errc::Busy, busyText(bytes, true));
 }
 
