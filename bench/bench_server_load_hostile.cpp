@@ -43,6 +43,8 @@
 namespace {
 
 const QString TesteProd = QStringLiteral("KRD00900.rdmTesteProd");
+// Memory for answers no list reaches: a whole answer as large as it comes.
+const QStringList Unbounded{QStringLiteral("--answer-memory"), QStringLiteral("4096")};
 
 [[noreturn]] void fail(const QString &message)
 {
@@ -529,17 +531,19 @@ void stopDuringLongCalls(const QString &url)
 
 // Clients that all ask at once for the whole list of every test of a large database, not in
 // parts: the server's highest memory against its memory alone, and what they were answered. No
-// whole answer is built past the memory for answers (64 MiB), however many ask.
-void wholeListsAtOnce(const QString &url, int rounds)
+// whole answer is built past the memory for answers (64 MiB), however many ask. With extra
+// server arguments (4 GiB for answers, a bound no list meets) for what one such list costs
+// unbounded.
+void wholeListsAtOnce(const QString &url, int rounds, const QStringList &extra = {},
+                      const std::vector<int> &counts = {1, 10})
 {
     const QCborArray everything{"0", "ZZZZZZZZZZ", "", "", 0, 99999, ""};
-    const std::vector<int> counts{1, 10};
     std::vector<double> alone;
     std::vector<std::vector<double>> highest(counts.size());
     std::vector<QStringList> answers(counts.size());
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t c = 0; c < counts.size(); ++c) {
-            Server server(url);
+            Server server(url, extra);
             if (c == 0)
                 alone.push_back(server.residentMiB(QStringLiteral("RssAnon")));
             std::vector<std::unique_ptr<Client>> clients;
@@ -551,14 +555,15 @@ void wholeListsAtOnce(const QString &url, int rounds)
             for (const auto &client : clients)
                 if (!client->sendCall(QStringLiteral("GetTesteProd"), everything))
                     fail(QStringLiteral("chamada não enviada"));
-            highest[c].push_back(highestAnon(server, 6));
+            highest[c].push_back(highestAnon(server, extra.isEmpty() ? 6 : 12));
             if (round == 0)
                 for (const auto &client : clients)
                     answers[c].append(client->replyCode(60000));
         }
     }
-    std::printf("whole list of %s asked at once, not in parts, %d rounds (min / median / max):\n",
-                qPrintable(url), rounds);
+    std::printf("whole list of %s asked at once, not in parts, %d rounds%s (min / median / max):\n",
+                qPrintable(url), rounds,
+                qPrintable(extra.isEmpty() ? QString() : u' ' + extra.join(u' ')));
     std::printf("  server alone: RssAnon %s MiB\n", qPrintable(spread(alone)));
     for (std::size_t c = 0; c < counts.size(); ++c) {
         answers[c].sort();
@@ -587,10 +592,13 @@ int main(int argc, char *argv[])
         listAt + 1 < arguments.size()) {
         const QString large = QStringLiteral("sqlite:") + arguments.at(listAt + 1);
         // --only whole: the clients that ask for the whole list at once alone.
-        if (arguments.contains(QStringLiteral("whole")))
+        if (arguments.contains(QStringLiteral("whole"))) {
             wholeListsAtOnce(large, option(arguments, QStringLiteral("--rounds"), 5));
-        else
+            wholeListsAtOnce(large, option(arguments, QStringLiteral("--rounds"), 5), Unbounded,
+                             {1});
+        } else {
             listRun(large);
+        }
         return 0;
     }
     QTemporaryDir dir;
@@ -626,6 +634,7 @@ int main(int argc, char *argv[])
             fail(QStringLiteral("krd-dbtool generate falhou"));
     }
     wholeListsAtOnce(large, option(arguments, QStringLiteral("--rounds"), 5));
+    wholeListsAtOnce(large, option(arguments, QStringLiteral("--rounds"), 5), Unbounded, {1});
     stopDuringLongCalls(large);
     return 0;
 }
