@@ -1,8 +1,8 @@
 #include "expiry/aprovvencunit.h"
 
+#include "expiry/Cli_krd00905.h"
 #include "host/base/prompter.h"
 #include "maintenance/testeprodunit.h"
-#include "expiry/Cli_krd00905.h"
 
 #include <memory>
 

@@ -4,7 +4,6 @@
 #include "data/clientdataset.h"
 #include "data/rdmtesteprod.h"
 #include "data/remotecall.h"
-#include "photos/paginafotos.h"
 #include "host/base/abort.h"
 #include "host/base/routines.h"
 #include "host/base/showavi.h"
@@ -30,6 +29,7 @@
 #include "maintenance/parteproduto.h"
 #include "maintenance/parterendimento.h"
 #include "maintenance/regrascomandos.h"
+#include "photos/paginafotos.h"
 
 #include <QAction>
 #include <QCheckBox>

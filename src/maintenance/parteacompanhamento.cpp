@@ -4,6 +4,7 @@
 #include "data/exportacaolista.h"
 #include "data/liststream.h"
 #include "data/vencimento.h"
+#include "expiry/aprovvencunit.h"
 #include "host/base/abort.h"
 #include "host/base/hostconfig.h"
 #include "host/dataset/field.h"
@@ -12,7 +13,6 @@
 #include "host/widgets/hosticons.h"
 #include "maintenance/Cli_krd00900.h"
 #include "maintenance/exportacaoteste.h"
-#include "expiry/aprovvencunit.h"
 
 #include <QAction>
 #include <QHBoxLayout>

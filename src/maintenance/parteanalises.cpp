@@ -1,12 +1,12 @@
 #include "maintenance/parteanalises.h"
 
 #include "data/clientdataset.h"
-#include "performance/desempfornecunit.h"
-#include "yieldchart/grafrendunit.h"
 #include "host/base/abort.h"
 #include "host/dataset/field.h"
 #include "host/widgets/hosticons.h"
 #include "maintenance/Cli_krd00900.h"
+#include "performance/desempfornecunit.h"
+#include "yieldchart/grafrendunit.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,13 +1,13 @@
 #include "maintenance/partefotos.h"
 
 #include "data/clientdataset.h"
-#include "photos/exportafotos.h"
-#include "photos/paginafotos.h"
 #include "host/base/abort.h"
 #include "host/base/prompter.h"
 #include "host/dataset/field.h"
 #include "host/widgets/pagecontrol.h"
 #include "maintenance/Cli_krd00900.h"
+#include "photos/exportafotos.h"
+#include "photos/paginafotos.h"
 
 #include <QAction>
 #include <QDir>

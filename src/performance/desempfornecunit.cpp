@@ -1,8 +1,8 @@
 #include "performance/desempfornecunit.h"
 
-#include "performance/Cli_krd00909.h"
 #include "host/base/prompter.h"
 #include "maintenance/testeprodunit.h"
+#include "performance/Cli_krd00909.h"
 
 #include <memory>
 

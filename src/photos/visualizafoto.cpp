@@ -1,8 +1,8 @@
 #include "photos/visualizafoto.h"
 
-#include "photos/paginafotos.h"
 #include "host/base/abort.h"
 #include "host/widgets/hosticons.h"
+#include "photos/paginafotos.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -4,7 +4,9 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QPainter>
+#include <QStatusBar>
 #include <QtDebug>
 
 namespace host {
@@ -26,6 +28,14 @@ public:
     {
         try {
             m_overlay->hideBusy();
+        } catch (const std::exception &e) {
+            qWarning("host: busy animation: %s", e.what());
+        }
+    }
+    void setReason(const QString &reason) noexcept override
+    {
+        try {
+            m_overlay->setReason(reason);
         } catch (const std::exception &e) {
             qWarning("host: busy animation: %s", e.what());
         }
@@ -86,6 +96,7 @@ QString BusyOverlay::messageFor(int kind)
 
 void BusyOverlay::showBusy(int kind)
 {
+    m_kind = kind;
     m_message = messageFor(kind);
     m_busy = true;
     if (parentWidget())
@@ -110,6 +121,18 @@ void BusyOverlay::hideBusy()
         QGuiApplication::restoreOverrideCursor();
         m_cursor = false;
     }
+}
+
+void BusyOverlay::setReason(const QString &reason)
+{
+    m_message = reason.isEmpty() ? messageFor(m_kind) : reason;
+    if (auto *window = qobject_cast<QMainWindow *>(parentWidget())) {
+        if (reason.isEmpty())
+            window->statusBar()->clearMessage();
+        else
+            window->statusBar()->showMessage(reason);
+    }
+    update();
 }
 
 bool BusyOverlay::eventFilter(QObject *watched, QEvent *event)

@@ -30,6 +30,9 @@ public:
 
     void showBusy(int kind);
     void hideBusy();
+    // Why the work waits, in place of the kind's text and in the main window's status bar;
+    // empty brings the kind's text back and clears the status bar.
+    void setReason(const QString &reason);
     bool isBusy() const { return m_busy; }
     QString message() const { return m_message; }
     static QString messageFor(int kind);
@@ -44,6 +47,7 @@ private:
     std::unique_ptr<Indicator> m_indicator;
     QTimer m_timer;
     QString m_message;
+    int m_kind = 0;
     int m_angle = 0;
     bool m_busy = false;
     bool m_cursor = false;

@@ -225,6 +225,8 @@ QByteArray encodeCall(const Call &call)
     map.insert(QStringLiteral("args"), call.args);
     if (call.stream)
         map.insert(QStringLiteral("stream"), true);
+    if (call.notices)
+        map.insert(QStringLiteral("notices"), true);
     return toBytes(map);
 }
 
@@ -244,6 +246,10 @@ Call decodeCall(QByteArrayView frame)
     if (!stream.isUndefined() && !stream.isBool())
         fail(CallContext, QStringLiteral("a chave \"stream\" deve ser verdadeiro ou falso."));
     call.stream = stream.toBool();
+    const QCborValue notices = map.value(QStringLiteral("notices"));
+    if (!notices.isUndefined() && !notices.isBool())
+        fail(CallContext, QStringLiteral("a chave \"notices\" deve ser verdadeiro ou falso."));
+    call.notices = notices.toBool();
     return call;
 }
 
@@ -283,8 +289,8 @@ QCborValue Reply::value() const
 // rest of the decoding. Everything around it is checked in full.
 namespace {
 
-// The keys of an answer in parts ("part", "total", "complete"), read into the reply; any other
-// key is ignored.
+// The keys of an answer in parts ("part", "total", "complete") and of a notice, read into the
+// reply; any other key is ignored.
 void readStreamKey(const QString &key, QByteArrayView item, Reply &reply)
 {
     const bool part = key == QLatin1StringView("part");
@@ -301,6 +307,11 @@ void readStreamKey(const QString &key, QByteArrayView item, Reply &reply)
             fail(ReplyContext,
                  QStringLiteral("a chave \"complete\" deve ser verdadeiro ou falso."));
         reply.complete = value.toBool();
+    } else if (key == QLatin1StringView("notice")) {
+        const QCborValue value = decodeCbor(item, errc::Protocol, ReplyContext);
+        if (!value.isString() || value.toString().isEmpty())
+            fail(ReplyContext, QStringLiteral("a chave \"notice\" deve ser um texto."));
+        reply.notice = value.toString();
     }
 }
 
@@ -350,7 +361,10 @@ Reply decodeReplyAround(QByteArrayView frame, QByteArrayView &resultItem)
         input.fail(QStringLiteral("bytes a mais após o fim dos dados."));
     if (!hasId)
         input.fail(QStringLiteral("falta a chave \"id\"."));
-    if (hasResult == hasError)
+    const bool notice = !reply.notice.isEmpty();
+    if (notice && (hasResult || hasError || reply.part >= 0 || reply.complete))
+        input.fail(QStringLiteral("aviso que traz também uma resposta."));
+    if (hasResult == hasError && !notice)
         input.fail(hasResult ? QStringLiteral("traz resultado e erro ao mesmo tempo.")
                              : QStringLiteral("falta a chave \"result\" ou \"error\"."));
     reply.ok = hasResult;

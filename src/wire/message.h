@@ -48,13 +48,15 @@ QByteArray encodeLoginRefusal(const QString &login, const QString &message);
 GreetingAnswer decodeGreetingAnswer(QByteArrayView frame);
 
 // {"id": N, "method": "GetTesteProd", "args": [...]}, with "stream": true when the caller takes
-// a list answer in parts (wire/streamreply.h).
+// a list answer in parts (wire/streamreply.h), and "notices": true when it takes notices before
+// the answer (wire/callnotice.h).
 struct Call
 {
     qint64 id = 0;
     QString method;
     QCborArray args;
     bool stream = false;
+    bool notices = false;
 };
 QByteArray encodeCall(const Call &call);
 Call decodeCall(QByteArrayView frame);
@@ -82,6 +84,9 @@ struct Reply
     qint64 part = -1;
     qint64 total = -1;
     bool complete = false;
+    // A notice of the call's progress ({"id": N, "notice": TEXT}), the answer still to come;
+    // empty otherwise.
+    QString notice;
 
     // The result as a value tree (decoded safely); throws WireError("protocol").
     QCborValue value() const;

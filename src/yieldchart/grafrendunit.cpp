@@ -1,8 +1,8 @@
 #include "yieldchart/grafrendunit.h"
 
-#include "yieldchart/Cli_krd00908.h"
 #include "host/base/prompter.h"
 #include "maintenance/testeprodunit.h"
+#include "yieldchart/Cli_krd00908.h"
 
 namespace Cli_krd00908 {
 

@@ -5,13 +5,13 @@
 #include "../maintenance/telamanutencao.h"
 #include "../support/offscreendisplay.h"
 #include "data/vencimento.h"
+#include "expiry/Cli_krd00905.h"
 #include "host/base/abort.h"
 #include "host/base/hostconfig.h"
 #include "host/dataset/dbgeral.h"
 #include "host/widgets/dbgrid.h"
 #include "host/widgets/numberedit.h"
 #include "host/widgets/widgetroutines.h"
-#include "expiry/Cli_krd00905.h"
 
 #include <QAction>
 #include <QCheckBox>

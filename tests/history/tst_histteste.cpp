@@ -8,6 +8,7 @@
 #include "../support/offscreendisplay.h"
 #include "data/rdmtesteprod.h"
 #include "data/remotecall.h"
+#include "expiry/Cli_krd00905.h"
 #include "history/Cli_krd00906.h"
 #include "history/Cli_krd00907.h"
 #include "history/diferencapalavras.h"
@@ -23,7 +24,6 @@
 #include "host/widgets/dbradiogroup.h"
 #include "host/widgets/numberedit.h"
 #include "host/widgets/pagecontrol.h"
-#include "expiry/Cli_krd00905.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -4,6 +4,7 @@
 #include "host/net/callresult.h"
 #include "host/net/checkresultserv.h"
 #include "host/net/netconnection.h"
+#include "wire/callnotice.h"
 #include "wire/changepacket.h"
 #include "wire/frame.h"
 #include "wire/message.h"
@@ -120,6 +121,10 @@ class RecordingIndicator : public host::BusyIndicator
 public:
     void show(int kind) noexcept override { events << QStringLiteral("show %1").arg(kind); }
     void hide() noexcept override { events << QStringLiteral("hide"); }
+    void setReason(const QString &reason) noexcept override
+    {
+        events << QStringLiteral("reason %1").arg(reason).trimmed();
+    }
     QStringList events;
 };
 
@@ -176,6 +181,8 @@ private slots:
     void busyIndicatorNests();
     void busyGuardHidesOnThrow();
     void busyIndicatorSwappedWhileShown();
+    void waitNoticeInBusyText_data();
+    void waitNoticeInBusyText();
 
 private:
     std::unique_ptr<Peer> peer;
@@ -644,6 +651,58 @@ void TestNetConnection::busyIndicatorSwappedWhileShown()
     host::setBusyIndicator(nullptr);
     QCOMPARE(first.events, QStringList({"show 6", "hide"}));
     QCOMPARE(second.events, QStringList({"show 6", "hide"}));
+}
+
+void TestNetConnection::waitNoticeInBusyText_data()
+{
+    // Which call the notice names, and whether the answer is an error.
+    QTest::addColumn<qint64>("noticeIdOffset");
+    QTest::addColumn<bool>("answerFails");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("its own call, answered") << qint64(0) << false << true;
+    QTest::newRow("its own call, refused") << qint64(0) << true << true;
+    QTest::newRow("a call never made") << qint64(100) << false << false;
+}
+
+void TestNetConnection::waitNoticeInBusyText()
+{
+    // A call that waits on the server for another one's writing says why in the busy text while
+    // it waits, and the text goes with the answer; a notice for no pending call changes nothing.
+    QFETCH(qint64, noticeIdOffset);
+    QFETCH(bool, answerFails);
+    QFETCH(bool, shown);
+    const QString reason =
+        QStringLiteral("Aguardando outra gravação em andamento (cadastro automático)");
+    peer->onCall = [&](QTcpSocket *socket, const wire::Call &call) {
+        socket->write(wire::encodeFrame(wire::encodeNotice(call.id + noticeIdOffset, reason)));
+        QTimer::singleShot(300, socket, [socket, call, answerFails] {
+            if (answerFails)
+                socket->write(wire::encodeFrame(
+                    wire::encodeError(call.id, QStringLiteral("db"), QStringLiteral("Falhou."))));
+            else
+                Peer::answer(socket, call.id, 7);
+        });
+    };
+    RecordingIndicator indicator;
+    host::setBusyIndicator(&indicator);
+    QString during;
+    QTimer::singleShot(150, this, [&] { during = host::busyReason(); });
+    CallResult result = CallResult::success("x", "h:1", QCborValue(0).toCbor());
+    {
+        host::BusyGuard busy(host::AviWorking);
+        result = net->call(QStringLiteral("GravaRendSup"));
+        QCOMPARE(host::busyReason(), QString());
+    }
+    host::setBusyIndicator(nullptr);
+
+    QCOMPARE(peer->calls.size(), 1);
+    QVERIFY(peer->calls[0].notices);
+    QCOMPARE(result.isError(), answerFails);
+    QVERIFY(net->connected());
+    QCOMPARE(during, shown ? reason : QString());
+    const QStringList expected = shown ? QStringList{"show 1", "reason " + reason, "reason", "hide"}
+                                       : QStringList{"show 1", "hide"};
+    QCOMPARE(indicator.events, expected);
 }
 
 QTEST_MAIN(TestNetConnection)

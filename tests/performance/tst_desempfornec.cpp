@@ -4,8 +4,8 @@
 // kind.
 
 #include "../maintenance/dialogodatela.h"
-#include "performance/Cli_krd00909.h"
 #include "host/widgets/dateeditplus.h"
+#include "performance/Cli_krd00909.h"
 #include "wire/datetime.h"
 
 #include <QAction>

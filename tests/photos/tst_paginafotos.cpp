@@ -6,11 +6,11 @@
 #include "../maintenance/telamanutencao.h"
 #include "../support/offscreendisplay.h"
 #include "../support/testimages.h"
-#include "photos/paginafotos.h"
-#include "photos/visualizafoto.h"
 #include "history/Cli_krd00906.h"
 #include "host/dataset/dbgeral.h"
 #include "host/widgets/pagecontrol.h"
+#include "photos/paginafotos.h"
+#include "photos/visualizafoto.h"
 #include "wire/databaseurl.h"
 
 #include <QAction>

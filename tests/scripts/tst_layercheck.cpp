@@ -120,9 +120,8 @@ void TestLayerCheck::addedLine_data()
     QTest::newRow("creation unit reaches another dialog's unit")
         << "report/reltesteprodunit.cpp"
         << "#include \"filter/filtesteprodunit.h\"" << false;
-    QTest::newRow("maintenance opens a dialog")
-        << "maintenance/comandos.cpp"
-        << "#include \"history/histtesteunit.h\"" << false;
+    QTest::newRow("maintenance opens a dialog") << "maintenance/comandos.cpp"
+                                                << "#include \"history/histtesteunit.h\"" << false;
     QTest::newRow("dialog uses its own unit") << "history/Cli_krd00906.cpp"
                                               << "#include \"history/histtesteunit.h\"" << false;
     QTest::newRow("dialog names its own unit's namespace")

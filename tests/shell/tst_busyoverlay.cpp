@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QtTest>
 #include <stdexcept>
 
@@ -24,6 +25,7 @@ private slots:
     void followsWindowSize();
     void coversClicks();
     void goingAwayRestoresDefault();
+    void reasonInTextAndStatusBar();
 
 private:
     QMainWindow *window = nullptr;
@@ -130,4 +132,27 @@ void TestBusyOverlay::goingAwayRestoresDefault()
 }
 
 QTEST_MAIN(TestBusyOverlay)
+void TestBusyOverlay::reasonInTextAndStatusBar()
+{
+    // Why a save waits replaces the kind's text and shows in the status bar; it goes with the
+    // reason taken back, and with the animation.
+    const QString reason =
+        QStringLiteral("Aguardando outra gravação em andamento (cadastro automático)");
+    ActiveShowAvi(AviWorking);
+    setBusyReason(reason);
+    QCOMPARE(overlay->message(), reason);
+    QCOMPARE(window->statusBar()->currentMessage(), reason);
+    setBusyReason({});
+    QCOMPARE(overlay->message(), QStringLiteral("Processando..."));
+    QCOMPARE(window->statusBar()->currentMessage(), QString());
+    setBusyReason(reason);
+    DeactiveShowAvi();
+    QVERIFY(!overlay->isVisible());
+    QCOMPARE(busyReason(), QString());
+    QCOMPARE(window->statusBar()->currentMessage(), QString());
+    ActiveShowAvi(AviLoading);
+    QCOMPARE(overlay->message(), QStringLiteral("Carregando dados..."));
+    DeactiveShowAvi();
+}
+
 #include "tst_busyoverlay.moc"

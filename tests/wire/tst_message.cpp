@@ -1,3 +1,4 @@
+#include "wire/callnotice.h"
 #include "wire/frame.h"
 #include "wire/message.h"
 #include "wire/packetwriter.h"
@@ -49,6 +50,7 @@ private slots:
     void answerNeverCopied();
     void malformedReply_data();
     void malformedReply();
+    void noticeBeforeAnswer();
 };
 
 void TestMessage::greetingRoundTrip()
@@ -151,6 +153,9 @@ void TestMessage::callRoundTrip()
     QCOMPARE(back.id, 42);
     QCOMPARE(back.method, call.method);
     QCOMPARE(back.args, call.args);
+    QVERIFY(!back.notices);
+    call.notices = true;
+    QVERIFY(decodeCall(encodeCall(call)).notices);
 }
 
 void TestMessage::callKeysInAnyOrder()
@@ -182,6 +187,8 @@ void TestMessage::malformedCall_data()
     QTest::newRow("no method") << cbor({{id, 1}, {args, QCborArray()}});
     QTest::newRow("method a number") << cbor({{id, 1}, {method, 3}, {args, QCborArray()}});
     QTest::newRow("empty method") << cbor({{id, 1}, {method, ""}, {args, QCborArray()}});
+    QTest::newRow("notices as text") << cbor(
+        {{id, 1}, {method, name}, {args, QCborArray()}, {QStringLiteral("notices"), "sim"}});
     QTest::newRow("no args") << cbor({{id, 1}, {method, name}});
     QTest::newRow("args a map") << cbor({{id, 1}, {method, name}, {args, QCborMap()}});
     QTest::newRow("trailing bytes")
@@ -304,12 +311,35 @@ void TestMessage::malformedReply_data()
     QTest::newRow("duplicate result")
         << QByteArray::fromHex("a3626964016675726573756c74016675726573756c7402");
     QTest::newRow("break outside container") << QByteArray::fromHex("ff");
+    const QString notice = QStringLiteral("notice");
+    QTest::newRow("notice a number") << cbor({{id, 1}, {notice, 3}});
+    QTest::newRow("notice empty") << cbor({{id, 1}, {notice, ""}});
+    QTest::newRow("notice with a result") << cbor({{id, 1}, {notice, "Aguardando"}, {result, 1}});
+    QTest::newRow("notice with an error")
+        << cbor({{id, 1}, {notice, "Aguardando"}, {error, failure}});
+    QTest::newRow("notice as a part")
+        << cbor({{id, 1}, {notice, "Aguardando"}, {QStringLiteral("part"), 0}});
 }
 
 void TestMessage::malformedReply()
 {
     QFETCH(QByteArray, frame);
     QCOMPARE(errorCodeOf([&] { decodeReply(frame); }), errc::Protocol);
+}
+
+void TestMessage::noticeBeforeAnswer()
+{
+    const QString text = QStringLiteral("Aguardando outra gravação em andamento");
+    const Reply notice = decodeReply(encodeNotice(9, text));
+    QCOMPARE(notice.id, 9);
+    QCOMPARE(notice.notice, text);
+    QVERIFY(!notice.ok);
+    QVERIFY(notice.result.isEmpty());
+    QVERIFY(notice.errorCode.isEmpty());
+    QCOMPARE(notice.part, -1);
+    // An answer is never taken for a notice.
+    QVERIFY(decodeReply(encodeResult(9, QCborValue(1))).notice.isEmpty());
+    QCOMPARE(errorCodeOf([&] { encodeNotice(9, {}); }), errc::Internal);
 }
 
 QTEST_GUILESS_MAIN(TestMessage)

@@ -4,9 +4,9 @@
 // Against a real server on each database kind.
 
 #include "../maintenance/dialogodatela.h"
-#include "yieldchart/Cli_krd00908.h"
 #include "host/dataset/dbgeral.h"
 #include "wire/databaseurl.h"
+#include "yieldchart/Cli_krd00908.h"
 
 #include <QAction>
 #include <QChart>

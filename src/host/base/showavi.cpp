@@ -38,10 +38,13 @@ CursorIndicator &cursorIndicator()
 BusyIndicator *g_indicator = nullptr;
 int g_depth = 0;
 int g_kind = 0;
+QString g_reason;
 
 } // namespace
 
 BusyIndicator::~BusyIndicator() = default;
+
+void BusyIndicator::setReason(const QString &) noexcept {}
 
 BusyIndicator &busyIndicator()
 {
@@ -53,8 +56,11 @@ void setBusyIndicator(BusyIndicator *indicator)
     if (g_depth > 0)
         busyIndicator().hide();
     g_indicator = indicator;
-    if (g_depth > 0)
+    if (g_depth > 0) {
         busyIndicator().show(g_kind);
+        if (!g_reason.isEmpty())
+            busyIndicator().setReason(g_reason);
+    }
 }
 
 void ActiveShowAvi(int kind)
@@ -69,13 +75,28 @@ void DeactiveShowAvi()
 {
     if (g_depth == 0)
         return;
-    if (--g_depth == 0)
+    if (--g_depth == 0) {
+        setBusyReason({});
         busyIndicator().hide();
+    }
 }
 
 int busyDepth()
 {
     return g_depth;
+}
+
+void setBusyReason(const QString &reason)
+{
+    if (reason == g_reason)
+        return;
+    g_reason = reason;
+    busyIndicator().setReason(reason);
+}
+
+QString busyReason()
+{
+    return g_reason;
 }
 
 BusyGuard::BusyGuard(int kind)

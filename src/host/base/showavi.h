@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 namespace host {
@@ -19,6 +20,9 @@ public:
     virtual ~BusyIndicator();
     virtual void show(int kind) noexcept = 0;
     virtual void hide() noexcept = 0;
+    // Why the work waits, said in the animation's text instead of its kind's; empty brings the
+    // kind's text back. Ignored by an indicator without text.
+    virtual void setReason(const QString &reason) noexcept;
 };
 
 // Installs an indicator (not owned); nullptr brings back the hourglass cursor. Installing while
@@ -33,6 +37,11 @@ void ActiveShowAvi(int kind);
 void DeactiveShowAvi();
 // Activations not yet ended.
 int busyDepth();
+// Says why the work waits ("Aguardando outra gravação em andamento") while the animation is
+// shown, in its text and in the main window's status bar; empty, or the end of the last
+// activation, takes it away.
+void setBusyReason(const QString &reason);
+QString busyReason();
 
 // Shows the animation for the lifetime of the scope, so it is hidden on every way out of a
 // remote call, also when the call throws.

@@ -2,6 +2,7 @@
 
 #include "host/base/abort.h"
 #include "host/base/hostconfig.h"
+#include "host/base/showavi.h"
 #include "host/net/loginsession.h"
 #include "host/net/serverlist.h"
 #include "wire/message.h"
@@ -39,6 +40,7 @@ struct TNetConnection::Waiter
     QString reason;
     QString login; // a refused greeting: why the server wants a login
     wire::Reply reply;
+    bool noticed = false; // the server told why the call waits: the busy text says it
 
     void finish(Failure why, const QString &text)
     {
@@ -310,7 +312,7 @@ CallResult TNetConnection::callHere(const QString &method, const QCborArray &arg
     const qint64 id = m_nextId++;
     QByteArray frame;
     try {
-        frame = wire::encodeFrame(wire::encodeCall({id, method, args}));
+        frame = wire::encodeFrame(wire::encodeCall({id, method, args, false, true}));
     } catch (const wire::WireError &e) {
         throw Error(sentence(QStringLiteral("Não foi possível enviar a chamada de %1 ao servidor "
                                             "de aplicação em %2: %3")
@@ -322,6 +324,8 @@ CallResult TNetConnection::callHere(const QString &method, const QCborArray &arg
     const auto unregister = qScopeGuard([&] {
         if (self)
             m_pending.remove(id);
+        if (waiter.noticed)
+            setBusyReason({});
     });
     m_pending.insert(id, &waiter);
     m_socket->write(frame);
@@ -528,6 +532,14 @@ void TNetConnection::onReply(QByteArray frame)
         reply = wire::decodeReply(std::move(frame)); // a big result stays where it came
     } catch (const wire::WireError &e) {
         invalid(e.message());
+        return;
+    }
+    if (!reply.notice.isEmpty()) {
+        // Only calls ask for notices; one for anything else is of no use and harms nothing.
+        if (Waiter *waiter = m_pending.value(reply.id)) {
+            waiter->noticed = true;
+            setBusyReason(reply.notice);
+        }
         return;
     }
     if (const auto stream = m_streams.find(reply.id); stream != m_streams.end()) {

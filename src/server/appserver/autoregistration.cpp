@@ -5,6 +5,7 @@
 #include "server/appserver/copytargets.h"
 #include "server/appserver/testeprodcolumns.h"
 #include "server/appserver/testnumbers.h"
+#include "server/appserver/waitnotice.h"
 #include "server/storage/dbfailure.h"
 #include "server/storage/transaction.h"
 #include "wire/wireerror.h"
@@ -50,6 +51,7 @@ qint64 AutoRegistration::run(CallContext &context, const QString &model,
     CopyTargets targets(db, model, firstProduct, lastProduct);
     // Its rows are all new ones of numbers only it takes: on Firebird it meets no other writer's
     // rows and need not wait for them in the queue.
+    const WriterQueue::Work work(WaitNotice::AutoRegistrationWork);
     Transaction transaction(db.connection(), Transaction::Mode::WriteUnqueued);
     const qint64 count = targets.settle();
     if (count == 0)

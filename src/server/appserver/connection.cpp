@@ -5,6 +5,7 @@
 #include "server/appserver/socketanswerstream.h"
 #include "server/appserver/sqlitecache.h"
 #include "server/appserver/steadyclock.h"
+#include "server/appserver/waitnotice.h"
 #include "wire/cbor.h"
 #include "wire/message.h"
 #include "wire/wireerror.h"
@@ -274,8 +275,16 @@ void Connection::handleFrame(const QByteArray &frame)
 // gave up a list half-way, which ends the connection.
 QByteArray Connection::answerCall(const wire::Call &call)
 {
-    if (!call.stream)
+    if (!call.stream) {
+        // A notice goes out at once: the call goes on waiting, the event loop with it.
+        std::optional<WriterQueue::Listen> notices;
+        if (call.notices)
+            notices.emplace(WaitNotice::to(call.id, [this](QByteArray notice) {
+                send(std::move(notice));
+                m_socket->flush();
+            }));
         return m_dispatcher->answer(call);
+    }
     SocketAnswerStream stream(*m_socket, *m_context.answers, m_answers, call.id,
                               patience(WriteTimeoutMs), m_context.stopping,
                               [this] { releaseSqliteCache(m_db->connection()); });

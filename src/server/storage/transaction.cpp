@@ -14,10 +14,6 @@ namespace {
 // The server's category of database messages.
 Q_LOGGING_CATEGORY(lcTransaction, "krd.server.db", QtInfoMsg)
 
-// The writers of this process, one at a time, on SQLite and Firebird (a process opens one
-// database).
-std::mutex writers;
-
 bool queues(wire::DatabaseUrl::Kind kind, Transaction::Mode mode)
 {
     using Kind = wire::DatabaseUrl::Kind;
@@ -38,7 +34,7 @@ Transaction::Transaction(QSqlDatabase &db, Mode mode)
     : m_db(db), m_sqlite(wire::kindOf(db) == wire::DatabaseUrl::Kind::Sqlite)
 {
     if (queues(wire::kindOf(db), mode))
-        m_writer = std::unique_lock(writers);
+        m_writer = WriterQueue::enter();
     if (m_sqlite)
         exec(m_db,
              mode == Mode::Read ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
@@ -68,8 +64,7 @@ void Transaction::commit()
     else if (!m_db.commit())
         throw DbFailure(m_db, m_db.lastError(), QStringLiteral("COMMIT"));
     m_open = false;
-    if (m_writer.owns_lock())
-        m_writer.unlock();
+    m_writer.release();
 }
 
 } // namespace server

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "server/storage/writerqueue.h"
+
 #include <QSqlDatabase>
-#include <mutex>
 
 namespace server {
 
@@ -21,6 +22,7 @@ namespace server {
 // process never meet; those of other processes are met by the caller's retries. A writer that
 // meets no other one's rows (Mode::WriteUnqueued) stays out of the queue on Firebird, so that a
 // long one holds up no other; on SQLite it queues all the same, there is one writer at a time.
+// A writer that waits long in the queue says so (WriterQueue), so that its caller learns why.
 class Transaction
 {
 public:
@@ -42,7 +44,7 @@ public:
 private:
     QSqlDatabase &m_db;
     bool m_sqlite;
-    std::unique_lock<std::mutex> m_writer;
+    WriterQueue::Turn m_writer;
     bool m_open = false;
 };
 
