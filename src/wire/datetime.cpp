@@ -29,6 +29,27 @@ double toDays(const QDate &date)
     return double(epoch().daysTo(date));
 }
 
+// Days from 1 March of year 0 to the given day, counting years from March so the leap day
+// falls at the end of each year.
+constexpr qint64 daysFromMarchOfYearZero(int year, int month, int day)
+{
+    const qint64 y = month <= 2 ? year - 1 : year;
+    const qint64 m = month <= 2 ? month + 9 : month - 3;
+    return 365 * y + y / 4 - y / 100 + y / 400 + (153 * m + 2) / 5 + day - 1;
+}
+
+std::optional<double> toDays(int year, int month, int day)
+{
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1)
+        return std::nullopt;
+    static constexpr int MonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day > MonthDays[month - 1] + (month == 2 && leap ? 1 : 0))
+        return std::nullopt;
+    return double(daysFromMarchOfYearZero(year, month, day) -
+                  daysFromMarchOfYearZero(1899, 12, 30));
+}
+
 double toDays(const QDateTime &dateTime)
 {
     if (!dateTime.isValid())

@@ -86,6 +86,7 @@ private slots:
     void partsHoldTheWholeList();
     void numberOrderAndTotalWhateverTheTable_data();
     void numberOrderAndTotalWhateverTheTable();
+    void numberOrderAfterAnotherConnectionChangesTheTable();
     void errorIsTheOnlyFrame();
     void clientThatStopsReadingLosesTheList();
     void clientsThatDoNotReadShareOneBudget();
@@ -245,6 +246,49 @@ void TstAppServerStream::numberOrderAndTotalWhateverTheTable()
     }
     if (!first.isEmpty())
         QCOMPARE(parts.rows.first().at(0).toString(), first);
+}
+
+// A client lists, another connection then adds a test below every other number, and the same
+// client lists again on its connection: the second list must see the new order.
+void TstAppServerStream::numberOrderAfterAnotherConnectionChangesTheTable()
+{
+    auto client = m_harness.connect();
+    QVERIFY(client);
+    const QCborArray approved{"0", "ZZZZZZZZZZ", "", "", 0, 99999, "S"};
+    const auto firstOfList = [&](qint64 id) {
+        client->sendFrame(wire::encodeCall({id, GetTesteProd, approved, true}));
+        const Parts parts = readParts(*client, id);
+        if (parts.frames.isEmpty() || !parts.frames.last().ok || parts.rows.size() < 1000 ||
+            parts.total != parts.rows.size())
+            return QStringLiteral("lista incompleta");
+        QString last;
+        for (const QCborArray &row : parts.rows) {
+            const QString number = row.at(0).toString();
+            if (number <= last)
+                return number + QStringLiteral(" depois de ") + last;
+            last = number;
+        }
+        return parts.rows.first().at(0).toString();
+    };
+    QCOMPARE(firstOfList(80), QStringLiteral("0000000001"));
+    QCOMPARE(firstOfList(81), QStringLiteral("0000000001"));
+
+    QSqlDatabase db = m_harness.database().db();
+    const auto runAll = [&](const QStringList &statements) {
+        for (const QString &statement : statements) {
+            QSqlQuery query(db);
+            QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+        }
+    };
+    runAll({"INSERT INTO PRODUTO (CDPRODUTO, CDARVPROD, NMPRODUTO) "
+            "VALUES ('ORDEM2', '5-ORDEM', 'Produto posto depois')",
+            "INSERT INTO TESTEPROD (NRTESTEPROD, CDPRODUTO, CDMARCA, IDMARCAPRTES) "
+            "VALUES ('0000000000', 'ORDEM2', 'S0001', 'S')"});
+    const auto restore = qScopeGuard([&] {
+        runAll({"DELETE FROM TESTEPROD WHERE NRTESTEPROD = '0000000000'",
+                "DELETE FROM PRODUTO WHERE CDPRODUTO = 'ORDEM2'"});
+    });
+    QCOMPARE(firstOfList(82), QStringLiteral("0000000000"));
 }
 
 void TstAppServerStream::errorIsTheOnlyFrame()

@@ -19,6 +19,9 @@ private slots:
     void dateTimes_data();
     void dateTimes();
     void roundingReachesMidnight();
+    void dayParts_data();
+    void dayParts();
+    void dayPartsAgreeWithTheCalendar();
 };
 
 void TestDateTime::dates_data()
@@ -93,6 +96,53 @@ void TestDateTime::roundingReachesMidnight()
 {
     QCOMPARE(dateTimeFromDays(10.9999999999), QDateTime(QDate(1900, 1, 10), QTime(0, 0)));
     QCOMPARE(dateTimeFromDays(-2.9999999999), QDateTime(QDate(1899, 12, 27), QTime(0, 0)));
+}
+
+void TestDateTime::dayParts_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("the epoch") << 1899 << 12 << 30 << true;
+    QTest::newRow("first day of year 1") << 1 << 1 << 1 << true;
+    QTest::newRow("last day of 9999") << 9999 << 12 << 31 << true;
+    QTest::newRow("leap day 2000") << 2000 << 2 << 29 << true;
+    QTest::newRow("leap day 2024") << 2024 << 2 << 29 << true;
+    QTest::newRow("1900 has no leap day") << 1900 << 2 << 29 << false;
+    QTest::newRow("2023 has no leap day") << 2023 << 2 << 29 << false;
+    QTest::newRow("1 March after a leap day") << 2024 << 3 << 1 << true;
+    QTest::newRow("31 April") << 2024 << 4 << 31 << false;
+    QTest::newRow("31 December") << 2024 << 12 << 31 << true;
+    QTest::newRow("month 0") << 2024 << 0 << 10 << false;
+    QTest::newRow("month 13") << 2024 << 13 << 10 << false;
+    QTest::newRow("day 0") << 2024 << 5 << 0 << false;
+    QTest::newRow("day 32") << 2024 << 1 << 32 << false;
+    QTest::newRow("year 0") << 0 << 6 << 1 << false;
+    QTest::newRow("year 10000") << 10000 << 1 << 1 << false;
+}
+
+void TestDateTime::dayParts()
+{
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(int, day);
+    QFETCH(bool, exists);
+    const std::optional<double> days = toDays(year, month, day);
+    QCOMPARE(days.has_value(), exists);
+    if (exists)
+        QCOMPARE(*days, toDays(QDate(year, month, day)));
+}
+
+// Every day of the years a stored date can have, against Qt's calendar.
+void TestDateTime::dayPartsAgreeWithTheCalendar()
+{
+    const QDate last(9999, 12, 31);
+    for (QDate date(1, 1, 1); date <= last; date = date.addDays(1)) {
+        const std::optional<double> days = toDays(date.year(), date.month(), date.day());
+        if (!days || *days != toDays(date))
+            QFAIL(qPrintable(date.toString(Qt::ISODate)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDateTime)

@@ -12,12 +12,12 @@ namespace server {
 
 namespace {
 
-// A date kept as SQLite's ISO text 'YYYY-MM-DD', read by hand (the list's hot path, and no time
-// zone ever comes into it); a null date for any other form.
-template <typename Char> QDate isoDate(const Char *text, qsizetype size)
+// A date kept as SQLite's ISO text 'YYYY-MM-DD' as its day count, read by hand (the list's hot
+// path, and no time zone ever comes into it); nullopt for any other form.
+template <typename Char> std::optional<double> isoDays(const Char *text, qsizetype size)
 {
     if (size != 10 || text[4] != '-' || text[7] != '-')
-        return {};
+        return std::nullopt;
     int parts[3] = {0, 0, 0};
     for (int i = 0, part = 0; i < 10; ++i) {
         if (i == 4 || i == 7) {
@@ -25,10 +25,10 @@ template <typename Char> QDate isoDate(const Char *text, qsizetype size)
             continue;
         }
         if (text[i] < '0' || text[i] > '9')
-            return {};
+            return std::nullopt;
         parts[part] = parts[part] * 10 + int(text[i] - '0');
     }
-    return QDate(parts[0], parts[1], parts[2]);
+    return wire::toDays(parts[0], parts[1], parts[2]);
 }
 
 // A stored date as a day count: ISO text by hand, anything else through the storage's reading.
@@ -36,18 +36,16 @@ double storedDays(const QVariant &value)
 {
     if (value.metaType() == QMetaType::fromType<QString>()) {
         const QString text = value.toString();
-        const QDate date = isoDate(text.utf16(), text.size());
-        if (date.isValid())
-            return wire::toDays(date);
+        if (const std::optional<double> days = isoDays(text.utf16(), text.size()))
+            return *days;
     }
     return wire::toDays(dateFrom(value));
 }
 
 double storedDays(QByteArrayView utf8)
 {
-    const QDate date = isoDate(utf8.data(), utf8.size());
-    if (date.isValid())
-        return wire::toDays(date);
+    if (const std::optional<double> days = isoDays(utf8.data(), utf8.size()))
+        return *days;
     return wire::toDays(dateFrom(QString::fromUtf8(utf8)));
 }
 

@@ -8,9 +8,7 @@
 
 namespace server {
 
-namespace {
-
-sqlite3 *handleOf(QSqlDatabase &db)
+sqlite3 *SqliteStatement::handleOf(QSqlDatabase &db)
 {
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
@@ -19,8 +17,6 @@ sqlite3 *handleOf(QSqlDatabase &db)
             {});
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
-
-} // namespace
 
 SqliteStatement::SqliteStatement(QSqlDatabase &db, const QString &sql, const QVariantList &values)
     : m_db(handleOf(db)), m_sql(sql)

@@ -18,6 +18,8 @@ class SqliteStatement
 {
 public:
     SqliteStatement(QSqlDatabase &db, const QString &sql, const QVariantList &values);
+    // The SQLite handle under the Qt connection; throws DbFailure on any other connection.
+    static sqlite3 *handleOf(QSqlDatabase &db);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement &) = delete;
     SqliteStatement &operator=(const SqliteStatement &) = delete;
