@@ -228,6 +228,8 @@ void TfrmDesempFornec::desenhaGrafico()
     chtDesempFornec->addSeries(serie);
     auto *eixoNomes = new QBarCategoryAxis;
     eixoNomes->append(nomes);
+    // The names (at most 24 letters) keep their width; the bars give it up on a narrow display.
+    eixoNomes->setTruncateLabels(false);
     auto *eixoTaxa = new QValueAxis;
     eixoTaxa->setRange(0, 100);
     eixoTaxa->setLabelFormat(QStringLiteral("%.0f"));
