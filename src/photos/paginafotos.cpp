@@ -28,6 +28,17 @@
 
 namespace {
 
+// Loads the page again when the scope ends, also when a call in it failed, so that the page shows
+// what the server took.
+struct RecargaAoSair
+{
+    PaginaFotos &pagina;
+    ~RecargaAoSair()
+    {
+        host::guarded([this] { pagina.recarrega(); });
+    }
+};
+
 // A call carries photos up to this many bytes: the frame stays well below the server's limit.
 constexpr qint64 BytesPorChamada = 40LL * 1024 * 1024;
 
@@ -257,14 +268,7 @@ void PaginaFotos::inclui(const QList<Nova> &novas)
     // One animation over the calls; the list is loaded again also when one of them fails, so
     // that it shows what the server took.
     const host::BusyGuard busy(host::AviWorking);
-    struct Recarga
-    {
-        PaginaFotos *pagina;
-        ~Recarga()
-        {
-            host::guarded([this] { pagina->recarrega(); });
-        }
-    } recarga{this};
+    const RecargaAoSair recarga{*this};
     wire::ChangePacket pacote{wire::fotoTesteFields(), {}};
     qint64 bytes = 0;
     const auto envia = [&] {
@@ -321,17 +325,14 @@ void PaginaFotos::lvwFotosItemChanged(int row, const QString &texto)
     if (antes == depois)
         return;
     const qint64 seq = sequencia(row);
-    struct Recarga
-    {
-        PaginaFotos *pagina;
-        ~Recarga()
-        {
-            host::guarded([this] { pagina->recarrega(); });
-        }
-    } recarga{this};
-    const wire::ChangePacket pacote{
-        wire::fotoTesteFields(),
-        {{wire::Change::Op::Update, linha(m_teste, seq, antes), linha(m_teste, seq, depois)}}};
+    gravaMudanca(
+        {wire::Change::Op::Update, linha(m_teste, seq, antes), linha(m_teste, seq, depois)});
+}
+
+void PaginaFotos::gravaMudanca(const wire::Change &mudanca)
+{
+    const RecargaAoSair recarga{*this};
+    const wire::ChangePacket pacote{wire::fotoTesteFields(), {mudanca}};
     host::CheckResultServ(data::GravaFotoTeste(m_net, host::AviWorking, wire::toCbor(pacote)), true,
                           host::ResultPlain);
 }
@@ -345,19 +346,8 @@ void PaginaFotos::sbtExcluirFotoClick()
         host::mrYes)
         return;
     const qint64 seq = sequencia(row);
-    struct Recarga
-    {
-        PaginaFotos *pagina;
-        ~Recarga()
-        {
-            host::guarded([this] { pagina->recarrega(); });
-        }
-    } recarga{this};
-    const wire::ChangePacket pacote{
-        wire::fotoTesteFields(),
-        {{wire::Change::Op::Delete, linha(m_teste, seq, legenda(row)), {}}}};
-    host::CheckResultServ(data::GravaFotoTeste(m_net, host::AviWorking, wire::toCbor(pacote)), true,
-                          host::ResultPlain);
+    // The cached picture goes only once the server took the deletion.
+    gravaMudanca({wire::Change::Op::Delete, linha(m_teste, seq, legenda(row)), {}});
     m_imagens.remove(seq);
 }
 

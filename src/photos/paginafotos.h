@@ -16,6 +16,9 @@ class ClientDataSet;
 namespace host {
 class TNetConnection;
 }
+namespace wire {
+struct Change;
+}
 
 // The page "Fotos" (tshFotos) of the maintenance screen: the photos of the current test as
 // thumbnails with their captions in a grid (lvwFotos), loaded in one call when the page is shown
@@ -77,6 +80,8 @@ private:
     void habilita();
     void lvwFotosItemChanged(int linha, const QString &texto);
     qint64 sequencia(int linha) const;
+    // Sends one change of a photo; the page is loaded again afterwards, whatever the answer.
+    void gravaMudanca(const wire::Change &mudanca);
 
     host::TNetConnection &m_net;
     QString m_teste;
